@@ -1,0 +1,159 @@
+// Node: the element of the scene tree. Children are ordered by z-order, then by insertion order;
+// each node has a transform (position, anchor, content size, scale, rotation), visibility,
+// opacity and tint that cascade to its children, timed actions and timers.
+//
+// Stage membership: a node is "on stage" while it is part of the running scene's tree. Entering
+// calls onStageEnter() top-down, then onEntryTransitionFinished(); leaving calls onStageExit().
+// Actions and timers run only while the node is on stage. Removing a node with cleanup drops its
+// actions and timers; removing it without cleanup pauses them until it enters the stage again.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/counted.h"
+#include "engine/core/geometry.h"
+
+namespace engine {
+
+class Action;
+class Canvas;
+
+inline constexpr int kNoTag = -1;
+
+// What a node's draw() gets: its world transform and the opacity and tint it inherited.
+struct DrawContext {
+    Affine world;        // node space -> design space
+    float opacity = 1;   // effective opacity 0..1 (own opacity times cascaded parents)
+    Color3 tint;         // effective tint (own colour modulated by cascaded parents)
+};
+
+class Node : public Counted {
+public:
+    static Node* create();
+    bool init() { return true; }
+    ~Node() override;
+
+    // --- tree -----------------------------------------------------------------------------
+    void addChild(Node* child);
+    void addChild(Node* child, int zOrder);
+    void addChild(Node* child, int zOrder, int tag);
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeFromParent(bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    Node* findChild(int tag) const;    // first child with the tag in draw order, or null
+    Node* findChild(const std::string& name) const;
+    const std::vector<Node*>& children() const;  // sorted by z-order, then insertion order
+    Node* parent() const { return parent_; }
+
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    int zOrder() const { return zOrder_; }
+    void setZOrder(int z);
+
+    // --- transform (design units; y grows upwards; rotation in degrees, clockwise) ---------
+    Vec2 position() const { return position_; }
+    void setPosition(Vec2 p) { position_ = p; }
+    void setPosition(float x, float y) { position_ = {x, y}; }
+    Vec2 anchorPoint() const { return anchor_; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    Size contentSize() const { return size_; }
+    virtual void setContentSize(Size s) { size_ = s; }
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    float scale() const { return scaleX_; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
+    float rotation() const { return rotation_; }
+    void setRotation(float degrees) { rotation_ = degrees; }
+    bool isVisible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; }
+
+    // --- opacity and tint -------------------------------------------------------------------
+    uint8_t opacity() const { return opacity_; }
+    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    Color3 color() const { return color_; }
+    virtual void setColor(Color3 c) { color_ = c; }
+    bool cascadesOpacity() const { return cascadeOpacity_; }  // on by default
+    void setCascadesOpacity(bool on) { cascadeOpacity_ = on; }
+    bool cascadesColor() const { return cascadeColor_; }      // on by default
+    void setCascadesColor(bool on) { cascadeColor_ = on; }
+    float displayedOpacity() const;  // 0..1, own opacity times every cascading ancestor's
+    Color3 displayedColor() const;
+
+    // --- geometry ---------------------------------------------------------------------------
+    Affine nodeToParent() const;
+    Affine nodeToWorld() const;     // node space -> design (scene) space
+    Affine worldToNode() const;
+    Vec2 toWorld(Vec2 local) const { return nodeToWorld().apply(local); }
+    Vec2 toLocal(Vec2 world) const { return worldToNode().apply(world); }
+    Rect boundingBox() const;       // content rectangle in the parent's space
+    bool hitTest(Vec2 world) const; // world point inside the content rectangle
+
+    // --- stage ------------------------------------------------------------------------------
+    bool isOnStage() const { return onStage_; }
+    virtual void onStageEnter();               // overrides call the base first
+    virtual void onEntryTransitionFinished();
+    virtual void onStageExit();                // overrides call the base last
+    virtual void onCleanup() {}                // called when removed with cleanup
+
+    // --- actions ----------------------------------------------------------------------------
+    Action* startAction(Action* action);       // retains the action; returns it
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopActions();                        // properties stay where they are
+    Action* findAction(int tag) const;
+    int actionCount() const;
+
+    // --- timers (keys are unique per node; scheduling an existing key replaces it) -----------
+    using TimerFn = std::function<void(float)>;
+    void every(const std::string& key, float interval, TimerFn fn);  // interval 0: every frame
+    void after(const std::string& key, float delay, TimerFn fn);     // once
+    void cancelTimer(const std::string& key);
+    void cancelTimers();
+    bool hasTimer(const std::string& key) const;
+    void setUpdating(bool on);                 // on: update(dt) is called every frame
+    virtual void update(float /*dt*/) {}
+
+    // --- drawing and inspection --------------------------------------------------------------
+    // Draws this node's own content; children are drawn by visit(). Default: nothing.
+    virtual void draw(Canvas& canvas, const DrawContext& ctx);
+    void visit(Canvas& canvas, const DrawContext& parentCtx);
+    virtual std::string typeName() const { return "Node"; }
+    // Extra text for the tree dump (a label's text, a sprite's frame name); empty by default.
+    virtual std::string describe() const { return {}; }
+
+private:
+    // Implementation state: owned by the core's implementation, free to change.
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;
+    mutable bool childrenDirty_ = false;
+    uint64_t arrival_ = 0;  // insertion order among siblings
+    uint64_t nextArrival_ = 0;
+    int tag_ = kNoTag;
+    int zOrder_ = 0;
+    std::string name_;
+
+    Vec2 position_;
+    Vec2 anchor_{0, 0};
+    Size size_;
+    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+    bool visible_ = true;
+    uint8_t opacity_ = 255;
+    Color3 color_;
+    bool cascadeOpacity_ = true, cascadeColor_ = true;
+    bool onStage_ = false;
+
+    struct Timer;
+    std::vector<Retained<Action>> actions_;
+    std::vector<std::shared_ptr<Timer>> timers_;
+    friend class Scheduler;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// Resource files: an ordered list of search paths under one resource root, name resolution and
+// whole-file reads. Names come from data files and from the persistent store, so a name that is
+// absolute, or that would leave the root (".." segments, symbolic links pointing outside), is
+// refused and reads as not found. Names are UTF-8.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class ResourceFiles {
+public:
+    static ResourceFiles& instance();
+
+    // The directory every search path and every name must stay inside.
+    void setRoot(const std::string& directory);
+    const std::string& root() const;
+
+    // Replaces the search-path list; relative entries are taken under the root. The root
+    // itself is always searched last.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& searchPaths() const;
+
+    // Full path of the first search path holding `name`, or nullopt (missing or refused).
+    std::optional<std::string> resolve(const std::string& name) const;
+    bool exists(const std::string& name) const { return resolve(name).has_value(); }
+
+    // Whole file. Text mode stops at the first zero byte. Missing or unreadable: nullopt.
+    std::optional<std::string> readText(const std::string& name) const;
+    std::optional<std::string> readBinary(const std::string& name) const;
+};
+
+}  // namespace engine
