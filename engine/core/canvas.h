@@ -1,16 +1,52 @@
 // Canvas: where the stage draws a frame. The renderer implements it (a window or an offscreen
 // image); nodes draw their own content through it in Node::draw.
+//
+// Everything a node hands over is in design space (y up); the canvas maps it onto its pixels.
+// Pictures come as PixelSource values: plain RGBA pixels under a stable id, which the canvas
+// uploads once and uploads again only when the version changes.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
 
 #include "engine/core/geometry.h"
 
 namespace engine {
+
+// RGBA8 pixels, rows top to bottom, straight (not premultiplied) alpha.
+struct PixelSource {
+    uint64_t id = 0;       // stable while the pixels live; two live sources never share an id
+    uint64_t version = 0;  // raised whenever the pixels change
+    int width = 0;
+    int height = 0;
+    const uint8_t* rgba = nullptr;  // width * height * 4 bytes
+};
+
+// One textured (or plain) quadrilateral. Corners go round: bottom-left, bottom-right, top-right,
+// top-left of the picture as seen upright; texels are pixel coordinates in the source (y down).
+struct Quad {
+    Vec2 corners[4];
+    Vec2 texels[4];
+    Color4 color;  // multiplies the texels (tint, alpha = opacity); the fill colour without source
+};
 
 class Canvas {
 public:
     virtual ~Canvas() = default;
     virtual void beginFrame(Color4 clear) = 0;  // starts a frame, cleared to the colour
     virtual void endFrame() = 0;                // finishes the frame (presents it, for a window)
+
+    // Draws the quads in order, blended over what is there. Null source: solid colour quads.
+    virtual void drawQuads(const PixelSource* source, const Quad* quads, size_t count) = 0;
+
+    // Axis-aligned clip rectangles in design space; a pushed rectangle is intersected with the
+    // one in effect. Every push needs its pop.
+    virtual void pushClip(Rect design) = 0;
+    virtual void popClip() = 0;
+
+    // The part of design space that can still show pixels (the current clip within the view),
+    // so nodes can skip content that lies wholly outside it.
+    virtual Rect visibleArea() const = 0;
 };
 
 }  // namespace engine

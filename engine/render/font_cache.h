@@ -1,0 +1,86 @@
+// FontCache: TrueType/OpenType fonts (and .ttc collections, face 0) opened through the resource
+// search paths with SDL2_ttf, one Font per (file name, pixel size). Each Font keeps the advances
+// of the code points it has measured and packs the glyphs it has drawn into atlas pages that the
+// canvas uploads like any other picture, so a screen full of labels draws from a few textures.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/canvas.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// Where a drawn glyph lies: its atlas page and pixel rectangle, and where the rectangle's left
+// edge sits relative to the pen position. The rectangle is one font height tall, top at the
+// line's top. An empty rectangle means nothing to draw (a space).
+struct GlyphCell {
+    int page = -1;
+    int x = 0, y = 0, width = 0, height = 0;
+    int offsetX = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+class Font {
+public:
+    Font(TTF_Font* font, std::string name, int size);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& name() const { return name_; }
+    int size() const { return size_; }
+    int height() const { return height_; }      // the glyph box height in pixels
+    int lineSkip() const { return lineSkip_; }  // the font's own line height
+    float advance(char32_t cp);                 // pen advance in pixels (0 if the font lacks it)
+    float kerning(char32_t previous, char32_t cp);
+    const GlyphCell& glyph(char32_t cp);        // renders into the atlas on first use
+    const PixelSource& page(int index) const { return pages_[index].source; }
+    size_t pageCount() const { return pages_.size(); }
+
+private:
+    struct Page {
+        std::vector<uint8_t> pixels;
+        PixelSource source;
+        int penX = 0, penY = 0, rowHeight = 0;
+    };
+    GlyphCell renderGlyph(char32_t cp);
+    bool reserve(int width, int height, int& page, int& x, int& y);
+
+    TTF_Font* font_;
+    std::string name_;
+    int size_;
+    int height_;
+    int lineSkip_;
+    bool kerning_;
+    std::unordered_map<char32_t, float> advances_;
+    std::unordered_map<char32_t, GlyphCell> glyphs_;
+    std::vector<Page> pages_;
+};
+
+class FontCache {
+public:
+    static FontCache& instance();
+    // The font of that file at that pixel size, or null (missing file, unreadable font); the
+    // first failure of a name is reported once on stderr.
+    Font* get(const std::string& fileName, int size);
+    void clear();
+    size_t size() const { return fonts_.size(); }
+
+private:
+    std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
+    std::map<std::string, bool> reported_;
+};
+
+// Ids for pictures the renderer makes itself (glyph pages, nine-patch pictures); they live in the
+// upper half of the id range so they never meet ids handed out by the resource textures.
+uint64_t newRenderPictureId();
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+// Label: a text block in a TrueType font. The text is broken into lines (line feeds, a width
+// limit with kinsoku-aware wrapping), aligned left, centre or right, and optionally cut at a
+// height limit. Its content size is the laid-out box: the width limit (or the widest line) by
+// the lines' total height (or the height limit).
+//
+// Letters: every code point of the text has an index (line feeds count). letter(i) gives a node
+// for that code point whose opacity, scale, colour and actions can be set on their own — the
+// letter-by-letter reveal runs on these — or null for line feeds, spaces and letters cut by the
+// height limit. The label draws its glyphs itself in one batch until letter nodes are asked for;
+// from then on each letter is a child node that draws its own glyph. Changing the text, the font
+// or the layout rebuilds the letters (old letter nodes are removed).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/render/line_breaker.h"
+
+namespace engine {
+
+class Font;
+class LetterSprite;
+
+enum class TextAlign { Left, Center, Right };
+
+class Label : public Node {
+public:
+    // Anchor (0.5, 0.5). A font that cannot be opened leaves the label empty (size 0) but made.
+    static Label* create(const std::string& text, const std::string& fontFile, float fontSize);
+    static Label* create(const std::string& text, const std::string& fontFile, float fontSize,
+                         float widthLimit, TextAlign align = TextAlign::Left);
+    bool init(const std::string& text, const std::string& fontFile, float fontSize,
+              float widthLimit, TextAlign align);
+    ~Label() override;
+
+    void setText(const std::string& text);
+    const std::string& text() const { return text_; }
+    void setFont(const std::string& fontFile, float fontSize);
+    const std::string& fontFile() const { return fontFile_; }
+    float fontSize() const { return fontSize_; }
+    bool hasFont() const { return font_ != nullptr; }
+
+    void setTextColor(Color4 color);  // every letter; default white
+    Color4 textColor() const { return textColor_; }
+    void setLineHeight(float height);  // 0: the font's own
+    float lineHeight() const;
+    void setAlignment(TextAlign align);
+    TextAlign alignment() const { return align_; }
+    void setWidthLimit(float width);  // 0: no limit (lines break only at line feeds)
+    float widthLimit() const { return widthLimit_; }
+    void setHeightLimit(float height);  // 0: free height; else lines that do not fit are cut
+    float heightLimit() const { return heightLimit_; }
+
+    // The laid-out lines as text (for tests and tools).
+    int lineCount() const { return static_cast<int>(lines_.size()); }
+    std::string lineText(int line) const;
+
+    // Per-letter access, by code point index.
+    int letterCount() const { return static_cast<int>(codepoints_.size()); }
+    Node* letter(int index);
+    void setLetterColor(int index, Color3 color);
+
+    void draw(Canvas& canvas, const DrawContext& ctx) override;
+    std::string typeName() const override { return "Label"; }
+    std::string describe() const override { return text_; }
+
+private:
+    struct Placed {
+        int line = -1;  // -1: not placed (line feed, cut by the height limit)
+        Vec2 origin;    // lower-left corner of the glyph cell in label space
+        Color3 color;   // own colour of the letter
+        bool drawable = false;
+    };
+    void relayout();
+    void dropLetters();
+    void makeLetters();
+    float measure(const std::u32string& text, int first, int count) const;
+
+    std::string text_;
+    std::u32string codepoints_;
+    std::string fontFile_;
+    float fontSize_ = 0;
+    Font* font_ = nullptr;  // owned by the font cache
+    Color4 textColor_{255, 255, 255, 255};
+    float lineHeight_ = 0;
+    TextAlign align_ = TextAlign::Left;
+    float widthLimit_ = 0;
+    float heightLimit_ = 0;
+    std::vector<LineSpan> lines_;
+    std::vector<Placed> placed_;
+    std::vector<LetterSprite*> letters_;  // children, one per code point (null where none)
+    bool lettersMade_ = false;
+};
+
+// The node of one letter: draws its glyph from the font's atlas, centred on its position.
+class LetterSprite : public Node {
+public:
+    static LetterSprite* create(Font* font, char32_t cp);
+    bool init(Font* font, char32_t cp);
+    char32_t codepoint() const { return cp_; }
+    void draw(Canvas& canvas, const DrawContext& ctx) override;
+    std::string typeName() const override { return "Letter"; }
+    std::string describe() const override;
+
+private:
+    Font* font_ = nullptr;
+    char32_t cp_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// Line breaking for labels: explicit line feeds, then ICU's line break rules with the locale
+// "ja@lb=strict" (Japanese breaks between characters except where kinsoku forbids it — no line
+// starts with closing brackets, 、。, ー or small kana, none ends with an opening bracket; Latin
+// text breaks at spaces). A word wider than the line is cut between code points.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One laid-out line: code points [first, first + count) of the text. Line feeds belong to no
+// line; trailing spaces stay in the line but are left out of its width.
+struct LineSpan {
+    int first = 0;
+    int count = 0;
+    float width = 0;
+};
+
+// Width in pixels of the code points [first, first + count) set on one line.
+using MeasureFn = std::function<float(const std::u32string& text, int first, int count)>;
+
+// Breaks `text` into lines no wider than `maxWidth` (0 or less: only at line feeds).
+std::vector<LineSpan> breakLines(const std::u32string& text, float maxWidth,
+                                 const MeasureFn& measure);
+
+// UTF-8 <-> UTF-32 (invalid bytes become U+FFFD).
+std::u32string decodeUtf8(const std::string& text);
+std::string encodeUtf8(const std::u32string& text);
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// RendererCanvas: the Canvas over an SDL_Renderer. Quads become SDL_RenderGeometry calls, clip
+// rectangles become the renderer's clip rectangle, and pictures are uploaded to SDL textures once
+// per PixelSource id (again when the version changes; dropped after a while unused).
+//
+// Design space is mapped onto a viewport rectangle of the target with the exact-fit rule (each
+// axis scaled on its own); the rest of the target is cleared black (letterboxing).
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/canvas.h"
+
+namespace engine {
+
+class RendererCanvas : public Canvas {
+public:
+    // The renderer is not owned and must outlive the canvas.
+    explicit RendererCanvas(SDL_Renderer* renderer);
+    ~RendererCanvas() override;
+    RendererCanvas(const RendererCanvas&) = delete;
+    RendererCanvas& operator=(const RendererCanvas&) = delete;
+
+    // The pixel rectangle of the target that shows the design rectangle.
+    void setViewport(SDL_Rect pixels, Size design);
+    SDL_Rect viewport() const { return viewport_; }
+    Size designSize() const { return design_; }
+    Vec2 designToPixel(Vec2 design) const;
+
+    void beginFrame(Color4 clear) override;
+    void endFrame() override;
+    void drawQuads(const PixelSource* source, const Quad* quads, size_t count) override;
+    void pushClip(Rect design) override;
+    void popClip() override;
+    Rect visibleArea() const override;
+
+    size_t uploadedTextureCount() const { return textures_.size(); }
+    uint64_t framesDrawn() const { return frame_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+protected:
+    virtual void present() {}
+
+private:
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+    SDL_Texture* textureFor(const PixelSource& source);
+    void applyClip();
+    void evictUnused();
+
+    SDL_Renderer* renderer_;
+    SDL_Rect viewport_{0, 0, 1, 1};
+    Size design_{1, 1};
+    std::vector<Rect> clips_;  // design-space rectangles, each already intersected
+    std::unordered_map<uint64_t, Uploaded> textures_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace engine
