@@ -1,0 +1,53 @@
+// Image: decoded RGBA8 pixels (rows top to bottom, straight alpha) with their size. Decoding of
+// PNG and JPEG file bytes goes through SDL2_image; a blank image is fully transparent.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A rectangle of whole pixels, y down from the top-left corner.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const PixelRect&) const = default;
+};
+
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height);  // transparent black; negative sizes count as 0
+
+    // Decodes PNG or JPEG bytes; nullopt (and a reason in *error if given) when they are not a
+    // picture SDL_image can read.
+    static std::optional<Image> decode(std::string_view bytes, std::string* error = nullptr);
+    // Reads and decodes a resource file found through the search paths.
+    static std::optional<Image> load(const std::string& name, std::string* error = nullptr);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+    const uint8_t* data() const { return pixels_.data(); }
+    uint8_t* data() { return pixels_.data(); }
+    size_t byteSize() const { return pixels_.size(); }
+
+    // One pixel as 0xRRGGBBAA; outside the image reads as 0 and writes are dropped.
+    uint32_t pixel(int x, int y) const;
+    void setPixel(int x, int y, uint32_t rgba);
+
+    // The part of the image inside `area` (clipped to the image).
+    Image crop(PixelRect area) const;
+    // Copies `source` with its top-left corner at (x, y), clipped; replaces pixels (no blending).
+    void paste(const Image& source, int x, int y);
+
+    bool operator==(const Image&) const = default;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine
