@@ -3,12 +3,20 @@
 // opacity and tint that cascade to its children, timed actions and timers.
 //
 // Stage membership: a node is "on stage" while it is part of the running scene's tree. Entering
-// calls onStageEnter() top-down, then onEntryTransitionFinished(); leaving calls onStageExit().
+// calls onStageEnter() on the node, then on its children (top-down), and once the whole subtree
+// is on stage onEntryTransitionFinished() the same way; leaving calls onStageExit() on the node,
+// then on its children. The base versions do nothing, so overrides may call them in any order.
 // Actions and timers run only while the node is on stage. Removing a node with cleanup drops its
-// actions and timers; removing it without cleanup pauses them until it enters the stage again.
+// actions and timers (and those of its subtree); removing it without cleanup pauses them until it
+// enters the stage again, where they resume from where they stopped.
+//
+// Changing the tree from a call-back (an action, a timer, a touch handler, an enter or exit hook)
+// is safe, including removing the node itself or one of its ancestors: the caller keeps the node
+// alive until its call-back returns. draw() must not change the tree.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,11 +30,12 @@ class Canvas;
 
 inline constexpr int kNoTag = -1;
 
-// What a node's draw() gets: its world transform and the opacity and tint it inherited.
+// What visit() hands down to a child, and what draw() gets: the world transform, and the
+// opacity and tint in effect for the node.
 struct DrawContext {
-    Affine world;        // node space -> design space
-    float opacity = 1;   // effective opacity 0..1 (own opacity times cascaded parents)
-    Color3 tint;         // effective tint (own colour modulated by cascaded parents)
+    Affine world;       // node space -> design space
+    float opacity = 1;  // effective opacity 0..1 (own opacity times what the parents cascade)
+    Color3 tint;        // effective tint (own colour modulated by what the parents cascade)
 };
 
 class Node : public Counted {
@@ -36,6 +45,7 @@ public:
     ~Node() override;
 
     // --- tree -----------------------------------------------------------------------------
+    // A child that already has a parent, the node itself or one of its ancestors is refused.
     void addChild(Node* child);
     void addChild(Node* child, int zOrder);
     void addChild(Node* child, int zOrder, int tag);
@@ -43,7 +53,7 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
-    Node* findChild(int tag) const;    // first child with the tag in draw order, or null
+    Node* findChild(int tag) const;  // first child with the tag in draw order, or null
     Node* findChild(const std::string& name) const;
     const std::vector<Node*>& children() const;  // sorted by z-order, then insertion order
     Node* parent() const { return parent_; }
@@ -53,13 +63,14 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     int zOrder() const { return zOrder_; }
+    // A node given a new z-order goes after the siblings that already have that z-order.
     void setZOrder(int z);
 
     // --- transform (design units; y grows upwards; rotation in degrees, clockwise) ---------
     Vec2 position() const { return position_; }
     void setPosition(Vec2 p) { position_ = p; }
     void setPosition(float x, float y) { position_ = {x, y}; }
-    Vec2 anchorPoint() const { return anchor_; }
+    Vec2 anchorPoint() const { return anchor_; }  // fraction of the content size; (0,0) default
     void setAnchorPoint(Vec2 a) { anchor_ = a; }
     Size contentSize() const { return size_; }
     virtual void setContentSize(Size s) { size_ = s; }
@@ -74,6 +85,7 @@ public:
     void setRotation(float degrees) { rotation_ = degrees; }
     bool isVisible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
+    bool isShown() const;  // visible, and every ancestor visible too
 
     // --- opacity and tint -------------------------------------------------------------------
     uint8_t opacity() const { return opacity_; }
@@ -82,57 +94,83 @@ public:
     virtual void setColor(Color3 c) { color_ = c; }
     bool cascadesOpacity() const { return cascadeOpacity_; }  // on by default
     void setCascadesOpacity(bool on) { cascadeOpacity_ = on; }
-    bool cascadesColor() const { return cascadeColor_; }      // on by default
+    bool cascadesColor() const { return cascadeColor_; }  // on by default
     void setCascadesColor(bool on) { cascadeColor_ = on; }
     float displayedOpacity() const;  // 0..1, own opacity times every cascading ancestor's
     Color3 displayedColor() const;
 
     // --- geometry ---------------------------------------------------------------------------
     Affine nodeToParent() const;
-    Affine nodeToWorld() const;     // node space -> design (scene) space
+    Affine nodeToWorld() const;  // node space -> design (scene) space
     Affine worldToNode() const;
     Vec2 toWorld(Vec2 local) const { return nodeToWorld().apply(local); }
     Vec2 toLocal(Vec2 world) const { return worldToNode().apply(world); }
-    Rect boundingBox() const;       // content rectangle in the parent's space
-    bool hitTest(Vec2 world) const; // world point inside the content rectangle
+    Rect boundingBox() const;  // content rectangle in the parent's space
+    bool hitTest(Vec2 world) const;  // world point inside the content rectangle
 
     // --- stage ------------------------------------------------------------------------------
     bool isOnStage() const { return onStage_; }
-    virtual void onStageEnter();               // overrides call the base first
-    virtual void onEntryTransitionFinished();
-    virtual void onStageExit();                // overrides call the base last
-    virtual void onCleanup() {}                // called when removed with cleanup
+    virtual void onStageEnter() {}
+    virtual void onEntryTransitionFinished() {}
+    virtual void onStageExit() {}
+    virtual void onCleanup() {}  // called when removed with cleanup
 
     // --- actions ----------------------------------------------------------------------------
-    Action* startAction(Action* action);       // retains the action; returns it
+    // Retains and starts the action; an action already running elsewhere is cloned first.
+    // Returns the action that runs (null for null).
+    Action* startAction(Action* action);
     void stopAction(Action* action);
     void stopActionByTag(int tag);
-    void stopActions();                        // properties stay where they are
+    void stopActions();  // properties stay where they are
     Action* findAction(int tag) const;
     int actionCount() const;
 
     // --- timers (keys are unique per node; scheduling an existing key replaces it) -----------
+    // The call-back gets the seconds since its previous call (or since it was scheduled).
     using TimerFn = std::function<void(float)>;
-    void every(const std::string& key, float interval, TimerFn fn);  // interval 0: every frame
-    void after(const std::string& key, float delay, TimerFn fn);     // once
+    void every(const std::string& key, double interval, TimerFn fn);  // interval 0: every frame
+    void after(const std::string& key, double delay, TimerFn fn);  // once
     void cancelTimer(const std::string& key);
     void cancelTimers();
     bool hasTimer(const std::string& key) const;
-    void setUpdating(bool on);                 // on: update(dt) is called every frame
+    void setUpdating(bool on);  // on: update(dt) is called every frame while on stage
+    bool isUpdating() const { return updating_; }
     virtual void update(float /*dt*/) {}
 
     // --- drawing and inspection --------------------------------------------------------------
     // Draws this node's own content; children are drawn by visit(). Default: nothing.
     virtual void draw(Canvas& canvas, const DrawContext& ctx);
-    void visit(Canvas& canvas, const DrawContext& parentCtx);
+    // Draws the subtree if visible: children with negative z, the node, then the other children.
+    // `inherited` is what the parent hands down (its context, or neutral where it does not
+    // cascade).
+    void visit(Canvas& canvas, const DrawContext& inherited);
     virtual std::string typeName() const { return "Node"; }
     // Extra text for the tree dump (a label's text, a sprite's frame name); empty by default.
     virtual std::string describe() const { return {}; }
 
 private:
-    // Implementation state: owned by the core's implementation, free to change.
+    friend class Stage;
+    friend class Scheduler;
+    friend class TouchDispatcher;
+    struct Timer;
+
+    void sortChildren() const;
+    void detachChild(Node* child, bool cleanup);  // exit, cleanup, unlink; releases the child
+    void enterStage();
+    void finishEntry();
+    void exitStage();
+    void cleanupTree();
+    void pauseSchedule(double now);
+    void resumeSchedule(double now);
+    void refreshScheduling();  // joins or leaves the scheduler as needed
+    void tick(double now, float dt);
+    void tickActions(double now);
+    void tickTimers(double now);
+    void scheduleTimer(const std::string& key, double interval, bool once, TimerFn fn);
+    void dropFinishedActions();
+
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
+    mutable std::vector<Node*> children_;  // each child retained
     mutable bool childrenDirty_ = false;
     uint64_t arrival_ = 0;  // insertion order among siblings
     uint64_t nextArrival_ = 0;
@@ -149,11 +187,13 @@ private:
     Color3 color_;
     bool cascadeOpacity_ = true, cascadeColor_ = true;
     bool onStage_ = false;
+    bool updating_ = false;
+    bool tickingActions_ = false;
+    bool ownsTouchHandlers_ = false;
+    long schedulerSlot_ = -1;
 
-    struct Timer;
     std::vector<Retained<Action>> actions_;
     std::vector<std::shared_ptr<Timer>> timers_;
-    friend class Scheduler;
 };
 
 }  // namespace engine

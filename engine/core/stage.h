@@ -1,74 +1,123 @@
 // Stage: the one running scene, the view and its design resolution, the frame loop.
 //
 // One frame (Stage::frame):
-//   1. input    — queued raw input (touches in view pixels) is converted to design space,
-//   2. touches  — and dispatched to the touch handlers,
-//   3. scheduler — timers and actions advance to the clock's current time,
-//   4. drain    — the release pool drops the references handed to it during the frame,
-//   5. render   — the scene is drawn on the canvas, if one is attached.
+//   1. input     — queued raw input (touches in view pixels, typed text, keys) is taken in order;
+//                  touches are converted to design space,
+//   2. touches   — and dispatched to the touch handlers; text and keys go to the focused sink,
+//   3. scheduler — actions, timers and updates advance to the stage time,
+//   4. drain     — the release pool drops the references handed to it during the frame,
+//   5. render    — the scene is drawn on the canvas, if one is attached.
+//
+// Stage time is the clock's time minus the time spent with the loop stopped: while the loop is
+// stopped (the program in the background) frame() does nothing and actions do not advance.
 //
 // Design resolution with the exact-fit policy: the design rectangle is stretched over the whole
 // view, each axis scaled on its own, so the visible rectangle is the design rectangle.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/counted.h"
 #include "engine/core/event_bus.h"
 #include "engine/core/geometry.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/text_input.h"
 #include "engine/core/touch.h"
 
 namespace engine {
 
 class Node;
 class Canvas;
-class Scheduler;
 
 class Stage {
 public:
     static Stage& instance();
 
     // --- view -------------------------------------------------------------------------------
-    void setViewSize(Size pixels);                 // window or offscreen size in pixels
-    Size viewSize() const;
-    void setDesignResolution(Size design);         // exact fit
-    Size designSize() const;
-    Rect visibleRect() const;                      // origin (0,0), the design size
-    void setSafeArea(Rect pixels);                 // in view pixels; default the whole view
-    Rect safeAreaRect() const;                     // in design units
-    Vec2 viewToDesign(Vec2 pixel) const;           // pixel y grows downwards
+    void setViewSize(Size pixels);  // window or offscreen size in pixels (default 750x1334)
+    Size viewSize() const { return viewSize_; }
+    void setDesignResolution(Size design);  // exact fit (default 750x1334)
+    Size designSize() const { return designSize_; }
+    Rect visibleRect() const { return {{0, 0}, designSize_}; }
+    void setSafeArea(Rect pixels);  // view pixels, y down; an empty rect means the whole view
+    Rect safeAreaRect() const;  // in design units
+    Vec2 viewToDesign(Vec2 pixel) const;  // pixel y grows downwards
     Vec2 designToView(Vec2 design) const;
 
     // --- scene ------------------------------------------------------------------------------
-    void runScene(Node* scene);                    // replaces the running scene at once
-    Node* runningScene() const;
-    void end();                                    // removes the scene and drops everything
+    // Replaces the running scene at once: the old one leaves with cleanup, the new one (given
+    // the design size) enters. Null just removes the running scene.
+    void runScene(Node* scene);
+    Node* runningScene() const { return scene_.get(); }
+    // Removes the scene and drops everything: touches, handlers, listeners, queued input, the
+    // text focus and the release pool. The view settings, the clock and the canvas stay.
+    void end();
 
     // --- frame loop -------------------------------------------------------------------------
-    void setClock(std::unique_ptr<Clock> clock);   // default: SteadyClock
-    Clock& clock();
-    double now() const;
-    void setFrameInterval(double seconds);         // default 1/60
-    double frameInterval() const;
-    void stopLoop();                               // background: frame() does nothing
-    void startLoop();                              // foreground: time paused while stopped
-    bool isLoopRunning() const;
-    void frame();                                  // one frame as documented above
-    uint64_t frameCount() const;
+    void setClock(std::unique_ptr<Clock> clock);  // default: SteadyClock; restarts stage time
+    Clock& clock() { return *clock_; }
+    double now() const;  // stage time in seconds
+    void setFrameInterval(double seconds);  // default 1/60; the host paces frames with it
+    double frameInterval() const { return frameInterval_; }
+    void stopLoop();  // background: frame() does nothing
+    void startLoop();  // foreground: the stopped time is skipped
+    bool isLoopRunning() const { return loopRunning_; }
+    void frame();  // one frame as documented above
+    uint64_t frameCount() const { return frameCount_; }
 
-    // --- input (view pixels; queued and handled at the start of the next frame) --------------
+    // --- input (queued and handled at the start of the next frame) ---------------------------
     void queueTouchDown(int id, Vec2 pixel);
     void queueTouchMove(int id, Vec2 pixel);
     void queueTouchUp(int id, Vec2 pixel);
     void queueTouchCancel(int id);
+    void queueText(const std::string& utf8);
+    void queueKey(Key key);
+    void setTextFocus(TextInputSink* sink);  // null: typed input is dropped
+    TextInputSink* textFocus() const { return focus_; }
+    void dropTextFocus(TextInputSink* sink);  // clears the focus if `sink` has it
 
     // --- services ---------------------------------------------------------------------------
-    TouchDispatcher& touches();
-    EventBus& events();
-    Scheduler& scheduler();
-    void setCanvas(Canvas* canvas);                // not owned; null for no rendering
-    Canvas* canvas() const;
+    TouchDispatcher& touches() { return touches_; }
+    EventBus& events() { return events_; }
+    Scheduler& scheduler() { return scheduler_; }
+    void setCanvas(Canvas* canvas) { canvas_ = canvas; }  // not owned; null for no rendering
+    Canvas* canvas() const { return canvas_; }
+    void setClearColor(Color4 c) { clearColor_ = c; }
+    Color4 clearColor() const { return clearColor_; }
+
+private:
+    Stage();
+    struct Input {
+        enum class Kind { Down, Move, Up, Cancel, Text, KeyPress } kind;
+        int id = 0;
+        Vec2 pixel;
+        std::string text;
+        Key key = Key::Enter;
+    };
+    void handleInput();
+    void render();
+
+    Size viewSize_{750, 1334};
+    Size designSize_{750, 1334};
+    Rect safeAreaPixels_;
+    Retained<Node> scene_;
+    std::unique_ptr<Clock> clock_;
+    double frameInterval_ = 1.0 / 60;
+    bool loopRunning_ = true;
+    double stoppedAt_ = 0;  // clock time when the loop stopped
+    double stoppedTotal_ = 0;  // clock seconds spent stopped
+    double lastFrameTime_ = 0;
+    uint64_t frameCount_ = 0;
+    std::vector<Input> queue_;
+    TextInputSink* focus_ = nullptr;
+    TouchDispatcher touches_;
+    EventBus events_;
+    Scheduler scheduler_;
+    Canvas* canvas_ = nullptr;
+    Color4 clearColor_{0, 0, 0, 255};
 };
 
 }  // namespace engine

@@ -1,16 +1,25 @@
 // One-by-one touch dispatch.
 //
 // A TouchHandler is asked in priority order when a touch begins; its `began` returns true to
-// claim the touch. A claiming handler that swallows stops the touch from reaching lower handlers.
-// Moves, ends and cancels go only to the handlers that claimed that touch.
+// claim the touch. A claiming handler that swallows (at that moment) stops the touch from
+// reaching lower handlers. Moves, ends and cancels go only to the handlers that claimed that
+// touch, in the order they claimed it; a handler that claimed a touch always hears how it ends
+// (ended or cancelled), unless it is detached first.
 //
 // Scene-graph handlers are ordered by the draw order of their node: the node drawn on top is
-// asked first; handlers of invisible nodes (or with an invisible ancestor) and of nodes not on
-// stage are skipped. Fixed-priority handlers are asked by number, lower first: negative numbers
-// before the scene-graph handlers, positive numbers after them.
+// asked first (handlers of one node in the order they were attached); handlers of invisible
+// nodes (or with an invisible ancestor) and of nodes not on stage are skipped. Fixed-priority
+// handlers are asked by number, lower first: negative numbers before the scene-graph handlers,
+// zero and positive numbers after them; equal numbers in the order they were attached.
+//
+// Attaching and detaching during a dispatch is safe: a handler detached during a dispatch gets
+// nothing more; one attached during a dispatch is asked from the next touch on.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/counted.h"
@@ -22,7 +31,7 @@ class Node;
 
 struct Touch {
     int id = 0;
-    Vec2 location;          // design space
+    Vec2 location;  // design space
     Vec2 previousLocation;
     Vec2 startLocation;
     Vec2 delta() const { return location - previousLocation; }
@@ -33,14 +42,14 @@ public:
     static TouchHandler* create();
     bool init() { return true; }
 
-    std::function<bool(Touch&)> began;   // unset: never claims
+    std::function<bool(Touch&)> began;  // unset: never claims
     std::function<void(Touch&)> moved;
     std::function<void(Touch&)> ended;
     std::function<void(Touch&)> cancelled;
 
     bool swallows() const { return swallow_; }
     void setSwallows(bool on) { swallow_ = on; }  // may change at any moment
-    bool isEnabled() const { return enabled_; }
+    bool isEnabled() const { return enabled_; }  // a disabled handler is not asked to claim
     void setEnabled(bool on) { enabled_ = on; }
 
 private:
@@ -50,13 +59,20 @@ private:
 
 class TouchDispatcher {
 public:
+    TouchDispatcher();
+    ~TouchDispatcher();
+    TouchDispatcher(const TouchDispatcher&) = delete;
+    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
+
     // Registers a handler ordered by the node's place in the scene graph. The handler is
-    // dropped automatically when the node is destroyed.
+    // dropped automatically when the node is destroyed. A handler is attached once at most.
     void attach(TouchHandler* handler, Node* owner);
     void attachFixed(TouchHandler* handler, int priority);
     void detach(TouchHandler* handler);  // safe during dispatch
     void detachAll(Node* owner);
+    void detachEverything();
     size_t handlerCount() const;
+    bool isAttached(const TouchHandler* handler) const;
 
     // Raw input in design coordinates; called by the stage's frame step.
     void touchDown(int id, Vec2 at);
@@ -64,6 +80,20 @@ public:
     void touchUp(int id, Vec2 at);
     void touchCancel(int id);
     void cancelAll();
+    size_t activeTouchCount() const { return active_.size(); }
+
+private:
+    struct Entry;
+    struct ActiveTouch {
+        Touch touch;
+        std::vector<std::shared_ptr<Entry>> claimers;
+    };
+    std::vector<std::shared_ptr<Entry>> candidatesFor() const;
+    void finish(int id, Vec2 at, bool cancelled);
+
+    std::vector<std::shared_ptr<Entry>> entries_;
+    std::map<int, ActiveTouch> active_;
+    uint64_t nextSeq_ = 0;
 };
 
 }  // namespace engine

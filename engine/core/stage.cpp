@@ -1,0 +1,165 @@
+// Stage: view geometry, the running scene, stage time and the frame loop.
+#include "engine/core/stage.h"
+
+#include <cmath>
+
+#include "engine/core/canvas.h"
+#include "engine/core/node.h"
+
+namespace engine {
+
+Stage& Stage::instance() {
+    // Never destroyed: nodes released at exit still reach the stage from their destructors.
+    static Stage* stage = new Stage();
+    return *stage;
+}
+
+Stage::Stage() : clock_(std::make_unique<SteadyClock>()) {}
+
+// --- view ---------------------------------------------------------------------------------
+
+void Stage::setViewSize(Size pixels) {
+    if (pixels.width > 0 && pixels.height > 0) viewSize_ = pixels;
+}
+
+void Stage::setDesignResolution(Size design) {
+    if (design.width > 0 && design.height > 0) designSize_ = design;
+}
+
+void Stage::setSafeArea(Rect pixels) { safeAreaPixels_ = pixels; }
+
+Rect Stage::safeAreaRect() const {
+    const Rect& r = safeAreaPixels_;
+    if (r.size.width <= 0 || r.size.height <= 0) return visibleRect();
+    const float sx = designSize_.width / viewSize_.width;
+    const float sy = designSize_.height / viewSize_.height;
+    return {r.origin.x * sx, (viewSize_.height - r.maxY()) * sy, r.size.width * sx, r.size.height * sy};
+}
+
+Vec2 Stage::viewToDesign(Vec2 pixel) const {
+    return {pixel.x * designSize_.width / viewSize_.width,
+            (viewSize_.height - pixel.y) * designSize_.height / viewSize_.height};
+}
+
+Vec2 Stage::designToView(Vec2 design) const {
+    return {design.x * viewSize_.width / designSize_.width,
+            viewSize_.height - design.y * viewSize_.height / designSize_.height};
+}
+
+// --- scene --------------------------------------------------------------------------------
+
+void Stage::runScene(Node* scene) {
+    if (scene && scene == scene_.get()) return;
+    Retained<Node> old = scene_;
+    scene_ = scene;
+    if (old) {
+        if (old->onStage_) old->exitStage();
+        old->cleanupTree();
+    }
+    touches_.cancelAll();
+    if (!scene || scene_.get() != scene) return;
+    scene->setContentSize(designSize_);
+    scene->enterStage();
+    if (scene->onStage_) scene->finishEntry();
+}
+
+void Stage::end() {
+    runScene(nullptr);
+    touches_.cancelAll();
+    touches_.detachEverything();
+    events_.clear();
+    queue_.clear();
+    focus_ = nullptr;
+    ReleasePool::current().drain();
+}
+
+// --- time and frames ----------------------------------------------------------------------
+
+void Stage::setClock(std::unique_ptr<Clock> clock) {
+    if (!clock) return;
+    clock_ = std::move(clock);
+    stoppedTotal_ = 0;
+    stoppedAt_ = clock_->now();
+    lastFrameTime_ = now();
+}
+
+double Stage::now() const {
+    const double clockNow = loopRunning_ ? clock_->now() : stoppedAt_;
+    return clockNow - stoppedTotal_;
+}
+
+void Stage::setFrameInterval(double seconds) {
+    if (seconds > 0) frameInterval_ = seconds;
+}
+
+void Stage::stopLoop() {
+    if (!loopRunning_) return;
+    stoppedAt_ = clock_->now();
+    loopRunning_ = false;
+}
+
+void Stage::startLoop() {
+    if (loopRunning_) return;
+    stoppedTotal_ += clock_->now() - stoppedAt_;
+    loopRunning_ = true;
+}
+
+void Stage::frame() {
+    if (!loopRunning_) return;
+    ++frameCount_;
+    const double t = now();
+    const float dt = static_cast<float>(std::max(0.0, t - lastFrameTime_));
+    lastFrameTime_ = t;
+
+    handleInput();                   // 1 and 2: input, then touch and key dispatch
+    scheduler_.tick(t, dt);          // 3: actions, timers, updates
+    ReleasePool::current().drain();  // 4: the frame's autoreleased objects
+    render();                        // 5: the scene on the canvas
+}
+
+void Stage::render() {
+    if (!canvas_) return;
+    canvas_->beginFrame(clearColor_);
+    if (scene_) {
+        Retained<Node> scene = scene_;
+        scene->visit(*canvas_, DrawContext{});
+    }
+    canvas_->endFrame();
+}
+
+// --- input --------------------------------------------------------------------------------
+
+void Stage::queueTouchDown(int id, Vec2 pixel) { queue_.push_back({Input::Kind::Down, id, pixel, {}, {}}); }
+void Stage::queueTouchMove(int id, Vec2 pixel) { queue_.push_back({Input::Kind::Move, id, pixel, {}, {}}); }
+void Stage::queueTouchUp(int id, Vec2 pixel) { queue_.push_back({Input::Kind::Up, id, pixel, {}, {}}); }
+void Stage::queueTouchCancel(int id) { queue_.push_back({Input::Kind::Cancel, id, {}, {}, {}}); }
+void Stage::queueText(const std::string& utf8) { queue_.push_back({Input::Kind::Text, 0, {}, utf8, {}}); }
+void Stage::queueKey(Key key) { queue_.push_back({Input::Kind::KeyPress, 0, {}, {}, key}); }
+
+void Stage::setTextFocus(TextInputSink* sink) { focus_ = sink; }
+
+void Stage::dropTextFocus(TextInputSink* sink) {
+    if (focus_ == sink) focus_ = nullptr;
+}
+
+void Stage::handleInput() {
+    // Handlers may queue more input; that waits for the next frame.
+    std::vector<Input> batch;
+    batch.swap(queue_);
+    for (const Input& in : batch) {
+        switch (in.kind) {
+            case Input::Kind::Down: touches_.touchDown(in.id, viewToDesign(in.pixel)); break;
+            case Input::Kind::Move: touches_.touchMove(in.id, viewToDesign(in.pixel)); break;
+            case Input::Kind::Up: touches_.touchUp(in.id, viewToDesign(in.pixel)); break;
+            case Input::Kind::Cancel: touches_.touchCancel(in.id); break;
+            case Input::Kind::Text:
+                if (focus_) focus_->insertText(in.text);
+                break;
+            case Input::Kind::KeyPress:
+                if (focus_) focus_->keyPressed(in.key);
+                break;
+        }
+    }
+}
+
+}  // namespace engine
