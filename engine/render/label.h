@@ -89,16 +89,17 @@ private:
     float heightLimit_ = 0;
     std::vector<LineSpan> lines_;
     std::vector<Placed> placed_;
-    std::vector<LetterSprite*> letters_;  // children, one per code point (null where none)
+    std::vector<Weak<LetterSprite>> letters_;  // children, one per code point (empty where none)
     bool lettersMade_ = false;
 };
 
 // The node of one letter: draws its glyph from the font's atlas, centred on its position.
 class LetterSprite : public Node {
 public:
-    static LetterSprite* create(Font* font, char32_t cp);
-    bool init(Font* font, char32_t cp);
+    static LetterSprite* create(Font* font, char32_t cp, uint8_t alpha);
+    bool init(Font* font, char32_t cp, uint8_t alpha);
     char32_t codepoint() const { return cp_; }
+    void setTextAlpha(uint8_t alpha) { alpha_ = alpha; }  // the label's text colour alpha
     void draw(Canvas& canvas, const DrawContext& ctx) override;
     std::string typeName() const override { return "Letter"; }
     std::string describe() const override;
@@ -106,6 +107,7 @@ public:
 private:
     Font* font_ = nullptr;
     char32_t cp_ = 0;
+    uint8_t alpha_ = 255;
 };
 
 }  // namespace engine

@@ -43,6 +43,8 @@ public:
 
 protected:
     virtual void present() {}
+    // Destroys every uploaded texture (for owners that destroy the renderer themselves).
+    void releaseTextures();
 
 private:
     struct Uploaded {
