@@ -1,0 +1,147 @@
+// FontCache and Font: SDL2_ttf faces by (file, size), with glyph advances and an atlas of drawn
+// glyphs.
+#include "engine/render/font_cache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/resources/resource_files.h"
+
+namespace engine {
+namespace {
+
+constexpr int kPageSize = 1024;
+constexpr int kPadding = 1;  // transparent gap between glyphs, so filtering never bleeds
+
+bool isBlank(char32_t cp) {
+    return cp == U' ' || cp == U'\t' || cp == U'\n' || cp == U'\r' || cp == U'\u3000' ||
+           cp == U'\u00A0';
+}
+
+}  // namespace
+
+uint64_t newRenderPictureId() {
+    static uint64_t next = uint64_t{1} << 63;
+    return ++next;
+}
+
+Font::Font(TTF_Font* font, std::string name, int size)
+    : font_(font), name_(std::move(name)), size_(size) {
+    TTF_SetFontDirection(font_, TTF_DIRECTION_LTR);
+    height_ = TTF_FontHeight(font_);
+    lineSkip_ = TTF_FontLineSkip(font_);
+    kerning_ = TTF_GetFontKerning(font_) != 0;
+}
+
+Font::~Font() { TTF_CloseFont(font_); }
+
+float Font::advance(char32_t cp) {
+    auto it = advances_.find(cp);
+    if (it != advances_.end()) return it->second;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+    if (cp == U'\n' || cp == U'\r' || TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &adv) != 0)
+        adv = 0;
+    advances_[cp] = static_cast<float>(adv);
+    return static_cast<float>(adv);
+}
+
+float Font::kerning(char32_t previous, char32_t cp) {
+    if (!kerning_ || previous == 0) return 0;
+    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, previous, cp));
+}
+
+const GlyphCell& Font::glyph(char32_t cp) {
+    auto it = glyphs_.find(cp);
+    if (it != glyphs_.end()) return it->second;
+    return glyphs_.emplace(cp, renderGlyph(cp)).first->second;
+}
+
+bool Font::reserve(int width, int height, int& page, int& x, int& y) {
+    if (width + kPadding > kPageSize || height + kPadding > kPageSize) return false;
+    if (!pages_.empty()) {
+        Page& p = pages_.back();
+        if (p.penX + width + kPadding > kPageSize) {  // next row
+            p.penX = 0;
+            p.penY += p.rowHeight + kPadding;
+            p.rowHeight = 0;
+        }
+        if (p.penY + height + kPadding <= kPageSize) {
+            page = static_cast<int>(pages_.size()) - 1;
+            x = p.penX;
+            y = p.penY;
+            p.penX += width + kPadding;
+            p.rowHeight = std::max(p.rowHeight, height);
+            return true;
+        }
+    }
+    Page fresh;
+    fresh.pixels.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+    fresh.source.id = newRenderPictureId();
+    fresh.source.width = kPageSize;
+    fresh.source.height = kPageSize;
+    pages_.push_back(std::move(fresh));
+    pages_.back().source.rgba = pages_.back().pixels.data();
+    return reserve(width, height, page, x, y);
+}
+
+GlyphCell Font::renderGlyph(char32_t cp) {
+    GlyphCell cell;
+    if (isBlank(cp)) return cell;
+    SDL_Surface* drawn = TTF_RenderGlyph32_Blended(font_, cp, SDL_Color{255, 255, 255, 255});
+    if (!drawn) return cell;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    if (!rgba) return cell;
+    int page = 0, x = 0, y = 0;
+    if (rgba->w > 0 && rgba->h > 0 && reserve(rgba->w, rgba->h, page, x, y)) {
+        Page& p = pages_[page];
+        SDL_LockSurface(rgba);
+        for (int row = 0; row < rgba->h; ++row) {
+            std::memcpy(&p.pixels[(static_cast<size_t>(y + row) * kPageSize + x) * 4],
+                        static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch,
+                        static_cast<size_t>(rgba->w) * 4);
+        }
+        SDL_UnlockSurface(rgba);
+        ++p.source.version;
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+        TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &adv);
+        cell = {page, x, y, rgba->w, rgba->h, std::min(0, minx)};
+    }
+    SDL_FreeSurface(rgba);
+    return cell;
+}
+
+FontCache& FontCache::instance() {
+    static FontCache cache;
+    return cache;
+}
+
+Font* FontCache::get(const std::string& fileName, int size) {
+    if (size <= 0 || fileName.empty()) return nullptr;
+    auto key = std::make_pair(fileName, size);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second.get();
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        std::fprintf(stderr, "render: cannot start the font library: %s\n", TTF_GetError());
+        return nullptr;
+    }
+    auto path = ResourceFiles::instance().resolve(fileName);
+    TTF_Font* font = path ? TTF_OpenFontIndex(path->c_str(), size, 0) : nullptr;
+    if (!font) {
+        if (!reported_[fileName]) {
+            reported_[fileName] = true;
+            std::fprintf(stderr, "render: cannot open font %s: %s\n", fileName.c_str(),
+                         path ? TTF_GetError() : "not found");
+        }
+        return nullptr;
+    }
+    return fonts_.emplace(key, std::make_unique<Font>(font, fileName, size)).first->second.get();
+}
+
+void FontCache::clear() { fonts_.clear(); }
+
+}  // namespace engine

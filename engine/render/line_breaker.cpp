@@ -1,0 +1,177 @@
+// Line breaking with ICU's line break iterator (strict Japanese rules) and a greedy fill.
+#include "engine/render/line_breaker.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace engine {
+namespace {
+
+bool isSpace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == U'\u3000' || cp == U'\r'; }
+
+icu::BreakIterator* lineIterator() {
+    static std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createLineInstance(icu::Locale("ja@lb=strict"), status));
+        if (U_FAILURE(status)) {
+            std::fprintf(stderr, "render: no ICU line breaker: %s\n", u_errorName(status));
+            it.reset();
+        }
+        return it;
+    }();
+    return iterator.get();
+}
+
+// Break opportunities inside [first, last) as code point indices, ascending, ending with last.
+std::vector<int> breakOpportunities(const std::u32string& text, int first, int last) {
+    std::vector<int> result;
+    icu::BreakIterator* it = lineIterator();
+    if (!it) {
+        for (int i = first + 1; i <= last; ++i) result.push_back(i);
+        return result;
+    }
+    icu::UnicodeString utf16 = icu::UnicodeString::fromUTF32(
+        reinterpret_cast<const UChar32*>(text.data() + first), last - first);
+    // UTF-16 unit index -> code point index.
+    std::vector<int> toCodepoint(static_cast<size_t>(utf16.length()) + 1, 0);
+    for (int unit = 0, cp = 0; unit < utf16.length(); ++cp) {
+        int width = U16_IS_LEAD(utf16.charAt(unit)) && unit + 1 < utf16.length() ? 2 : 1;
+        for (int k = 0; k < width; ++k) toCodepoint[unit + k] = cp;
+        unit += width;
+    }
+    toCodepoint[utf16.length()] = last - first;
+    it->setText(utf16);
+    for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
+        result.push_back(first + toCodepoint[b]);
+    }
+    if (result.empty() || result.back() != last) result.push_back(last);
+    return result;
+}
+
+class Filler {
+public:
+    Filler(const std::u32string& text, float maxWidth, const MeasureFn& measure,
+           std::vector<LineSpan>& out)
+        : text_(text), max_(maxWidth), measure_(measure), out_(out) {}
+
+    // Width of [first, end) without its trailing spaces.
+    float width(int first, int end) const {
+        while (end > first && isSpace(text_[end - 1])) --end;
+        return end > first ? measure_(text_, first, end - first) : 0.0f;
+    }
+
+    void emit(int first, int end) { out_.push_back({first, end - first, width(first, end)}); }
+
+    void paragraph(int first, int last) {
+        if (max_ <= 0 || first == last) {
+            emit(first, last);
+            return;
+        }
+        std::vector<int> breaks = breakOpportunities(text_, first, last);
+        int start = first, fit = -1;
+        for (size_t i = 0; i < breaks.size();) {
+            int b = breaks[i];
+            if (width(start, b) <= max_) {
+                fit = b;
+                ++i;
+            } else if (fit > start) {
+                emit(start, fit);
+                start = fit;
+                fit = -1;
+            } else {
+                start = cutLongRun(start, b);
+                fit = -1;
+            }
+        }
+        if (start < last) emit(start, last);
+    }
+
+private:
+    // [start, b) alone is too wide: emits as many code points as fit (at least one).
+    int cutLongRun(int start, int b) {
+        int end = start + 1;
+        while (end < b && width(start, end + 1) <= max_) ++end;
+        emit(start, end);
+        return end;
+    }
+
+    const std::u32string& text_;
+    float max_;
+    const MeasureFn& measure_;
+    std::vector<LineSpan>& out_;
+};
+
+}  // namespace
+
+std::vector<LineSpan> breakLines(const std::u32string& text, float maxWidth,
+                                 const MeasureFn& measure) {
+    std::vector<LineSpan> lines;
+    if (text.empty()) return lines;
+    Filler filler(text, maxWidth, measure, lines);
+    int first = 0;
+    const int n = static_cast<int>(text.size());
+    for (int i = 0; i <= n; ++i) {
+        if (i == n || text[i] == U'\n') {
+            filler.paragraph(first, i);
+            first = i + 1;
+        }
+    }
+    return lines;
+}
+
+std::u32string decodeUtf8(const std::string& text) {
+    std::u32string out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    size_t n = text.size(), i = 0;
+    while (i < n) {
+        unsigned char c = s[i];
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (!ok) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+std::string encodeUtf8(const std::u32string& text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char32_t cp : text) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+// RendererCanvas: design-space quads and clip rectangles onto an SDL_Renderer.
+#include "engine/render/renderer_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+// Uploaded pictures unused for this many frames are dropped (their sources may be gone).
+constexpr uint64_t kUnusedFramesBeforeEviction = 600;
+
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.minX(), b.minX());
+    float y0 = std::max(a.minY(), b.minY());
+    float x1 = std::min(a.maxX(), b.maxX());
+    float y1 = std::min(a.maxY(), b.maxY());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+RendererCanvas::RendererCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
+    int w = 1, h = 1;
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 1;
+    viewport_ = {0, 0, std::max(w, 1), std::max(h, 1)};
+    design_ = {static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)};
+}
+
+RendererCanvas::~RendererCanvas() { releaseTextures(); }
+
+void RendererCanvas::releaseTextures() {
+    for (auto& [id, up] : textures_) SDL_DestroyTexture(up.texture);
+    textures_.clear();
+}
+
+void RendererCanvas::setViewport(SDL_Rect pixels, Size design) {
+    viewport_ = pixels;
+    viewport_.w = std::max(viewport_.w, 1);
+    viewport_.h = std::max(viewport_.h, 1);
+    design_ = {design.width > 0 ? design.width : static_cast<float>(viewport_.w),
+               design.height > 0 ? design.height : static_cast<float>(viewport_.h)};
+}
+
+Vec2 RendererCanvas::designToPixel(Vec2 p) const {
+    return {viewport_.x + p.x * viewport_.w / design_.width,
+            viewport_.y + (design_.height - p.y) * viewport_.h / design_.height};
+}
+
+void RendererCanvas::beginFrame(Color4 clear) {
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(renderer_, &viewport_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    applyClip();
+}
+
+void RendererCanvas::endFrame() {
+    SDL_RenderFlush(renderer_);
+    present();
+    ++frame_;
+    evictUnused();
+}
+
+void RendererCanvas::evictUnused() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kUnusedFramesBeforeEviction) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
+    if (!source.rgba || source.width <= 0 || source.height <= 0) return nullptr;
+    Uploaded& up = textures_[source.id];
+    if (up.texture && (up.width != source.width || up.height != source.height)) {
+        SDL_DestroyTexture(up.texture);
+        up.texture = nullptr;
+    }
+    if (!up.texture) {
+        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                       SDL_TEXTUREACCESS_STATIC, source.width, source.height);
+        if (!up.texture) {
+            std::fprintf(stderr, "render: cannot make a %dx%d texture: %s\n", source.width,
+                         source.height, SDL_GetError());
+            textures_.erase(source.id);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
+        up.width = source.width;
+        up.height = source.height;
+        up.version = source.version + 1;  // forces the first upload below
+    }
+    if (up.version != source.version) {
+        SDL_UpdateTexture(up.texture, nullptr, source.rgba, source.width * 4);
+        up.version = source.version;
+    }
+    up.lastUsed = frame_;
+    return up.texture;
+}
+
+void RendererCanvas::drawQuads(const PixelSource* source, const Quad* quads, size_t count) {
+    if (count == 0) return;
+    SDL_Texture* texture = nullptr;
+    float invW = 1, invH = 1;
+    if (source) {
+        texture = textureFor(*source);
+        if (!texture) return;
+        invW = 1.0f / source->width;
+        invH = 1.0f / source->height;
+    }
+    const Rect area = visibleArea();
+    vertices_.clear();
+    indices_.clear();
+    for (size_t q = 0; q < count; ++q) {
+        const Quad& quad = quads[q];
+        if (quad.color.a == 0) continue;
+        float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
+        for (const Vec2& c : quad.corners) {
+            x0 = std::min(x0, c.x);
+            x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y);
+            y1 = std::max(y1, c.y);
+        }
+        if (x1 < area.minX() || x0 > area.maxX() || y1 < area.minY() || y0 > area.maxY()) continue;
+        int base = static_cast<int>(vertices_.size());
+        SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
+        for (int i = 0; i < 4; ++i) {
+            Vec2 p = designToPixel(quad.corners[i]);
+            vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, color,
+                                           SDL_FPoint{quad.texels[i].x * invW,
+                                                      quad.texels[i].y * invH}});
+        }
+        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    }
+    if (vertices_.empty()) return;
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void RendererCanvas::pushClip(Rect design) {
+    clips_.push_back(intersect(visibleArea(), design));
+    applyClip();
+}
+
+void RendererCanvas::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+Rect RendererCanvas::visibleArea() const {
+    if (!clips_.empty()) return clips_.back();
+    return {0, 0, design_.width, design_.height};
+}
+
+void RendererCanvas::applyClip() {
+    Rect area = visibleArea();
+    Vec2 topLeft = designToPixel({area.minX(), area.maxY()});
+    Vec2 bottomRight = designToPixel({area.maxX(), area.minY()});
+    int x0 = static_cast<int>(std::lround(topLeft.x));
+    int y0 = static_cast<int>(std::lround(topLeft.y));
+    int x1 = static_cast<int>(std::lround(bottomRight.x));
+    int y1 = static_cast<int>(std::lround(bottomRight.y));
+    SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&rect, &viewport_, &clipped)) clipped = {viewport_.x, viewport_.y, 0, 0};
+    // An empty clip rectangle means "no clipping" to SDL; a 0-size clip must hide everything.
+    if (clipped.w == 0 || clipped.h == 0) clipped = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &clipped);
+}
+
+}  // namespace engine
