@@ -13,6 +13,8 @@ namespace engine {
 
 Node* Node::create() { return createAutoreleased<Node>(); }
 
+Node::Node() = default;
+
 Node::~Node() {
     // Stop without running anything: the node is going away.
     for (auto& action : actions_)

@@ -42,6 +42,7 @@ class Node : public Counted {
 public:
     static Node* create();
     bool init() { return true; }
+    Node();
     ~Node() override;
 
     // --- tree -----------------------------------------------------------------------------

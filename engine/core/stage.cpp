@@ -81,6 +81,7 @@ void Stage::setClock(std::unique_ptr<Clock> clock) {
     stoppedTotal_ = 0;
     stoppedAt_ = clock_->now();
     lastFrameTime_ = now();
+    frameCount_ = 0;
 }
 
 double Stage::now() const {

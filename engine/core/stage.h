@@ -57,7 +57,7 @@ public:
     void end();
 
     // --- frame loop -------------------------------------------------------------------------
-    void setClock(std::unique_ptr<Clock> clock);  // default: SteadyClock; restarts stage time
+    void setClock(std::unique_ptr<Clock> clock);  // default SteadyClock; restarts time and count
     Clock& clock() { return *clock_; }
     double now() const;  // stage time in seconds
     void setFrameInterval(double seconds);  // default 1/60; the host paces frames with it
