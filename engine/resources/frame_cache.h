@@ -12,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +20,8 @@
 #include "engine/resources/texture.h"
 
 namespace engine {
+
+struct SpriteSheet;
 
 class FrameCache {
 public:
@@ -62,12 +63,15 @@ private:
 
     void report(const std::string& line) const;
     std::shared_ptr<Texture> loadSheetTexture(const std::string& file,
+                                              const std::string& sheetPath,
                                               const std::string& textureName);
+    std::shared_ptr<Texture> loadShared(const std::string& path, std::string* error);
+    bool addFrames(const std::string& file, const SpriteSheet& sheet,
+                   const std::shared_ptr<Texture>& texture);
 
     std::map<std::string, Entry, std::less<>> frames_;
     std::map<std::string, std::vector<std::string>> sheets_;  // sheet -> frame names it added
     std::map<std::string, std::weak_ptr<Texture>> textures_;  // resolved path -> live texture
-    std::set<std::string> missingPictures_;                   // names already found missing
     ProblemSink sink_;
 };
 

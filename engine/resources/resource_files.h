@@ -26,10 +26,23 @@ public:
     // Full path of the first search path holding `name`, or nullopt (missing or refused).
     std::optional<std::string> resolve(const std::string& name) const;
     bool exists(const std::string& name) const { return resolve(name).has_value(); }
+    // Full path of `name` taken in the folder of the already resolved file `sibling`, under the
+    // same rules; nullopt when it is not there.
+    std::optional<std::string> resolveBeside(const std::string& sibling,
+                                             const std::string& name) const;
 
     // Whole file. Text mode stops at the first zero byte. Missing or unreadable: nullopt.
     std::optional<std::string> readText(const std::string& name) const;
     std::optional<std::string> readBinary(const std::string& name) const;
+    // Reads a file already resolved to a full path (no further checks).
+    static std::optional<std::string> readResolved(const std::string& path);
+
+private:
+    std::optional<std::string> inside(const std::string& directory, const std::string& name) const;
+
+    std::string root_ = ".";
+    std::string canonicalRoot_;  // empty when the root does not exist
+    std::vector<std::string> searchPaths_;
 };
 
 }  // namespace engine

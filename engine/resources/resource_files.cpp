@@ -1,0 +1,99 @@
+// Resolution of resource names under the root and whole-file reads.
+#include "engine/resources/resource_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string canonicalOrEmpty(const fs::path& path) {
+    std::error_code ec;
+    fs::path canonical = fs::canonical(path, ec);
+    return ec ? std::string() : canonical.string();
+}
+
+// True when `path` (canonical) is `root` (canonical) or lies below it.
+bool isWithin(const std::string& path, const std::string& root) {
+    if (path.compare(0, root.size(), root) != 0) return false;
+    return path.size() == root.size() || path[root.size()] == '/' || root == "/";
+}
+
+// Names are relative, non-empty and free of zero bytes; everything else is refused before
+// the file system is asked.
+bool isAcceptableName(const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos) return false;
+    return !fs::path(name).is_absolute() && name.front() != '/';
+}
+
+}  // namespace
+
+ResourceFiles& ResourceFiles::instance() {
+    static ResourceFiles files;
+    return files;
+}
+
+void ResourceFiles::setRoot(const std::string& directory) {
+    root_ = directory;
+    canonicalRoot_ = canonicalOrEmpty(directory);
+}
+
+const std::string& ResourceFiles::root() const { return root_; }
+
+void ResourceFiles::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+
+const std::vector<std::string>& ResourceFiles::searchPaths() const { return searchPaths_; }
+
+std::optional<std::string> ResourceFiles::inside(const std::string& directory,
+                                                 const std::string& name) const {
+    std::string root = canonicalRoot_.empty() ? canonicalOrEmpty(root_) : canonicalRoot_;
+    if (root.empty() || !isAcceptableName(name)) return std::nullopt;
+    // The canonical form follows every symbolic link, so a link leading out of the root shows
+    // up as a path outside it.
+    std::string full = canonicalOrEmpty(fs::path(directory) / name);
+    if (full.empty() || !isWithin(full, root)) return std::nullopt;
+    std::error_code ec;
+    if (!fs::is_regular_file(full, ec)) return std::nullopt;
+    return full;
+}
+
+std::optional<std::string> ResourceFiles::resolve(const std::string& name) const {
+    if (!isAcceptableName(name)) return std::nullopt;
+    for (const std::string& entry : searchPaths_) {
+        fs::path directory = fs::path(entry).is_absolute() ? fs::path(entry) : fs::path(root_) / entry;
+        if (auto found = inside(directory.string(), name)) return found;
+    }
+    return inside(root_, name);
+}
+
+std::optional<std::string> ResourceFiles::resolveBeside(const std::string& sibling,
+                                                        const std::string& name) const {
+    return inside(fs::path(sibling).parent_path().string(), name);
+}
+
+std::optional<std::string> ResourceFiles::readResolved(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> ResourceFiles::readBinary(const std::string& name) const {
+    auto path = resolve(name);
+    if (!path) return std::nullopt;
+    return readResolved(*path);
+}
+
+std::optional<std::string> ResourceFiles::readText(const std::string& name) const {
+    auto bytes = readBinary(name);
+    if (bytes) bytes->resize(bytes->find('\0') == std::string::npos ? bytes->size() : bytes->find('\0'));
+    return bytes;
+}
+
+}  // namespace engine
