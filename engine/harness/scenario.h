@@ -1,0 +1,49 @@
+// Scenario scripts: the steps the headless host plays, one per line.
+//
+//   wait SECONDS                  advance the clock
+//   tap X Y                       tap at a design point
+//   drag X1 Y1 X2 Y2 SECONDS      drag from one design point to another over that time
+//   shot FILE.png                 write a screenshot
+//   tree                          print the tree dump
+//   type TEXT                     type the rest of the line into the focused text field
+//   key NAME                      press a key (Backspace, Delete, Enter, Escape, Tab, Left,
+//                                 Right, Up, Down, Home, End)
+//   quit                          stop here
+//
+// Lines whose first non-blank character is '#' and blank lines are ignored. Anything else is an
+// error naming the line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/core/text_input.h"
+
+namespace engine {
+
+struct ScenarioStep {
+    enum class Kind { Wait, Tap, Drag, Shot, Tree, Type, KeyPress, Quit };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    double seconds = 0;  // wait, drag
+    Vec2 from, to;  // tap (from), drag
+    std::string text;  // shot file, typed text
+    Key key = Key::Enter;
+};
+
+struct ScenarioError {
+    int line = 0;
+    std::string message;
+    std::string describe() const;  // "line 3: ..."
+};
+
+struct Scenario {
+    std::vector<ScenarioStep> steps;
+    std::optional<ScenarioError> error;  // the first malformed line; no steps then
+};
+
+Scenario parseScenario(const std::string& text);
+
+}  // namespace engine

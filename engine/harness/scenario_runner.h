@@ -1,0 +1,26 @@
+// Plays parsed scenario steps on a harness.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/harness/harness.h"
+#include "engine/harness/scenario.h"
+
+namespace engine {
+
+// Writes a screenshot; false (with its reason on `err`) on failure. Empty: no rendering.
+using ShotFn = std::function<bool(const std::string& path)>;
+
+struct ScenarioOutcome {
+    bool quit = false;  // a quit step ended the run
+    int failedShots = 0;
+};
+
+// `tree` prints the dump on `out`; a failed shot is reported on `err` and the run goes on.
+ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& steps, const ShotFn& shot,
+                            std::ostream& out, std::ostream& err);
+
+}  // namespace engine
