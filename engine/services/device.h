@@ -1,0 +1,83 @@
+// Device services the game asks the platform for: vibration, the native message box, opening a
+// web link in the system browser, and the debug log. Every call is recorded so tests can assert
+// it. In headless mode (set by the host) nothing reaches the desktop: message boxes and links
+// are recorded and printed to stderr only, so a headless run never blocks.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct MessageBoxCall {
+    std::string title;
+    std::string message;
+    bool shown = false;  // an SDL message box was put up (window mode with a window)
+};
+
+struct UrlCall {
+    std::string url;
+    bool allowed = false;  // an http, https or file link
+    bool opened = false;   // handed to the system browser
+};
+
+struct LogLine {
+    std::string tag;
+    std::string text;
+};
+
+struct DeviceRecord {
+    std::vector<double> vibrations;  // seconds
+    std::vector<MessageBoxCall> messageBoxes;
+    std::vector<UrlCall> urls;
+    std::vector<LogLine> logLines;
+};
+
+class Device {
+public:
+    using VibrationListener = std::function<void(double seconds)>;
+    // Hands a link to the system browser; true when it went. Defaults to SDL_OpenURL.
+    using UrlOpener = std::function<bool(const std::string& url)>;
+
+    Device();
+    static Device& instance();
+
+    void setHeadless(bool headless) { headless_ = headless; }
+    bool isHeadless() const { return headless_; }
+    // The window message boxes belong to; without one they are printed instead.
+    void setWindow(SDL_Window* window) { window_ = window; }
+
+    // Vibrates for `seconds` (> 0; other values are ignored). The desktop has no motor: the
+    // call is recorded and passed to the listener (the host may shake the phone picture).
+    void vibrate(double seconds);
+    void setVibrationListener(VibrationListener listener) { vibrationListener_ = listener; }
+
+    // Shows the message with its title and waits for the player to dismiss it (window mode
+    // with a window); otherwise prints "title: message" on stderr.
+    void showMessageBox(const std::string& message, const std::string& title);
+
+    // Opens an http, https or file link in the system browser (not when headless). Any other
+    // scheme, or a link with control characters, is refused with a line on stderr. Returns
+    // whether the link was opened.
+    bool openUrl(const std::string& url);
+    void setUrlOpener(UrlOpener opener) { urlOpener_ = opener; }
+    static bool isAllowedUrl(const std::string& url);
+
+    // One debug line "D/tag: text" on stderr.
+    void debugLog(const std::string& tag, const std::string& text);
+
+    const DeviceRecord& record() const { return record_; }
+    void clearRecord() { record_ = {}; }
+
+private:
+    bool headless_ = false;
+    SDL_Window* window_ = nullptr;
+    VibrationListener vibrationListener_;
+    UrlOpener urlOpener_;
+    DeviceRecord record_;
+};
+
+}  // namespace engine
