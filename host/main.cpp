@@ -1,2 +1,87 @@
-// The desktop program: plays the host application's role for the game module.
-int main() { return 0; }
+// The desktop program: plays the host application's role for the game module. It reads the
+// command line, points the resources and the store at their folders, installs the desktop host
+// bridge, and runs the start scene headless or in a window.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "engine/resources/resource_files.h"
+#include "game/platform/DesktopHostBridge.h"
+#include "host/host_options.h"
+#include "host/host_run.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void installHostBridge(const HostOptions& options) {
+    DesktopHostBridge::Metrics metrics;
+    if (options.density) metrics.density = *options.density;
+    if (options.viewSize) {
+        metrics.screenWidth = static_cast<int>(options.viewSize->width);
+        metrics.screenHeight = static_cast<int>(options.viewSize->height);
+    }
+    HostBridge::install(std::make_unique<DesktopHostBridge>(metrics));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = "hollowbright";
+    const HostOptionsResult parsed = parseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << program << ": " << parsed.error << " (see --help)\n";
+        return kExitUsage;
+    }
+    const HostOptions& options = parsed.options;
+    if (options.help) {
+        std::cout << hostUsage(program);
+        return 0;
+    }
+
+    engine::Scenario scenario;
+    if (!options.scenarioFile.empty()) {
+        const auto text = readFile(options.scenarioFile);
+        if (!text) {
+            std::cerr << program << ": cannot read the scenario " << options.scenarioFile << "\n";
+            return kExitUsage;
+        }
+        scenario = engine::parseScenario(*text);
+        if (scenario.error) {
+            std::cerr << program << ": " << options.scenarioFile << ": " << scenario.error->describe() << "\n";
+            return kExitUsage;
+        }
+    }
+    if (!options.contentDir.empty()) {
+        if (!isDirectory(options.contentDir)) {
+            std::cerr << program << ": --content: " << options.contentDir << " is not a folder\n";
+            return kExitUsage;
+        }
+        engine::ResourceFiles::instance().setRoot(options.contentDir);
+    }
+    if (!options.dataDir.empty()) {
+        // The store opens its folder from this variable on first use.
+        setenv("HOLLOWBRIGHT_DATA_DIR", options.dataDir.c_str(), 1);
+    }
+    installHostBridge(options);
+
+    const std::vector<engine::ScenarioStep>* steps = options.scenarioFile.empty() ? nullptr : &scenario.steps;
+    return options.headless ? runHeadless(options, steps) : runWindow(options, steps);
+}

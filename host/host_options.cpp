@@ -1,0 +1,102 @@
+// Parsing and documenting the host program's command line.
+#include "host/host_options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+std::optional<int> positiveInt(const std::string& text) {
+    int value = 0;
+    const char* last = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), last, value);
+    if (ec != std::errc() || ptr != last || value <= 0) return std::nullopt;
+    return value;
+}
+
+std::optional<engine::Size> parseSize(const std::string& text) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto w = positiveInt(text.substr(0, x));
+    auto h = positiveInt(text.substr(x + 1));
+    if (!w || !h || *w > 16384 || *h > 16384) return std::nullopt;
+    return engine::Size(static_cast<float>(*w), static_cast<float>(*h));
+}
+
+std::optional<float> parseDensity(const std::string& text) {
+    float value = 0;
+    const char* last = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), last, value);
+    if (ec != std::errc() || ptr != last || !std::isfinite(value) || value <= 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
+    HostOptionsResult result;
+    HostOptions& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size()) return args[++i];
+            return std::nullopt;
+        };
+        auto fail = [&](const std::string& message) {
+            result.error = message;
+            return result;
+        };
+        if (name == "--headless" || name == "--help" || name == "-h") {
+            if (inlineValue) return fail(name + " takes no value");
+            (name == "--headless" ? o.headless : o.help) = true;
+        } else if (name == "--size") {
+            auto v = value();
+            if (!v) return fail("--size needs a value WxH");
+            o.viewSize = parseSize(*v);
+            if (!o.viewSize) return fail("--size: \"" + *v + "\" is not WxH with positive whole numbers");
+        } else if (name == "--density") {
+            auto v = value();
+            if (!v) return fail("--density needs a number");
+            o.density = parseDensity(*v);
+            if (!o.density) return fail("--density: \"" + *v + "\" is not a positive number");
+        } else if (name == "--scenario" || name == "--content" || name == "--data-dir") {
+            auto v = value();
+            if (!v || v->empty()) return fail(name + " needs a path");
+            (name == "--scenario" ? o.scenarioFile : name == "--content" ? o.contentDir : o.dataDir) = *v;
+        } else {
+            return fail("unknown option \"" + args[i] + "\"");
+        }
+    }
+    return result;
+}
+
+std::string hostUsage(const std::string& program) {
+    return "Usage: " + program + " [options]\n"
+           "\n"
+           "Runs Hollowbright in a window, or headless on a virtual clock.\n"
+           "\n"
+           "Options:\n"
+           "  --headless         no window: steps a virtual 60 fps clock. Without --scenario it\n"
+           "                     runs 2 seconds, prints the tree dump and writes the screenshot\n"
+           "                     hollowbright-headless.png in the current folder.\n"
+           "  --size WxH         view size in pixels (default 750x1334; a window is shrunk to fit\n"
+           "                     the display unless the size is given)\n"
+           "  --scenario FILE    plays the steps in FILE, one per line, then exits (also in a\n"
+           "                     window, on the virtual clock). Steps: wait SECONDS, tap X Y,\n"
+           "                     drag X1 Y1 X2 Y2 SECONDS, shot FILE.png, tree, type TEXT,\n"
+           "                     key NAME, quit. Points are design units (750x1334, y up);\n"
+           "                     '#' starts a comment line. A malformed line exits with code 2.\n"
+           "  --content DIR      folder of the story content (resources)\n"
+           "  --data-dir DIR     folder of the persistent store (store.sqlite3)\n"
+           "  --density N        screen density reported to the game (pixels per dp)\n"
+           "  --help             this text\n"
+           "\n"
+           "Exit codes: 0 done, 1 a failure while running (window, screenshot), 2 bad options or\n"
+           "scenario.\n";
+}

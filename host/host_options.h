@@ -1,0 +1,30 @@
+// The host program's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+
+struct HostOptions {
+    bool headless = false;
+    bool help = false;
+    std::optional<engine::Size> viewSize;  // --size WxH, in view pixels
+    std::string scenarioFile;  // --scenario FILE
+    std::string contentDir;  // --content DIR
+    std::string dataDir;  // --data-dir DIR
+    std::optional<float> density;  // --density N
+};
+
+struct HostOptionsResult {
+    HostOptions options;
+    std::string error;  // empty when the command line was understood
+};
+
+// Parses the arguments after the program name. Options take their value as the next argument
+// or after '=' ("--size 750x1334", "--size=750x1334").
+HostOptionsResult parseHostOptions(const std::vector<std::string>& args);
+
+// The --help text.
+std::string hostUsage(const std::string& program);
