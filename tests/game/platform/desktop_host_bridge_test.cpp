@@ -7,6 +7,7 @@
 namespace {
 
 struct ArgumentCase {
+    const char* name;
     std::vector<std::string> args;
     float density;
     int width;
@@ -27,11 +28,15 @@ TEST_P(DesktopMetricsFromArguments, ReadsDensityAndSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesktopMetricsFromArguments,
-    testing::Values(ArgumentCase{{}, 2.0f, 750, 1334},
-                    ArgumentCase{{"--density", "3.5", "--size", "1080x2340"}, 3.5f, 1080, 2340},
-                    ArgumentCase{{"--density=1.5", "--size=640x1136"}, 1.5f, 640, 1136},
-                    // the host's own options pass through untouched
-                    ArgumentCase{{"--content", "/tmp/x", "--size", "720x1280"}, 2.0f, 720, 1280}));
+    testing::Values(
+        ArgumentCase{"Defaults", {}, 2.0f, 750, 1334},
+        ArgumentCase{
+            "SeparateValues", {"--density", "3.5", "--size", "1080x2340"}, 3.5f, 1080, 2340},
+        ArgumentCase{"JoinedValues", {"--density=1.5", "--size=640x1136"}, 1.5f, 640, 1136},
+        // the host's own options pass through untouched
+        ArgumentCase{
+            "OtherOptions", {"--content", "/tmp/x", "--size", "720x1280"}, 2.0f, 720, 1280}),
+    [](const testing::TestParamInfo<ArgumentCase>& info) { return info.param.name; });
 
 TEST(DesktopMetricsFromArguments, RejectsUnreadableValuesNamingTheOption) {
     const std::vector<std::vector<std::string>> bad = {
