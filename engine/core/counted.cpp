@@ -25,8 +25,9 @@ const std::shared_ptr<bool>& Counted::aliveToken() {
 }
 
 ReleasePool& ReleasePool::current() {
-    static ReleasePool pool;
-    return pool;
+    // Never destroyed, like the stage: objects still pending at exit stay reachable.
+    static ReleasePool* pool = new ReleasePool();
+    return *pool;
 }
 
 void ReleasePool::drain() {
