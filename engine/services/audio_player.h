@@ -50,11 +50,11 @@ struct AudioRecord {
     bool musicPaused = false;
     float musicVolume = 1.0f;
     float effectsVolume = 1.0f;
-    bool effectsPaused = false;  // between pauseAllEffects() and resumeAllEffects()
-    std::vector<EffectPlay> effects;       // every effect started, in order
-    std::vector<int> stoppedEffects;       // ids given to stopEffect()
-    std::vector<std::string> preloaded;    // names currently preloaded
-    std::vector<std::string> unplayable;   // names that were missing or could not be decoded
+    bool effectsPaused = false;           // between pauseAllEffects() and resumeAllEffects()
+    std::vector<EffectPlay> effects;      // every effect started, in order
+    std::vector<int> stoppedEffects;      // ids given to stopEffect()
+    std::vector<std::string> preloaded;   // names currently preloaded
+    std::vector<std::string> unplayable;  // names that were missing or could not be decoded
     int musicStarts = 0;
     int musicStops = 0;
     int pauseAllCount = 0;
@@ -63,7 +63,7 @@ struct AudioRecord {
 };
 
 class AudioPlayer {
-public:
+  public:
     // Full path of a sound name, or nullopt when there is no such file.
     using PathResolver = std::function<std::optional<std::string>(const std::string& name)>;
 
@@ -96,8 +96,8 @@ public:
 
     // Effects: playEffect returns the effect's id (> 0), or 0 when nothing plays. Pan runs from
     // -1 (left) to 1 (right); gain 0..1 multiplies the effects volume.
-    int playEffect(const std::string& name, bool loop = false, float pitch = 1.0f,
-                   float pan = 0.0f, float gain = 1.0f);
+    int playEffect(const std::string& name, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                   float gain = 1.0f);
     void stopEffect(int id);
     void pauseAllEffects();
     void resumeAllEffects();
@@ -112,7 +112,7 @@ public:
     const AudioRecord& record() const { return record_; }
     void clearRecord();  // keeps the volumes
 
-private:
+  private:
     AudioBackend& backend();
     std::optional<std::string> findFile(const std::string& name) const;
     void reportUnplayable(const std::string& name, const std::string& why);

@@ -37,7 +37,7 @@ struct DeviceRecord {
 };
 
 class Device {
-public:
+  public:
     using VibrationListener = std::function<void(double seconds)>;
     // Hands a link to the system browser; true when it went. Defaults to SDL_OpenURL.
     using UrlOpener = std::function<bool(const std::string& url)>;
@@ -72,7 +72,7 @@ public:
     const DeviceRecord& record() const { return record_; }
     void clearRecord() { record_ = {}; }
 
-private:
+  private:
     bool headless_ = false;
     SDL_Window* window_ = nullptr;
     VibrationListener vibrationListener_;

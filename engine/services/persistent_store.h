@@ -24,7 +24,7 @@
 namespace engine {
 
 class PersistentStore {
-public:
+  public:
     PersistentStore();
     ~PersistentStore();
     PersistentStore(const PersistentStore&) = delete;
@@ -62,20 +62,20 @@ public:
     // Groups the setters made while it lives into one commit (nested scopes join the outer
     // one). Until the outermost scope ends, its writes are not yet durable.
     class Batch {
-    public:
+      public:
         explicit Batch(PersistentStore& store = PersistentStore::instance());
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
-    private:
+      private:
         PersistentStore& store_;
     };
 
     // The clock that names moved-aside files (tests pin it).
     void setTimeSource(std::function<std::time_t()> now);
 
-private:
+  private:
     struct Impl;
     void beginBatch();
     void endBatch();
