@@ -66,15 +66,17 @@ std::optional<NinePatchPicture> parseNinePatch(const Image& withBorder) {
     return result;
 }
 
-std::shared_ptr<const NinePatchPicture> ninePatchOf(const SpriteFrame& frame) {
+namespace {
+
+std::shared_ptr<const NinePatchPicture> cachedUpright(const SpriteFrame& frame, bool asNinePatch) {
     // Keyed by the texture's identity and version and the frame's place in it, so a reloaded
     // texture or another frame of the same name makes a fresh picture.
-    using Key = std::tuple<uint64_t, uint64_t, std::string, int, int, int, int, bool>;
+    using Key = std::tuple<uint64_t, uint64_t, std::string, int, int, int, int, bool, bool>;
     static std::map<Key, std::weak_ptr<const NinePatchPicture>> cache;
     if (!frame.texture()) return nullptr;
     const PixelRect r = frame.rect();
     Key key{frame.texture()->id(), frame.texture()->version(), frame.name(), r.x, r.y,
-            r.width, r.height, frame.rotated()};
+            r.width, r.height, frame.rotated(), asNinePatch};
     auto it = cache.find(key);
     if (it != cache.end()) {
         if (auto live = it->second.lock()) return live;
@@ -84,7 +86,7 @@ std::shared_ptr<const NinePatchPicture> ninePatchOf(const SpriteFrame& frame) {
 
     Image upright = frame.extractUpright();
     std::shared_ptr<NinePatchPicture> made;
-    if (isNinePatchName(frame.name())) {
+    if (asNinePatch && isNinePatchName(frame.name())) {
         if (auto parsed = parseNinePatch(upright)) made = std::make_shared<NinePatchPicture>(*parsed);
     }
     if (!made) {
@@ -95,6 +97,16 @@ std::shared_ptr<const NinePatchPicture> ninePatchOf(const SpriteFrame& frame) {
     }
     cache[key] = made;
     return made;
+}
+
+}  // namespace
+
+std::shared_ptr<const NinePatchPicture> ninePatchOf(const SpriteFrame& frame) {
+    return cachedUpright(frame, true);
+}
+
+std::shared_ptr<const NinePatchPicture> uprightPictureOf(const SpriteFrame& frame) {
+    return cachedUpright(frame, false);
 }
 
 }  // namespace engine

@@ -38,5 +38,8 @@ bool isNinePatchName(const std::string& name);
 // The upright picture of a frame ready for nine-slicing (stripped and marked when the frame's
 // name is a nine-patch name), shared between sprites of the same frame.
 std::shared_ptr<const NinePatchPicture> ninePatchOf(const SpriteFrame& frame);
+// The frame's pixels upright at the untrimmed size, shared likewise. Sprites draw rotated frames
+// from it: texture sampling of a quarter-turned picture is not exact on every renderer.
+std::shared_ptr<const NinePatchPicture> uprightPictureOf(const SpriteFrame& frame);
 
 }  // namespace engine

@@ -108,15 +108,56 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
     return up.texture;
 }
 
+namespace {
+
+// An upright, axis-aligned rectangle in pixels whose texels are an upright rectangle too (maybe
+// mirrored): drawn as a plain copy. SDL's software renderer turns such geometry into copies
+// itself but loses a texel on odd sizes, so the canvas does it exactly.
+struct RectCopy {
+    SDL_FRect dst;
+    SDL_Rect src;
+    int flip = SDL_FLIP_NONE;
+};
+
+bool asRectCopy(const Vec2 p[4], const Vec2 t[4], bool textured, RectCopy& out) {
+    if (p[0].y != p[1].y || p[2].y != p[3].y || p[0].x != p[3].x || p[1].x != p[2].x) return false;
+    if (p[0].x == p[1].x || p[0].y == p[3].y) return false;
+    int flip = SDL_FLIP_NONE;
+    if (p[1].x < p[0].x) flip |= SDL_FLIP_HORIZONTAL;
+    if (p[3].y > p[0].y) flip |= SDL_FLIP_VERTICAL;  // pixel y grows downwards
+    float x0 = std::min(p[0].x, p[1].x), x1 = std::max(p[0].x, p[1].x);
+    float y0 = std::min(p[0].y, p[3].y), y1 = std::max(p[0].y, p[3].y);
+    out.dst = {x0, y0, x1 - x0, y1 - y0};
+    out.flip = flip;
+    if (!textured) return true;
+    if (t[0].y != t[1].y || t[2].y != t[3].y || t[0].x != t[3].x || t[1].x != t[2].x) return false;
+    if (!(t[1].x > t[0].x && t[3].y < t[0].y)) return false;  // the texels must be upright
+    float sx = t[0].x, sy = t[3].y, sw = t[1].x - t[0].x, sh = t[0].y - t[3].y;
+    if (sx != std::floor(sx) || sy != std::floor(sy) || sw != std::floor(sw) || sh != std::floor(sh))
+        return false;
+    out.src = {static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sw), static_cast<int>(sh)};
+    return true;
+}
+
+}  // namespace
+
+void RendererCanvas::flushGeometry(SDL_Texture* texture) {
+    if (vertices_.empty()) return;
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
 void RendererCanvas::drawQuads(const PixelSource* source, const Quad* quads, size_t count) {
     if (count == 0) return;
     SDL_Texture* texture = nullptr;
-    float invW = 1, invH = 1;
+    float texW = 1, texH = 1;
     if (source) {
         texture = textureFor(*source);
         if (!texture) return;
-        invW = 1.0f / source->width;
-        invH = 1.0f / source->height;
+        texW = static_cast<float>(source->width);
+        texH = static_cast<float>(source->height);
     }
     const Rect area = visibleArea();
     vertices_.clear();
@@ -132,19 +173,36 @@ void RendererCanvas::drawQuads(const PixelSource* source, const Quad* quads, siz
             y1 = std::max(y1, c.y);
         }
         if (x1 < area.minX() || x0 > area.maxX() || y1 < area.minY() || y0 > area.maxY()) continue;
+        Vec2 pixels[4];
+        for (int i = 0; i < 4; ++i) pixels[i] = designToPixel(quad.corners[i]);
+        const Color4 c = quad.color;
+        RectCopy copy;
+        if (asRectCopy(pixels, quad.texels, texture != nullptr, copy)) {
+            flushGeometry(texture);
+            if (texture) {
+                SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(texture, c.a);
+                SDL_RenderCopyExF(renderer_, texture, &copy.src, &copy.dst, 0, nullptr,
+                                  static_cast<SDL_RendererFlip>(copy.flip));
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
+            } else {
+                SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRectF(renderer_, &copy.dst);
+            }
+            continue;
+        }
         int base = static_cast<int>(vertices_.size());
-        SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
+        SDL_Color color{c.r, c.g, c.b, c.a};
         for (int i = 0; i < 4; ++i) {
-            Vec2 p = designToPixel(quad.corners[i]);
-            vertices_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, color,
-                                           SDL_FPoint{quad.texels[i].x * invW,
-                                                      quad.texels[i].y * invH}});
+            // Divided, not multiplied by a reciprocal, so whole texels stay whole.
+            vertices_.push_back(SDL_Vertex{SDL_FPoint{pixels[i].x, pixels[i].y}, color,
+                                           SDL_FPoint{quad.texels[i].x / texW,
+                                                      quad.texels[i].y / texH}});
         }
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
-    if (vertices_.empty()) return;
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    flushGeometry(texture);
 }
 
 void RendererCanvas::pushClip(Rect design) {

@@ -54,6 +54,7 @@ private:
         uint64_t lastUsed = 0;
     };
     SDL_Texture* textureFor(const PixelSource& source);
+    void flushGeometry(SDL_Texture* texture);
     void applyClip();
     void evictUnused();
 

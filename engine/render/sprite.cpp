@@ -32,6 +32,7 @@ Sprite::~Sprite() = default;
 
 void Sprite::setFrame(std::shared_ptr<SpriteFrame> frame) {
     frame_ = std::move(frame);
+    upright_ = frame_ && frame_->rotated() ? uprightPictureOf(*frame_) : nullptr;
     setContentSize(frame_ ? frame_->originalSize() : Size{});
 }
 
@@ -51,7 +52,9 @@ void Sprite::draw(Canvas& canvas, const DrawContext& ctx) {
     const Size box = contentSize();
     const float sx = box.width / original.width, sy = box.height / original.height;
     // The trimmed part inside the untrimmed picture, in node space (y up).
-    const PixelRect at = frame_->placementInOriginal();
+    const PixelRect at = upright_ ? PixelRect{0, 0, upright_->picture.width(),
+                                              upright_->picture.height()}
+                                  : frame_->placementInOriginal();
     float x0 = at.x * sx, x1 = (at.x + at.width) * sx;
     float y0 = (original.height - at.y - at.height) * sy, y1 = (original.height - at.y) * sy;
     if (flipX_) {
@@ -67,9 +70,19 @@ void Sprite::draw(Canvas& canvas, const DrawContext& ctx) {
     q.corners[1] = ctx.world.apply({x1, y0});
     q.corners[2] = ctx.world.apply({x1, y1});
     q.corners[3] = ctx.world.apply({x0, y1});
-    frame_->uprightTexels(q.texels);
     q.color = quadColor(ctx);
-    PixelSource source = frame_->texture()->pixelSource();
+    PixelSource source;
+    if (upright_) {
+        source = upright_->source();
+        const float w = static_cast<float>(source.width), h = static_cast<float>(source.height);
+        q.texels[0] = {0, h};
+        q.texels[1] = {w, h};
+        q.texels[2] = {w, 0};
+        q.texels[3] = {0, 0};
+    } else {
+        source = frame_->texture()->pixelSource();
+        frame_->uprightTexels(q.texels);
+    }
     canvas.drawQuads(&source, &q, 1);
 }
 

@@ -1,6 +1,7 @@
 // Sprite: a node that shows one sprite frame at the frame's untrimmed size (content size = the
-// frame's original size, anchor (0.5, 0.5)). Trimmed and rotated frames are drawn upright with
-// their offset, straight from the sheet's texture. The frame can be changed later; flipX/flipY
+// frame's original size, anchor (0.5, 0.5)). Trimmed frames are drawn upright with their offset,
+// straight from the sheet's texture; rotated ones from a shared upright copy (sampling a
+// quarter-turned picture is not exact on every renderer). The frame can be changed later; flipX/flipY
 // mirror the picture inside its box. A sprite without a frame draws nothing.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "engine/render/nine_patch.h"
 
 namespace engine {
 
@@ -40,6 +42,7 @@ public:
 
 private:
     std::shared_ptr<SpriteFrame> frame_;
+    std::shared_ptr<const NinePatchPicture> upright_;  // for rotated frames
     bool flipX_ = false, flipY_ = false;
 };
 
