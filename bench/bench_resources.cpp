@@ -41,10 +41,11 @@ std::string makeSheet(int frames) {
                "," + std::to_string(h) + "}}</string>\n";
         xml += "        <key>sourceSize</key>\n        <string>{40,40}</string>\n      </dict>\n";
     }
-    xml += "    </dict>\n    <key>metadata</key>\n    <dict>\n      <key>format</key>\n"
-           "      <integer>2</integer>\n      <key>realTextureFileName</key>\n"
-           "      <string></string>\n      <key>textureFileName</key>\n"
-           "      <string>bench.png</string>\n    </dict>\n  </dict>\n</plist>\n";
+    xml +=
+        "    </dict>\n    <key>metadata</key>\n    <dict>\n      <key>format</key>\n"
+        "      <integer>2</integer>\n      <key>realTextureFileName</key>\n"
+        "      <string></string>\n      <key>textureFileName</key>\n"
+        "      <string>bench.png</string>\n    </dict>\n  </dict>\n</plist>\n";
     return xml;
 }
 
@@ -88,7 +89,8 @@ BENCHMARK(BM_FindFrame);
 
 // Decoding a 1024x1024 PNG texture, measured apart from the sheet.
 void BM_DecodePngTexture1024(benchmark::State& state) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_RGBA32);
     auto* pixels = static_cast<uint8_t*>(surface->pixels);
     for (int y = 0; y < 1024; ++y)
         for (int x = 0; x < 1024 * 4; ++x)

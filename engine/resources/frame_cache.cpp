@@ -25,12 +25,13 @@ std::string defaultTextureName(const std::string& file) {
 
 bool fitsIn(PixelRect region, const Texture& texture) {
     return region.x >= 0 && region.y >= 0 && region.width >= 0 && region.height >= 0 &&
-           region.x + region.width <= texture.width() && region.y + region.height <= texture.height();
+           region.x + region.width <= texture.width() &&
+           region.y + region.height <= texture.height();
 }
 
 std::string describe(PixelRect r) {
-    return "{{" + std::to_string(r.x) + "," + std::to_string(r.y) + "},{" + std::to_string(r.width) +
-           "," + std::to_string(r.height) + "}}";
+    return "{{" + std::to_string(r.x) + "," + std::to_string(r.y) + "},{" +
+           std::to_string(r.width) + "," + std::to_string(r.height) + "}}";
 }
 
 }  // namespace
@@ -42,7 +43,9 @@ FrameCache& FrameCache::instance() {
 
 FrameCache::FrameCache() = default;
 
-void FrameCache::setProblemSink(ProblemSink sink) { sink_ = std::move(sink); }
+void FrameCache::setProblemSink(ProblemSink sink) {
+    sink_ = std::move(sink);
+}
 
 void FrameCache::report(const std::string& line) const {
     // One line per problem, whatever the file put into the names it quotes.
@@ -97,7 +100,8 @@ std::shared_ptr<Texture> FrameCache::loadSheetTexture(const std::string& file,
     std::string error = "not found";
     auto texture = path ? loadShared(*path, &error) : nullptr;
     if (!texture)
-        report("sheet '" + file + "': texture '" + name + "' " + error + "; its frames are skipped");
+        report("sheet '" + file + "': texture '" + name + "' " + error +
+               "; its frames are skipped");
     return texture;
 }
 

@@ -24,7 +24,7 @@ namespace engine {
 struct SpriteSheet;
 
 class FrameCache {
-public:
+  public:
     using ProblemSink = std::function<void(const std::string& line)>;
 
     static FrameCache& instance();
@@ -55,15 +55,14 @@ public:
 
     void setProblemSink(ProblemSink sink);  // null restores standard error
 
-private:
+  private:
     struct Entry {
         std::shared_ptr<SpriteFrame> frame;
         std::string sheet;  // empty for frames added by hand or from picture files
     };
 
     void report(const std::string& line) const;
-    std::shared_ptr<Texture> loadSheetTexture(const std::string& file,
-                                              const std::string& sheetPath,
+    std::shared_ptr<Texture> loadSheetTexture(const std::string& file, const std::string& sheetPath,
                                               const std::string& textureName);
     std::shared_ptr<Texture> loadShared(const std::string& path, std::string* error);
     bool addFrames(const std::string& file, const SpriteSheet& sheet,

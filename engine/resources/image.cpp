@@ -23,7 +23,8 @@ void setError(std::string* error, std::string text) {
 }  // namespace
 
 Image::Image(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
 
 std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {

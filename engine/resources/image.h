@@ -17,7 +17,7 @@ struct PixelRect {
 };
 
 class Image {
-public:
+  public:
     Image() = default;
     Image(int width, int height);  // transparent black; negative sizes count as 0
 
@@ -45,7 +45,7 @@ public:
 
     bool operator==(const Image&) const = default;
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
 };

@@ -1,11 +1,10 @@
 // XML property lists read into PlistValue trees over pugixml.
 #include "engine/resources/plist.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <pugixml.hpp>
 
 namespace engine {
 
@@ -69,11 +68,12 @@ bool decodeBase64(std::string_view text, std::string& out) {
 }
 
 class Reader {
-public:
+  public:
     explicit Reader(int maxDepth) : maxDepth_(maxDepth) {}
 
     std::optional<PlistValue> read(const pugi::xml_node& node, int depth) {
-        if (depth > maxDepth_) return fail("nested deeper than " + std::to_string(maxDepth_) + " levels");
+        if (depth > maxDepth_)
+            return fail("nested deeper than " + std::to_string(maxDepth_) + " levels");
         const char* tag = node.name();
         if (std::strcmp(tag, "dict") == 0) return readDict(node, depth);
         if (std::strcmp(tag, "array") == 0) return readArray(node, depth);
@@ -86,7 +86,8 @@ public:
         if (std::strcmp(tag, "false") == 0) return PlistValue::boolean(false);
         if (std::strcmp(tag, "integer") == 0) {
             int64_t value = 0;
-            if (!parseInteger(text, value)) return fail("bad <integer> '" + std::string(text) + "'");
+            if (!parseInteger(text, value))
+                return fail("bad <integer> '" + std::string(text) + "'");
             return PlistValue::integer(value);
         }
         if (std::strcmp(tag, "real") == 0) {
@@ -104,7 +105,7 @@ public:
 
     const std::string& error() const { return error_; }
 
-private:
+  private:
     std::optional<PlistValue> fail(std::string why) {
         if (error_.empty()) error_ = std::move(why);
         return std::nullopt;
@@ -142,7 +143,8 @@ private:
             if (child.type() != pugi::node_element) continue;
             if (!key) {
                 if (std::strcmp(child.name(), "key") != 0)
-                    return fail(std::string("<dict> has <") + child.name() + "> where a <key> belongs");
+                    return fail(std::string("<dict> has <") + child.name() +
+                                "> where a <key> belongs");
                 key = child.text().get();
                 continue;
             }
@@ -180,7 +182,8 @@ PlistValue PlistValue::real(double value) {
     PlistValue v;
     v.kind_ = Kind::Real;
     v.number_ = value;
-    v.integer_ = std::isfinite(value) && std::fabs(value) < 9.2e18 ? static_cast<int64_t>(value) : 0;
+    v.integer_ =
+        std::isfinite(value) && std::fabs(value) < 9.2e18 ? static_cast<int64_t>(value) : 0;
     return v;
 }
 
@@ -221,11 +224,17 @@ int64_t PlistValue::integerValue() const {
     return numeric ? integer_ : 0;
 }
 
-bool PlistValue::truthy() const { return number() != 0; }
+bool PlistValue::truthy() const {
+    return number() != 0;
+}
 
-const PlistValue::Array& PlistValue::items() const { return array_ ? *array_ : kNoItems; }
+const PlistValue::Array& PlistValue::items() const {
+    return array_ ? *array_ : kNoItems;
+}
 
-const PlistValue::Dict& PlistValue::entries() const { return dict_ ? *dict_ : kNoEntries; }
+const PlistValue::Dict& PlistValue::entries() const {
+    return dict_ ? *dict_ : kNoEntries;
+}
 
 const PlistValue* PlistValue::find(std::string_view key) const {
     for (const auto& [name, value] : entries())
@@ -240,8 +249,8 @@ PlistResult parsePlist(std::string_view xml, int maxDepth) {
     pugi::xml_parse_result parsed =
         document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
-        result.error = std::string("not well-formed XML (") + parsed.description() +
-                       " at byte " + std::to_string(parsed.offset) + ")";
+        result.error = std::string("not well-formed XML (") + parsed.description() + " at byte " +
+                       std::to_string(parsed.offset) + ")";
         return result;
     }
     pugi::xml_node top = document.document_element();
@@ -250,9 +259,8 @@ PlistResult parsePlist(std::string_view xml, int maxDepth) {
         return result;
     }
     if (std::strcmp(top.name(), "plist") == 0) {
-        pugi::xml_node inner = top.find_child([](const pugi::xml_node& n) {
-            return n.type() == pugi::node_element;
-        });
+        pugi::xml_node inner =
+            top.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
         if (!inner) {
             result.error = "empty <plist>";
             return result;

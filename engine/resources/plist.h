@@ -15,12 +15,12 @@
 namespace engine {
 
 class PlistValue {
-public:
+  public:
     enum class Kind { String, Integer, Real, Boolean, Date, Data, Array, Dict };
     using Array = std::vector<PlistValue>;
     using Dict = std::vector<std::pair<std::string, PlistValue>>;  // in file order
 
-    PlistValue() = default;  // an empty string
+    PlistValue() = default;                                                // an empty string
     static PlistValue string(std::string text, Kind kind = Kind::String);  // also Date
     static PlistValue integer(int64_t value);
     static PlistValue real(double value);
@@ -40,12 +40,12 @@ public:
     int64_t integerValue() const;
     bool truthy() const;  // true, or a non-zero number
 
-    const Array& items() const;    // empty unless an array
-    const Dict& entries() const;   // empty unless a dict
+    const Array& items() const;   // empty unless an array
+    const Dict& entries() const;  // empty unless a dict
     // The entry `key` of a dict, or null (also when this is not a dict).
     const PlistValue* find(std::string_view key) const;
 
-private:
+  private:
     Kind kind_ = Kind::String;
     std::string text_;
     double number_ = 0;

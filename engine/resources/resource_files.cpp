@@ -43,11 +43,17 @@ void ResourceFiles::setRoot(const std::string& directory) {
     canonicalRoot_ = canonicalOrEmpty(directory);
 }
 
-const std::string& ResourceFiles::root() const { return root_; }
+const std::string& ResourceFiles::root() const {
+    return root_;
+}
 
-void ResourceFiles::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+void ResourceFiles::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_ = paths;
+}
 
-const std::vector<std::string>& ResourceFiles::searchPaths() const { return searchPaths_; }
+const std::vector<std::string>& ResourceFiles::searchPaths() const {
+    return searchPaths_;
+}
 
 std::optional<std::string> ResourceFiles::inside(const std::string& directory,
                                                  const std::string& name) const {
@@ -65,7 +71,8 @@ std::optional<std::string> ResourceFiles::inside(const std::string& directory,
 std::optional<std::string> ResourceFiles::resolve(const std::string& name) const {
     if (!isAcceptableName(name)) return std::nullopt;
     for (const std::string& entry : searchPaths_) {
-        fs::path directory = fs::path(entry).is_absolute() ? fs::path(entry) : fs::path(root_) / entry;
+        fs::path directory =
+            fs::path(entry).is_absolute() ? fs::path(entry) : fs::path(root_) / entry;
         if (auto found = inside(directory.string(), name)) return found;
     }
     return inside(root_, name);
@@ -92,7 +99,8 @@ std::optional<std::string> ResourceFiles::readBinary(const std::string& name) co
 
 std::optional<std::string> ResourceFiles::readText(const std::string& name) const {
     auto bytes = readBinary(name);
-    if (bytes) bytes->resize(bytes->find('\0') == std::string::npos ? bytes->size() : bytes->find('\0'));
+    if (bytes)
+        bytes->resize(bytes->find('\0') == std::string::npos ? bytes->size() : bytes->find('\0'));
     return bytes;
 }
 

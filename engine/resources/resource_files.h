@@ -11,7 +11,7 @@
 namespace engine {
 
 class ResourceFiles {
-public:
+  public:
     static ResourceFiles& instance();
 
     // The directory every search path and every name must stay inside.
@@ -37,7 +37,7 @@ public:
     // Reads a file already resolved to a full path (no further checks).
     static std::optional<std::string> readResolved(const std::string& path);
 
-private:
+  private:
     std::optional<std::string> inside(const std::string& directory, const std::string& name) const;
 
     std::string root_ = ".";

@@ -7,13 +7,15 @@ namespace engine {
 
 namespace {
 
-int roundToInt(double value) { return static_cast<int>(std::lround(value)); }
+int roundToInt(double value) {
+    return static_cast<int>(std::lround(value));
+}
 
 }  // namespace
 
-std::shared_ptr<SpriteFrame> SpriteFrame::create(std::string name,
-                                                 std::shared_ptr<Texture> texture, PixelRect rect,
-                                                 bool rotated, Vec2 offset, Size originalSize) {
+std::shared_ptr<SpriteFrame> SpriteFrame::create(std::string name, std::shared_ptr<Texture> texture,
+                                                 PixelRect rect, bool rotated, Vec2 offset,
+                                                 Size originalSize) {
     std::shared_ptr<SpriteFrame> frame(new SpriteFrame());
     frame->name_ = std::move(name);
     frame->texture_ = std::move(texture);

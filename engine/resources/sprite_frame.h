@@ -14,7 +14,7 @@
 namespace engine {
 
 class SpriteFrame {
-public:
+  public:
     // `rect`: top-left corner in the texture and the upright trimmed size. A rotated frame
     // occupies rect.height x rect.width pixels of the texture from that corner.
     static std::shared_ptr<SpriteFrame> create(std::string name, std::shared_ptr<Texture> texture,
@@ -42,7 +42,7 @@ public:
     // The frame's pixels upright at the untrimmed size, transparent around the trimmed part.
     Image extractUpright() const;
 
-private:
+  private:
     SpriteFrame() = default;
 
     std::string name_;

@@ -37,36 +37,39 @@ bool parseBraced(std::string_view text, double* out, int count) {
     auto pair = [&](double* two) {
         return expect('{') && number(two[0]) && expect(',') && number(two[1]) && expect('}');
     };
-    bool ok = count == 2 ? pair(out) : (expect('{') && pair(out) && expect(',') && pair(out + 2) &&
-                                       expect('}'));
+    bool ok = count == 2
+                  ? pair(out)
+                  : (expect('{') && pair(out) && expect(',') && pair(out + 2) && expect('}'));
     return ok && s.empty();
 }
 
-bool isWhole(double v) { return v == std::floor(v); }
+bool isWhole(double v) {
+    return v == std::floor(v);
+}
 
 class FrameReader {
-public:
+  public:
     FrameReader(const std::string& name, const PlistValue& fields) : name_(name), fields_(fields) {}
 
     std::optional<SheetFrame> read(std::string& problem) {
         SheetFrame frame;
         frame.name = name_;
         if (!fields_.isDict()) return refuse(problem, "is not a dict");
-        bool ok = fields_.find("textureRect")  ? readFormat3(frame)
-                  : fields_.find("frame")      ? readFormat1And2(frame)
-                  : fields_.find("x")          ? readFormat0(frame)
-                                               : (why_ = "has no rectangle", false);
+        bool ok = fields_.find("textureRect") ? readFormat3(frame)
+                  : fields_.find("frame")     ? readFormat1And2(frame)
+                  : fields_.find("x")         ? readFormat0(frame)
+                                              : (why_ = "has no rectangle", false);
         if (!ok) return refuse(problem, why_);
         if (frame.originalSize.width <= 0 || frame.originalSize.height <= 0)
-            frame.originalSize = Size(static_cast<float>(frame.rect.width),
-                                      static_cast<float>(frame.rect.height));
+            frame.originalSize =
+                Size(static_cast<float>(frame.rect.width), static_cast<float>(frame.rect.height));
         if (frame.originalSize.width > kMaxFrameSide || frame.originalSize.height > kMaxFrameSide)
             return refuse(problem, "has an untrimmed size beyond " +
                                        std::to_string(static_cast<int>(kMaxFrameSide)) + " pixels");
         return frame;
     }
 
-private:
+  private:
     std::optional<SheetFrame> refuse(std::string& problem, const std::string& why) {
         problem = "frame '" + name_ + "' " + why + "; skipped";
         return std::nullopt;
@@ -99,8 +102,8 @@ private:
     bool numberField(const char* key, double& out, bool required) {
         const PlistValue* value = fields_.find(key);
         if (!value) return !required || fail(std::string("has no ") + key);
-        bool numeric = value->kind() == PlistValue::Kind::Integer ||
-                       value->kind() == PlistValue::Kind::Real;
+        bool numeric =
+            value->kind() == PlistValue::Kind::Integer || value->kind() == PlistValue::Kind::Real;
         if (!numeric || !std::isfinite(value->number()))
             return fail(std::string("has a non-numeric ") + key);
         out = value->number();
@@ -116,7 +119,8 @@ private:
         double rect[4] = {}, offset[2] = {}, original[2] = {};
         if (!numberField("x", rect[0], true) || !numberField("y", rect[1], true) ||
             !numberField("width", rect[2], true) || !numberField("height", rect[3], true) ||
-            !numberField("offsetX", offset[0], false) || !numberField("offsetY", offset[1], false) ||
+            !numberField("offsetX", offset[0], false) ||
+            !numberField("offsetY", offset[1], false) ||
             !numberField("originalWidth", original[0], false) ||
             !numberField("originalHeight", original[1], false))
             return false;
@@ -182,8 +186,8 @@ SpriteSheet parseSpriteSheet(std::string_view plistXml) {
     sheet.readable = true;
     const PlistValue* metadata = root.find("metadata");
     if (metadata) {
-        if (const PlistValue* format = metadata->find("format")) sheet.format = static_cast<int>(
-            std::clamp<int64_t>(format->integerValue(), -1, 1000));
+        if (const PlistValue* format = metadata->find("format"))
+            sheet.format = static_cast<int>(std::clamp<int64_t>(format->integerValue(), -1, 1000));
         if (sheet.format < 0 || sheet.format > 3)
             sheet.problems.push_back("unknown sheet format " + std::to_string(sheet.format) +
                                      "; frames read by their keys");

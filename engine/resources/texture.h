@@ -13,7 +13,7 @@
 namespace engine {
 
 class Texture {
-public:
+  public:
     // A texture over `image`; `name` says where it came from (for messages and tree dumps).
     static std::shared_ptr<Texture> create(Image image, std::string name = {});
     // Reads and decodes a resource file through the search paths; null when that fails.
@@ -37,7 +37,7 @@ public:
     // The pixels as the canvas takes them.
     PixelSource pixelSource() const;
 
-private:
+  private:
     Texture(Image image, std::string name);
 
     uint64_t id_;

@@ -34,7 +34,7 @@ std::string textureNamed(const std::string& name) {
 }
 
 class FrameCacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         texture = hbtest::readFile(kFixtures / "packed_plain.png");
         ResourceFiles::instance().setRoot((tree.path() / "game").string());
@@ -53,9 +53,9 @@ protected:
 };
 
 TEST_F(FrameCacheTest, LoadsOnceAndRemovesHarmlessly) {
-    tree.write("game/res/a.plist", sheet(frame("one.png", "{{0,0},{12,8}}") +
-                                             frame("two.png", "{{13,0},{10,10}}"),
-                                         textureNamed("a.png")));
+    tree.write("game/res/a.plist",
+               sheet(frame("one.png", "{{0,0},{12,8}}") + frame("two.png", "{{13,0},{10,10}}"),
+                     textureNamed("a.png")));
     tree.write("game/res/a.png", texture);
     cache.removeSheet("a.plist");  // not loaded: nothing happens
     EXPECT_FALSE(cache.isSheetLoaded("a.plist"));
@@ -159,11 +159,11 @@ TEST_F(FrameCacheTest, DamagedSheetsReportAndLoadWhatIsValid) {
     };
     const Case cases[] = {
         {"malformed XML", "<plist><dict><key>frames", true, false, 0, "unreadable property list"},
-        {"missing texture", sheet(frame("a.png", "{{0,0},{1,1}}"), textureNamed("gone.png")),
-         false, false, 0, "texture 'gone.png' not found"},
+        {"missing texture", sheet(frame("a.png", "{{0,0},{1,1}}"), textureNamed("gone.png")), false,
+         false, 0, "texture 'gone.png' not found"},
         {"texture outside the root",
-         sheet(frame("a.png", "{{0,0},{1,1}}"), textureNamed("../../outside.png")), false, false,
-         0, "not found"},
+         sheet(frame("a.png", "{{0,0},{1,1}}"), textureNamed("../../outside.png")), false, false, 0,
+         "not found"},
         {"a bad frame among good ones",
          sheet(frame("a.png", "{{0,0},{1,1}}") + frame("b.png", "{{0,0},{x,1}}"),
                textureNamed("d.png")),
@@ -198,9 +198,9 @@ TEST_F(FrameCacheTest, MissingSheetIsReportedAndNotRecorded) {
 }
 
 TEST_F(FrameCacheTest, SheetWithoutTextureNameUsesItsOwnNameWithPng) {
-    tree.write("game/res/novel_top_0001.plist",
-               sheet(frame("a.png", "{{0,0},{1,1}}"),
-                     "<key>realTextureFileName</key><string></string>"));
+    tree.write(
+        "game/res/novel_top_0001.plist",
+        sheet(frame("a.png", "{{0,0},{1,1}}"), "<key>realTextureFileName</key><string></string>"));
     tree.write("game/res/novel_top_0001.png", texture);
     EXPECT_TRUE(cache.addSheet("novel_top_0001.plist"));
     EXPECT_TRUE(cache.find("a.png"));
@@ -212,12 +212,26 @@ TEST_F(FrameCacheTest, SheetDataWithATextureGivenByTheCaller) {
     auto given = engine::Texture::create(*image, "given");
     EXPECT_TRUE(cache.addSheetData("mem.plist", sheet(frame("m.png", "{{0,0},{3,3}}"), ""), given));
     EXPECT_EQ(cache.find("m.png")->texture(), given);
-    EXPECT_FALSE(cache.addSheetData("none.plist", sheet(frame("n.png", "{{0,0},{3,3}}"), ""),
-                                    nullptr));
+    EXPECT_FALSE(
+        cache.addSheetData("none.plist", sheet(frame("n.png", "{{0,0},{3,3}}"), ""), nullptr));
     EXPECT_FALSE(cache.find("n.png"));
     EXPECT_EQ(problems.size(), 1u);
 }
 
-TEST(FrameCacheInstance, IsOneObject) { EXPECT_EQ(&FrameCache::instance(), &FrameCache::instance()); }
+TEST(FrameCacheInstance, IsOneObject) {
+    EXPECT_EQ(&FrameCache::instance(), &FrameCache::instance());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameCacheProblems, GoToStandardErrorOneLineEachByDefault) {
+    engine::FrameCache cache;
+    ::testing::internal::CaptureStderr();
+    cache.addSheet("no_such_sheet_here.plist");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "resources: sheet 'no_such_sheet_here.plist' not found\n");
+}
 
 }  // namespace

@@ -23,10 +23,12 @@ struct Packed {
     int tolerance;  // per channel; lossy JPEG textures differ slightly
 };
 
-void PrintTo(const Packed& packed, std::ostream* out) { *out << packed.sheet; }
+void PrintTo(const Packed& packed, std::ostream* out) {
+    *out << packed.sheet;
+}
 
 class PackedSheets : public ::testing::TestWithParam<Packed> {
-protected:
+  protected:
     void SetUp() override {
         ResourceFiles::instance().setRoot(kFixtures.string());
         ResourceFiles::instance().setSearchPaths({});
@@ -46,7 +48,8 @@ int largestDifference(const Image& a, const Image& b) {
             // Fully transparent pixels may carry any colour.
             if ((p & 0xff) == 0 && (q & 0xff) == 0) continue;
             for (int shift = 0; shift < 32; shift += 8) {
-                int d = static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff);
+                int d =
+                    static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff);
                 worst = std::max(worst, std::abs(d));
             }
         }
@@ -97,8 +100,8 @@ TEST_F(PackedSheets, TheMixedSheetHoldsRotatedTrimmedAndFractionalFrames) {
         if (frame->rotated() && frame->rect().width < frame->originalSize().width)
             kinds.insert("rotated and trimmed");
     }
-    EXPECT_EQ(kinds, (std::set<std::string>{"rotated", "trimmed", "fractional",
-                                            "rotated and trimmed"}));
+    EXPECT_EQ(kinds,
+              (std::set<std::string>{"rotated", "trimmed", "fractional", "rotated and trimmed"}));
 }
 
 // The corners handed to the renderer must sample the same pixels extractUpright copies.

@@ -62,8 +62,8 @@ TEST(Plist, MalformedInputIsRefusedWithAReason) {
     const char* cases[] = {
         "",
         "not xml at all",
-        "<plist><dict><key>a</key></dict></plist>",                     // key without value
-        "<plist><dict><string>x</string></dict></plist>",               // value without key
+        "<plist><dict><key>a</key></dict></plist>",        // key without value
+        "<plist><dict><string>x</string></dict></plist>",  // value without key
         "<plist><dict><key>a</key><integer>1x</integer></dict></plist>",
         "<plist><dict><key>a</key><integer>99999999999999999999</integer></dict></plist>",
         "<plist><dict><key>a</key><real>one</real></dict></plist>",
@@ -72,7 +72,7 @@ TEST(Plist, MalformedInputIsRefusedWithAReason) {
         "<plist><array>stray<true/></array></plist>",
         "<plist><string><b>x</b></string></plist>",
         "<plist></plist>",
-        "<plist><dict><key>a</key><string>x</string>",                  // unterminated
+        "<plist><dict><key>a</key><string>x</string>",  // unterminated
     };
     for (const char* xml : cases) {
         SCOPED_TRACE(xml);

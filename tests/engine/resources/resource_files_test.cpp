@@ -14,7 +14,7 @@ using engine::ResourceFiles;
 namespace fs = std::filesystem;
 
 class ResourceFilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tree.write("game/res/bg.png", "res-bg");
         tree.write("game/data/bg.png", "data-bg");

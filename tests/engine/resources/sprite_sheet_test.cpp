@@ -33,26 +33,46 @@ TEST(SpriteSheet, ReadsEachFormat) {
          "<key>offsetX</key><real>0.5</real><key>offsetY</key><real>-1</real>"
          "<key>originalWidth</key><integer>-13</integer><key>originalHeight</key>"
          "<integer>9</integer></dict>",
-         0, {2, 3, 10, 6}, false, {0.5f, -1}, {13, 9}},
+         0,
+         {2, 3, 10, 6},
+         false,
+         {0.5f, -1},
+         {13, 9}},
         {"format 1",
          "<key>a.png</key><dict><key>frame</key><string>{{4, 5}, {7, 8}}</string>"
          "<key>offset</key><string>{1,-2}</string><key>sourceColorRect</key>"
          "<string>{{2,3},{7,8}}</string><key>sourceSize</key><string>{9,10}</string></dict>",
-         1, {4, 5, 7, 8}, false, {1, -2}, {9, 10}},
+         1,
+         {4, 5, 7, 8},
+         false,
+         {1, -2},
+         {9, 10}},
         {"format 2",
          "<key>a.png</key><dict><key>frame</key><string>{{0,11},{6,25}}</string>"
          "<key>offset</key><string>{-0.5,-2.5}</string><key>rotated</key><true/>"
          "<key>sourceSize</key><string>{9,30}</string></dict>",
-         2, {0, 11, 6, 25}, true, {-0.5f, -2.5f}, {9, 30}},
+         2,
+         {0, 11, 6, 25},
+         true,
+         {-0.5f, -2.5f},
+         {9, 30}},
         {"format 3",
          "<key>a.png</key><dict><key>textureRect</key><string>{{1,2},{3,4}}</string>"
          "<key>spriteOffset</key><string>{0,1}</string><key>textureRotated</key><true/>"
          "<key>spriteSourceSize</key><string>{5,6}</string><key>spriteSize</key>"
          "<string>{3,4}</string><key>aliases</key><array><string>b.png</string></array></dict>",
-         3, {1, 2, 3, 4}, true, {0, 1}, {5, 6}},
+         3,
+         {1, 2, 3, 4},
+         true,
+         {0, 1},
+         {5, 6}},
         {"no untrimmed size",
          "<key>a.png</key><dict><key>frame</key><string>{{0,0},{3,2}}</string></dict>",
-         2, {0, 0, 3, 2}, false, {0, 0}, {3, 2}},
+         2,
+         {0, 0, 3, 2},
+         false,
+         {0, 0},
+         {3, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -95,8 +115,9 @@ TEST(SpriteSheet, TextureNameComesFromTheMetadata) {
 }
 
 TEST(SpriteSheet, BadFramesAreSkippedAndTheRestKept) {
-    const std::string good = "<key>good.png</key><dict><key>frame</key>"
-                             "<string>{{0,0},{2,2}}</string></dict>";
+    const std::string good =
+        "<key>good.png</key><dict><key>frame</key>"
+        "<string>{{0,0},{2,2}}</string></dict>";
     const char* bad[] = {
         "<key>bad.png</key><string>not a dict</string>",
         "<key>bad.png</key><dict><key>frame</key><string>{{0,0},{2}}</string></dict>",
@@ -112,7 +133,8 @@ TEST(SpriteSheet, BadFramesAreSkippedAndTheRestKept) {
     };
     for (const char* frame : bad) {
         SCOPED_TRACE(frame);
-        auto sheet = parseSpriteSheet(sheetXml(good + frame, "<key>format</key><integer>2</integer>"));
+        auto sheet =
+            parseSpriteSheet(sheetXml(good + frame, "<key>format</key><integer>2</integer>"));
         ASSERT_EQ(sheet.frames.size(), 1u);
         EXPECT_EQ(sheet.frames[0].name, "good.png");
         ASSERT_EQ(sheet.problems.size(), 1u);
@@ -121,8 +143,10 @@ TEST(SpriteSheet, BadFramesAreSkippedAndTheRestKept) {
 }
 
 TEST(SpriteSheet, NotASheetAtAll) {
-    for (const char* xml : {"", "<plist><array/></plist>", "<plist><dict><key>frames</key>"
-                                                           "<array/></dict></plist>", "<<<"}) {
+    for (const char* xml : {"", "<plist><array/></plist>",
+                            "<plist><dict><key>frames</key>"
+                            "<array/></dict></plist>",
+                            "<<<"}) {
         SCOPED_TRACE(xml);
         auto sheet = parseSpriteSheet(xml);
         EXPECT_FALSE(sheet.readable);
@@ -131,9 +155,9 @@ TEST(SpriteSheet, NotASheetAtAll) {
 }
 
 TEST(SpriteSheet, UnknownFormatIsNotedButFramesAreStillRead) {
-    auto sheet = parseSpriteSheet(sheetXml(
-        "<key>a.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string></dict>",
-        "<key>format</key><integer>9</integer>"));
+    auto sheet = parseSpriteSheet(
+        sheetXml("<key>a.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string></dict>",
+                 "<key>format</key><integer>9</integer>"));
     EXPECT_EQ(sheet.frames.size(), 1u);
     EXPECT_EQ(sheet.problems.size(), 1u);
 }

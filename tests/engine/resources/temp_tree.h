@@ -10,7 +10,7 @@
 namespace hbtest {
 
 class TempTree {
-public:
+  public:
     TempTree() {
         static int counter = 0;
         path_ = std::filesystem::temp_directory_path() /
@@ -36,7 +36,7 @@ public:
         return file;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
