@@ -1,0 +1,179 @@
+// GameWindow: window, renderer, view rectangle, fullscreen switching and mouse-as-touch input.
+#include "engine/render/game_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/stage.h"
+
+namespace engine {
+namespace {
+
+class PresentingCanvas final : public RendererCanvas {
+public:
+    using RendererCanvas::RendererCanvas;
+
+protected:
+    void present() override { SDL_RenderPresent(renderer()); }
+};
+
+}  // namespace
+
+GameWindow::~GameWindow() { close(); }
+
+SDL_Rect GameWindow::viewRectFor(Size design, int outputWidth, int outputHeight, bool keepAspect) {
+    outputWidth = std::max(outputWidth, 1);
+    outputHeight = std::max(outputHeight, 1);
+    if (!keepAspect || design.width <= 0 || design.height <= 0) {
+        return {0, 0, outputWidth, outputHeight};
+    }
+    const double scale = std::min(outputWidth / static_cast<double>(design.width),
+                                  outputHeight / static_cast<double>(design.height));
+    int w = std::max(1, static_cast<int>(std::lround(design.width * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(design.height * scale)));
+    w = std::min(w, outputWidth);
+    h = std::min(h, outputHeight);
+    return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+}
+
+Size GameWindow::defaultWindowSize(Size design, SDL_Rect usable) {
+    if (design.width <= 0 || design.height <= 0) return {750, 1334};
+    double scale = 1.0;
+    if (usable.w > 0 && usable.h > 0) {
+        scale = std::min({1.0, 0.9 * usable.w / design.width, 0.9 * usable.h / design.height});
+    }
+    return {static_cast<float>(std::floor(design.width * scale)),
+            static_cast<float>(std::floor(design.height * scale))};
+}
+
+bool GameWindow::open(const WindowOptions& options) {
+    close();
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "window: cannot start SDL video: %s\n", SDL_GetError());
+        return false;
+    }
+    design_ = options.design;
+    Size size = options.size;
+    if (size.width <= 0 || size.height <= 0) {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+        size = defaultWindowSize(design_, usable);
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
+                               static_cast<int>(size.height),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        std::fprintf(stderr, "window: cannot open the window: %s\n", SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        std::fprintf(stderr, "window: cannot make a renderer: %s\n", SDL_GetError());
+        close();
+        return false;
+    }
+    canvas_ = std::make_unique<PresentingCanvas>(renderer_);
+    Stage::instance().setCanvas(canvas_.get());
+    setFullscreen(options.fullscreen);
+    syncView();
+    return true;
+}
+
+void GameWindow::close() {
+    if (canvas_ && Stage::instance().canvas() == canvas_.get()) Stage::instance().setCanvas(nullptr);
+    canvas_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    mouseDown_ = false;
+}
+
+void GameWindow::syncView() {
+    if (!renderer_) return;
+    int pw = 1, ph = 1;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    view_ = viewRectFor(design_, pw, ph, fullscreen_);
+    canvas_->setViewport(view_, design_);
+    Stage::instance().setViewSize({static_cast<float>(view_.w), static_cast<float>(view_.h)});
+}
+
+void GameWindow::setFullscreen(bool on) {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "window: cannot switch fullscreen: %s\n", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    syncView();
+}
+
+void GameWindow::toggleFullscreen() { setFullscreen(!fullscreen_); }
+
+Vec2 GameWindow::windowToView(int x, int y, bool* inside) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    float px = static_cast<float>(x) * pw / std::max(ww, 1) - view_.x;
+    float py = static_cast<float>(y) * ph / std::max(wh, 1) - view_.y;
+    if (inside) *inside = px >= 0 && py >= 0 && px < view_.w && py < view_.h;
+    return {std::clamp(px, 0.0f, static_cast<float>(view_.w)),
+            std::clamp(py, 0.0f, static_cast<float>(view_.h))};
+}
+
+bool GameWindow::handleEvent(const SDL_Event& e) {
+    Stage& stage = Stage::instance();
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                syncView();
+                return true;
+            }
+            return false;
+        case SDL_KEYDOWN: {
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (!e.key.repeat && (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
+                toggleFullscreen();
+                return true;
+            }
+            return false;
+        }
+        case SDL_MOUSEBUTTONDOWN: {
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return false;
+            bool inside = false;
+            Vec2 at = windowToView(e.button.x, e.button.y, &inside);
+            if (!inside) return true;  // a press on the black bars is nobody's touch
+            mouseDown_ = true;
+            stage.queueTouchDown(0, at);
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            if (!mouseDown_ || e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            stage.queueTouchMove(0, windowToView(e.motion.x, e.motion.y));
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
+            mouseDown_ = false;
+            stage.queueTouchUp(0, windowToView(e.button.x, e.button.y));
+            return true;
+        default:
+            return false;
+    }
+}
+
+void GameWindow::pumpEvents(const std::function<void(const SDL_Event&)>& others) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (!handleEvent(e) && others) others(e);
+    }
+}
+
+}  // namespace engine
