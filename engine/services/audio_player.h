@@ -110,7 +110,9 @@ class AudioPlayer {
     void unloadEffect(const std::string& name);
 
     const AudioRecord& record() const { return record_; }
-    void clearRecord();  // keeps the volumes
+    // Forgets the history (effects, stops, counters, unplayable names); keeps the current
+    // music, pause states, preloads and volumes.
+    void clearRecord();
 
   private:
     AudioBackend& backend();

@@ -1,0 +1,230 @@
+// The audio player facade: resolves sound names to files (with the extension fallback), keeps
+// the record of what was asked, and hands the work to the backend chosen at start.
+#include "engine/services/audio_player.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/services/audio_backend.h"
+
+namespace engine {
+namespace {
+
+float clampUnit(float value, float low = 0.0f) {
+    if (!(value >= low)) return low;  // also NaN
+    return std::min(value, 1.0f);
+}
+
+std::optional<std::string> existingFile(const std::string& name) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(name, ec)) return name;
+    return std::nullopt;
+}
+
+// "sounds/theme.mp3" -> "sounds/theme"; a name without an extension is its own stem.
+std::string stemOf(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const size_t slash = name.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
+    return name.substr(0, dot);
+}
+
+}  // namespace
+
+AudioPlayer::AudioPlayer() = default;
+AudioPlayer::~AudioPlayer() {
+    shutdown();
+}
+
+AudioPlayer& AudioPlayer::instance() {
+    static AudioPlayer player;
+    return player;
+}
+
+void AudioPlayer::start(AudioBackendKind kind) {
+    shutdown();
+    if (kind != AudioBackendKind::Silent) {
+        std::string error;
+        backend_ = makeMixerAudioBackend(error);
+        if (!backend_) std::cerr << "audio: no sound device (" << error << "); playing silently\n";
+    }
+    if (!backend_) backend_ = makeSilentAudioBackend();
+    backend_->setMusicVolume(record_.musicVolume);
+    backend_->setEffectsVolume(record_.effectsVolume);
+}
+
+void AudioPlayer::shutdown() {
+    if (!backend_) return;
+    backend_.reset();
+    preloadedPaths_.clear();
+    record_.preloaded.clear();
+    record_.musicName.clear();
+    record_.musicPath.clear();
+    record_.musicPaused = false;
+    record_.effectsPaused = false;
+}
+
+bool AudioPlayer::isStarted() const {
+    return backend_ != nullptr;
+}
+bool AudioPlayer::isSilent() const {
+    return !backend_ || backend_->isSilent();
+}
+
+void AudioPlayer::setPathResolver(PathResolver resolver) {
+    resolver_ = std::move(resolver);
+}
+
+AudioBackend& AudioPlayer::backend() {
+    if (!backend_) start(AudioBackendKind::Automatic);
+    return *backend_;
+}
+
+std::optional<std::string> AudioPlayer::findFile(const std::string& name) const {
+    auto resolve = [this](const std::string& candidate) {
+        return resolver_ ? resolver_(candidate) : existingFile(candidate);
+    };
+    if (auto path = resolve(name)) return path;
+    const std::string stem = stemOf(name);
+    for (const char* extension : {".ogg", ".wav", ".mp3"}) {
+        const std::string candidate = stem + extension;
+        if (candidate == name) continue;
+        if (auto path = resolve(candidate)) return path;
+    }
+    return std::nullopt;
+}
+
+void AudioPlayer::reportUnplayable(const std::string& name, const std::string& why) {
+    record_.unplayable.push_back(name);
+    std::cerr << "audio: cannot play \"" << name << "\": " << why << "\n";
+}
+
+void AudioPlayer::playMusic(const std::string& name, bool loop) {
+    if (name.empty()) return;
+    const auto path = findFile(name);
+    if (!path) return reportUnplayable(name, "no such file");
+    std::string error;
+    if (!backend().playMusic(*path, loop, error)) return reportUnplayable(name, error);
+    record_.musicName = name;
+    record_.musicPath = *path;
+    record_.musicLooping = loop;
+    record_.musicPaused = false;
+    ++record_.musicStarts;
+}
+
+void AudioPlayer::stopMusic() {
+    if (backend_) backend_->stopMusic();
+    record_.musicName.clear();
+    record_.musicPath.clear();
+    record_.musicPaused = false;
+    ++record_.musicStops;
+}
+
+void AudioPlayer::pauseMusic() {
+    if (!backend_ || record_.musicName.empty()) return;
+    backend_->pauseMusic();
+    record_.musicPaused = true;
+}
+
+void AudioPlayer::resumeMusic() {
+    if (!backend_ || !record_.musicPaused) return;
+    backend_->resumeMusic();
+    record_.musicPaused = false;
+}
+
+bool AudioPlayer::isMusicPlaying() const {
+    return backend_ && backend_->isMusicPlaying();
+}
+
+void AudioPlayer::setMusicVolume(float volume) {
+    record_.musicVolume = clampUnit(volume);
+    if (backend_) backend_->setMusicVolume(record_.musicVolume);
+}
+
+float AudioPlayer::musicVolume() const {
+    return record_.musicVolume;
+}
+
+int AudioPlayer::playEffect(const std::string& name, bool loop, float pitch, float pan,
+                            float gain) {
+    if (name.empty()) return 0;
+    auto preloaded = preloadedPaths_.find(name);
+    const auto path = preloaded != preloadedPaths_.end() ? preloaded->second : findFile(name);
+    if (!path) {
+        reportUnplayable(name, "no such file");
+        return 0;
+    }
+    const int id = nextEffectId_++;
+    std::string error;
+    if (!backend().playEffect(id, *path, loop, clampUnit(pan, -1.0f), clampUnit(gain), error)) {
+        reportUnplayable(name, error);
+        return 0;
+    }
+    record_.effects.push_back({id, name, *path, loop, pitch, pan, gain});
+    return id;
+}
+
+void AudioPlayer::stopEffect(int id) {
+    record_.stoppedEffects.push_back(id);
+    if (backend_) backend_->stopEffect(id);
+}
+
+void AudioPlayer::pauseAllEffects() {
+    ++record_.pauseAllCount;
+    record_.effectsPaused = true;
+    if (backend_) backend_->pauseAllEffects();
+}
+
+void AudioPlayer::resumeAllEffects() {
+    ++record_.resumeAllCount;
+    record_.effectsPaused = false;
+    if (backend_) backend_->resumeAllEffects();
+}
+
+void AudioPlayer::stopAllEffects() {
+    ++record_.stopAllCount;
+    if (backend_) backend_->stopAllEffects();
+}
+
+void AudioPlayer::setEffectsVolume(float volume) {
+    record_.effectsVolume = clampUnit(volume);
+    if (backend_) backend_->setEffectsVolume(record_.effectsVolume);
+}
+
+float AudioPlayer::effectsVolume() const {
+    return record_.effectsVolume;
+}
+
+void AudioPlayer::preloadEffect(const std::string& name) {
+    if (name.empty() || preloadedPaths_.count(name)) return;
+    const auto path = findFile(name);
+    if (!path) return reportUnplayable(name, "no such file");
+    std::string error;
+    if (!backend().preloadEffect(*path, error)) return reportUnplayable(name, error);
+    preloadedPaths_[name] = *path;
+    record_.preloaded.push_back(name);
+}
+
+void AudioPlayer::unloadEffect(const std::string& name) {
+    auto preloaded = preloadedPaths_.find(name);
+    const auto path = preloaded != preloadedPaths_.end() ? preloaded->second : findFile(name);
+    if (preloaded != preloadedPaths_.end()) preloadedPaths_.erase(preloaded);
+    std::erase(record_.preloaded, name);
+    if (path && backend_) backend_->unloadEffect(*path);
+}
+
+void AudioPlayer::clearRecord() {
+    AudioRecord fresh;
+    fresh.musicName = record_.musicName;
+    fresh.musicPath = record_.musicPath;
+    fresh.musicLooping = record_.musicLooping;
+    fresh.musicPaused = record_.musicPaused;
+    fresh.musicVolume = record_.musicVolume;
+    fresh.effectsVolume = record_.effectsVolume;
+    fresh.effectsPaused = record_.effectsPaused;
+    fresh.preloaded = record_.preloaded;
+    record_ = std::move(fresh);
+}
+
+}  // namespace engine
