@@ -14,6 +14,8 @@ struct ArgumentCase {
     int height;
 };
 
+void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
+
 class DesktopMetricsFromArguments : public testing::TestWithParam<ArgumentCase> {};
 
 TEST_P(DesktopMetricsFromArguments, ReadsDensityAndSize) {
