@@ -189,6 +189,20 @@ TEST_F(ActionTest, CallBacksMayRemoveTheTargetOrItsParent) {
     EXPECT_EQ(weakParent.get(), nullptr);
     EXPECT_EQ(child.get(), nullptr);
 
+    // A timer that removes its own node's parent.
+    Node* holder = addNode();
+    Weak<Node> timed = Node::create();
+    holder->addChild(timed.get());
+    int calls = 0;
+    timed.get()->every("t", 0, [&](float) {
+        ++calls;
+        holder->removeFromParent();
+    });
+    timed.get()->every("u", 0, [&](float) { ++calls; });  // cancelled by the removal
+    advance(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(timed.get(), nullptr);
+
     Weak<Node> self = addNode();
     self.get()->startAction(act::forever(act::chain({act::delay(0.1), act::removeSelf()})));
     self.get()->startAction(act::forever(act::delay(1)));  // a second action on the same node

@@ -90,4 +90,32 @@ TEST_F(StageFrameTest, StoppedLoopDoesNothingAndInputWaits) {
     EXPECT_EQ(log, (std::vector<std::string>{"touch"}));
 }
 
+struct Field final : TextInputSink {
+    std::string text;
+    std::vector<Key> keys;
+    void insertText(const std::string& utf8) override { text += utf8; }
+    void keyPressed(Key key) override { keys.push_back(key); }
+};
+
+TEST_F(StageFrameTest, TypedInputGoesToTheFocusedFieldAndADestroyedFieldLetsGo) {
+    {
+        Field field;
+        stage().queueText("dropped");  // no focus yet when the frame runs
+        advance();
+        stage().setTextFocus(&field);
+        stage().queueText("ヒカ");
+        stage().queueText("ル");
+        stage().queueKey(Key::Backspace);
+        EXPECT_EQ(field.text, "");
+        advance();
+        EXPECT_EQ(field.text, "ヒカル");
+        EXPECT_EQ(field.keys, (std::vector<Key>{Key::Backspace}));
+    }
+    EXPECT_EQ(stage().textFocus(), nullptr);
+    stage().queueKey(Key::Enter);
+    advance();  // nobody to hear it, and nothing dangling
+    EXPECT_EQ(keyFromName("bAcKsPaCe"), Key::Backspace);
+    EXPECT_EQ(keyFromName("F1"), std::nullopt);
+}
+
 }  // namespace
