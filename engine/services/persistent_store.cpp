@@ -227,35 +227,18 @@ struct PersistentStore::Impl {
         return db != nullptr;
     }
 
-    // Runs one write; a file found damaged mid-session is replaced and the write retried.
+    // Runs one write (committed unless a batch is open). A failure is told on stderr; a file
+    // that turns out damaged is moved aside when the store next opens.
     void write(const std::string& key, const std::function<void(sqlite3_stmt*)>& bindRest,
                Statement Statements::*which) {
         if (!ensureOpen()) return;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            sqlite3_stmt* stmt = (statements.get()->*which).get();
-            int rc;
-            {
-                StatementUse use(stmt);
-                bindKey(stmt, key);
-                if (bindRest) bindRest(stmt);
-                rc = sqlite3_step(stmt);
-            }
-            if (rc == SQLITE_DONE) return;
-            if (attempt == 0 && isDamage(rc) && !inMemory) {
-                std::string file = path;
-                closeConnection();
-                std::string aside = moveAside();
-                std::cerr << "hollowbright: the saved data in " << file
-                          << " was found damaged; it was moved to " << aside
-                          << " and the game continues with default settings\n";
-                openFile(file);
-                if (!db) return;
-                continue;
-            }
-            std::cerr << "hollowbright: could not save the setting \"" << key
-                      << "\": " << lastError() << "\n";
-            return;
-        }
+        sqlite3_stmt* stmt = (statements.get()->*which).get();
+        StatementUse use(stmt);
+        bindKey(stmt, key);
+        if (bindRest) bindRest(stmt);
+        if (sqlite3_step(stmt) == SQLITE_DONE) return;
+        std::cerr << "hollowbright: could not save the setting \"" << key << "\": " << lastError()
+                  << "\n";
     }
 
     // Reads the entry under `key` when it has type `type`; `use` gets the value column.

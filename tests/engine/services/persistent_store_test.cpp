@@ -34,7 +34,8 @@ class StoreTest : public ::testing::Test {
 };
 
 TEST_F(StoreTest, EveryTypeRoundTripsAndSurvivesReopening) {
-    const std::string text("UTF-8 ヒカル, a \0 byte, \"quotes\"", 40);
+    static const char kText[] = "UTF-8 ヒカル, a \0 byte, \"quotes\"";
+    const std::string text(kText, sizeof kText - 1);
     store.setString("s", text);
     store.setString("empty", "");
     store.setInt("min", std::numeric_limits<int>::min());
@@ -181,6 +182,8 @@ TEST(StoreLocation, DefaultPathFollowsTheEnvironment) {
 TEST(StoreLocation, FirstUseWithoutOpenCreatesTheDefaultFolders) {
     TempFolder folder;
     const std::string dataDir = folder.file("deep/er/data");
+    const char* previous = std::getenv("HOLLOWBRIGHT_DATA_DIR");
+    const std::string saved = previous ? previous : "";
     setenv("HOLLOWBRIGHT_DATA_DIR", dataDir.c_str(), 1);
     {
         PersistentStore store;
@@ -189,7 +192,10 @@ TEST(StoreLocation, FirstUseWithoutOpenCreatesTheDefaultFolders) {
         store.close();
         EXPECT_EQ(store.getString("key_user_name"), "Aoi");  // reopens the same file
     }
-    unsetenv("HOLLOWBRIGHT_DATA_DIR");
+    if (previous)
+        setenv("HOLLOWBRIGHT_DATA_DIR", saved.c_str(), 1);
+    else
+        unsetenv("HOLLOWBRIGHT_DATA_DIR");
     PersistentStore again;
     ASSERT_TRUE(again.openInFolder(dataDir));
     EXPECT_EQ(again.getString("key_user_name"), "Aoi");
