@@ -14,7 +14,9 @@ struct ArgumentCase {
     int height;
 };
 
-void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ArgumentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DesktopMetricsFromArguments : public testing::TestWithParam<ArgumentCase> {};
 
