@@ -10,8 +10,10 @@
 // ("theme.mp3" may be shipped as "theme.ogg"). A missing or undecodable file is a silent no-op
 // with one line on stderr. Pitch is recorded but not applied: SDL_mixer cannot change pitch.
 //
-// The first call starts the player with the automatic backend choice; shutdown() releases the
-// device and every loaded sound, and a later call starts it again.
+// The first call that plays or preloads starts the player with the automatic backend choice
+// unless start() chose one; volumes set before that are applied when it starts. shutdown()
+// (the host calls it at exit) releases the device and every loaded sound, forgets the current
+// music, and a later call starts the player again.
 #pragma once
 
 #include <functional>
