@@ -51,7 +51,13 @@ float Font::advance(char32_t cp) {
 
 float Font::kerning(char32_t previous, char32_t cp) {
     if (!kerning_ || previous == 0) return 0;
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, previous, cp));
+    // FreeType reads kerning from the font file on every call; pairs are cached.
+    const uint64_t key = (static_cast<uint64_t>(previous) << 32) | cp;
+    auto it = kernings_.find(key);
+    if (it != kernings_.end()) return it->second;
+    float k = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, previous, cp));
+    kernings_.emplace(key, k);
+    return k;
 }
 
 const GlyphCell& Font::glyph(char32_t cp) {

@@ -61,6 +61,7 @@ private:
     int lineSkip_;
     bool kerning_;
     std::unordered_map<char32_t, float> advances_;
+    std::unordered_map<uint64_t, float> kernings_;
     std::unordered_map<char32_t, GlyphCell> glyphs_;
     std::vector<Page> pages_;
 };
