@@ -1,0 +1,9 @@
+// Reading a number from a CSV cell the way a C decimal conversion does: leading blanks skipped,
+// an optional sign, then the digits up to the first non-digit ("8abc" is 8); no leading number
+// reads as 0. A number beyond the int range reads as the nearest end of the range, so a huge
+// cell can never come out as some small, meaningful value.
+#pragma once
+
+#include <string_view>
+
+int cellNumber(std::string_view cell);
