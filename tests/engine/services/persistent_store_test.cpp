@@ -54,6 +54,10 @@ TEST_F(StoreTest, EveryTypeRoundTripsAndSurvivesReopening) {
     EXPECT_EQ(store.getFloat("inf"), std::numeric_limits<float>::infinity());
     EXPECT_TRUE(store.getBool("yes"));
     EXPECT_FALSE(store.getBool("no", true));
+
+    store.close();  // the file's header names the WAL journal (bytes 18 and 19 are 2)
+    const std::string header = TempFolder::read(dbPath()).substr(0, 20);
+    EXPECT_EQ(header.substr(18), std::string("\2\2", 2));
 }
 
 TEST_F(StoreTest, MissingEntriesReadAsTheGettersDefault) {
