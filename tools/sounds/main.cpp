@@ -1,0 +1,61 @@
+// hollowbright-sounds: synthesises the sounds of a content pack from its sound recipe.
+//   hollowbright-sounds --recipe SOUNDS.tsv --out SOUNDS_DIR
+// Each sound is written as WAVE data under the name's stem with ".wav": the audio player picks
+// its decoder by the extension first (WAVE data named ".mp3" would go to the MP3 decoder), and
+// it looks for the same stem with ".ogg" and then ".wav" when the named file is not there.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/sounds/synth.h"
+
+int main(int argc, char** argv) {
+    std::string recipePath, outDir;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string arg = argv[i];
+        if (arg == "--recipe")
+            recipePath = argv[i + 1];
+        else if (arg == "--out")
+            outDir = argv[i + 1];
+    }
+    if (recipePath.empty() || outDir.empty() || argc != 5) {
+        std::fprintf(stderr, "usage: hollowbright-sounds --recipe SOUNDS.tsv --out SOUNDS_DIR\n");
+        return 2;
+    }
+    std::ifstream in(recipePath, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot read the recipe\n", recipePath.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    sounds::SoundRecipeResult recipe = sounds::parseSoundRecipe(text.str());
+    int failures = 0;
+    for (const std::string& error : recipe.errors) {
+        std::fprintf(stderr, "%s: %s\n", recipePath.c_str(), error.c_str());
+        ++failures;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    for (const sounds::SoundRecipe& sound : recipe.sounds) {
+        std::vector<int16_t> samples;
+        std::string error;
+        if (!sounds::synthesize(sound, samples, error)) {
+            std::fprintf(stderr, "%s: line %d: %s\n", recipePath.c_str(), sound.line,
+                         error.c_str());
+            ++failures;
+            continue;
+        }
+        std::filesystem::path file = std::filesystem::path(outDir) / sound.file;
+        file.replace_extension(".wav");
+        std::ofstream out(file, std::ios::binary);
+        out << sounds::wavFile(samples);
+        if (!out) {
+            std::fprintf(stderr, "%s: cannot write\n", file.string().c_str());
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
