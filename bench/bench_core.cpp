@@ -29,9 +29,9 @@ void BM_FrameWithActions(benchmark::State& state) {
     for (int64_t i = 0; i < state.range(0); ++i) {
         Node* node = Node::create();
         scene->addChild(node);
-        node->startAction(act::forever(
-            act::chain({act::moveBy(0.5, {10, 0}), act::fadeTo(0.25, 100), act::moveBy(0.5, {-10, 0}),
-                        act::fadeTo(0.25, 255)})));
+        node->startAction(
+            act::forever(act::chain({act::moveBy(0.5, {10, 0}), act::fadeTo(0.25, 100),
+                                     act::moveBy(0.5, {-10, 0}), act::fadeTo(0.25, 255)})));
     }
     for (auto _ : state) {
         clock->advanceFrames(1);

@@ -15,9 +15,13 @@
 
 namespace engine {
 
-void Action::start(Node* target) { target_ = target; }
+void Action::start(Node* target) {
+    target_ = target;
+}
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void TimedAction::seek(double elapsed) {
     update(duration_ <= 0 || elapsed >= duration_ ? 1.0 : std::max(0.0, elapsed / duration_));
@@ -49,16 +53,16 @@ float lerp(float from, float to, double p) {
 // --- tweens -------------------------------------------------------------------------------
 
 class Delay final : public TimedAction {
-public:
+  public:
     using TimedAction::TimedAction;
     Action* clone() const override { return adopt(new Delay(duration())); }
 
-protected:
+  protected:
     void update(double) override {}
 };
 
 class FadeTo final : public TimedAction {
-public:
+  public:
     FadeTo(double seconds, uint8_t to) : TimedAction(seconds), to_(to) {}
     void start(Node* target) override {
         TimedAction::start(target);
@@ -66,18 +70,18 @@ public:
     }
     Action* clone() const override { return adopt(new FadeTo(duration(), to_)); }
 
-protected:
+  protected:
     void update(double p) override {
         target_->setOpacity(static_cast<uint8_t>(std::lround(lerp(from_, to_, p))));
     }
 
-private:
+  private:
     uint8_t to_;
     uint8_t from_ = 0;
 };
 
 class MoveTo final : public TimedAction {
-public:
+  public:
     MoveTo(double seconds, Vec2 to, bool relative)
         : TimedAction(seconds), to_(to), relative_(relative) {}
     void start(Node* target) override {
@@ -87,19 +91,19 @@ public:
     }
     Action* clone() const override { return adopt(new MoveTo(duration(), to_, relative_)); }
 
-protected:
+  protected:
     void update(double p) override {
         target_->setPosition(lerp(from_.x, end_.x, p), lerp(from_.y, end_.y, p));
     }
 
-private:
+  private:
     Vec2 to_;
     bool relative_;
     Vec2 from_, end_;
 };
 
 class ScaleTo final : public TimedAction {
-public:
+  public:
     ScaleTo(double seconds, float sx, float sy) : TimedAction(seconds), sx_(sx), sy_(sy) {}
     void start(Node* target) override {
         TimedAction::start(target);
@@ -108,16 +112,18 @@ public:
     }
     Action* clone() const override { return adopt(new ScaleTo(duration(), sx_, sy_)); }
 
-protected:
-    void update(double p) override { target_->setScale(lerp(fromX_, sx_, p), lerp(fromY_, sy_, p)); }
+  protected:
+    void update(double p) override {
+        target_->setScale(lerp(fromX_, sx_, p), lerp(fromY_, sy_, p));
+    }
 
-private:
+  private:
     float sx_, sy_;
     float fromX_ = 1, fromY_ = 1;
 };
 
 class RotateTo final : public TimedAction {
-public:
+  public:
     RotateTo(double seconds, float degrees) : TimedAction(seconds), to_(degrees) {}
     void start(Node* target) override {
         TimedAction::start(target);
@@ -125,10 +131,10 @@ public:
     }
     Action* clone() const override { return adopt(new RotateTo(duration(), to_)); }
 
-protected:
+  protected:
     void update(double p) override { target_->setRotation(lerp(from_, to_, p)); }
 
-private:
+  private:
     float to_;
     float from_ = 0;
 };
@@ -136,36 +142,36 @@ private:
 // --- instant actions ----------------------------------------------------------------------
 
 class Call final : public InstantAction {
-public:
+  public:
     explicit Call(std::function<void()> fn) : fn_(std::move(fn)) {}
     Action* clone() const override { return adopt(new Call(fn_)); }
 
-protected:
+  protected:
     void perform() override {
         if (fn_) fn_();
     }
 
-private:
+  private:
     std::function<void()> fn_;
 };
 
 class RemoveSelf final : public InstantAction {
-public:
+  public:
     Action* clone() const override { return adopt(new RemoveSelf()); }
 
-protected:
+  protected:
     void perform() override { target_->removeFromParent(true); }
 };
 
 class SetVisible final : public InstantAction {
-public:
+  public:
     explicit SetVisible(bool visible) : visible_(visible) {}
     Action* clone() const override { return adopt(new SetVisible(visible_)); }
 
-protected:
+  protected:
     void perform() override { target_->setVisible(visible_); }
 
-private:
+  private:
     bool visible_;
 };
 
@@ -187,7 +193,7 @@ bool advanceStep(Action& owner, Action& step, double local) {
 }
 
 class Chain final : public Action {
-public:
+  public:
     explicit Chain(std::vector<Retained<Action>> steps) : steps_(std::move(steps)) {
         for (const auto& step : steps_) {
             offsets_.push_back(total_);
@@ -216,7 +222,7 @@ public:
         return adopt(new Chain(std::move(copies)));
     }
 
-private:
+  private:
     std::vector<Retained<Action>> steps_;
     std::vector<double> offsets_;
     double total_ = 0;
@@ -224,7 +230,7 @@ private:
 };
 
 class Together final : public Action {
-public:
+  public:
     explicit Together(std::vector<Retained<Action>> parts) : parts_(std::move(parts)) {
         for (const auto& part : parts_) longest_ = std::max(longest_, part->duration());
     }
@@ -254,7 +260,7 @@ public:
         return adopt(new Together(std::move(copies)));
     }
 
-private:
+  private:
     std::vector<Retained<Action>> parts_;
     std::vector<bool> finished_;
     double longest_ = 0;
@@ -263,7 +269,7 @@ private:
 // Repeats an action `times` times (or without end when `times` is negative). An inner action
 // without duration runs all its repetitions at once, or once per frame when repeated forever.
 class Repeat final : public Action {
-public:
+  public:
     Repeat(Action* inner, int64_t times) : inner_(inner), times_(times) {}
     double duration() const override {
         if (times_ < 0) return std::numeric_limits<double>::infinity();
@@ -290,7 +296,7 @@ public:
     }
     Action* clone() const override { return adopt(new Repeat(inner_->clone(), times_)); }
 
-private:
+  private:
     void runInstantRounds() {
         const int64_t rounds = times_ < 0 ? 1 : times_ - done_;
         for (int64_t i = 0; i < rounds; ++i) {
@@ -310,30 +316,55 @@ std::vector<Retained<Action>> keepAll(const std::vector<Action*>& actions) {
     std::vector<Retained<Action>> kept;
     for (Action* action : actions) {
         if (!action) continue;
-        const bool listed = std::any_of(kept.begin(), kept.end(),
-                                        [action](const Retained<Action>& k) { return k.get() == action; });
+        const bool listed =
+            std::any_of(kept.begin(), kept.end(),
+                        [action](const Retained<Action>& k) { return k.get() == action; });
         kept.emplace_back(action->isRunning() || listed ? action->clone() : action);
     }
     return kept;
 }
 
-Action* reusable(Action* action) { return action->isRunning() ? action->clone() : action; }
+Action* reusable(Action* action) {
+    return action->isRunning() ? action->clone() : action;
+}
 
 }  // namespace
 
 namespace act {
 
-Action* delay(double seconds) { return adopt(new Delay(seconds)); }
-Action* fadeIn(double seconds) { return fadeTo(seconds, 255); }
-Action* fadeOut(double seconds) { return fadeTo(seconds, 0); }
-Action* fadeTo(double seconds, uint8_t opacity) { return adopt(new FadeTo(seconds, opacity)); }
-Action* moveTo(double seconds, Vec2 to) { return adopt(new MoveTo(seconds, to, false)); }
-Action* moveBy(double seconds, Vec2 by) { return adopt(new MoveTo(seconds, by, true)); }
-Action* scaleTo(double seconds, float scale) { return scaleTo(seconds, scale, scale); }
-Action* scaleTo(double seconds, float sx, float sy) { return adopt(new ScaleTo(seconds, sx, sy)); }
-Action* rotateTo(double seconds, float degrees) { return adopt(new RotateTo(seconds, degrees)); }
-Action* chain(std::vector<Action*> steps) { return adopt(new Chain(keepAll(steps))); }
-Action* together(std::vector<Action*> parts) { return adopt(new Together(keepAll(parts))); }
+Action* delay(double seconds) {
+    return adopt(new Delay(seconds));
+}
+Action* fadeIn(double seconds) {
+    return fadeTo(seconds, 255);
+}
+Action* fadeOut(double seconds) {
+    return fadeTo(seconds, 0);
+}
+Action* fadeTo(double seconds, uint8_t opacity) {
+    return adopt(new FadeTo(seconds, opacity));
+}
+Action* moveTo(double seconds, Vec2 to) {
+    return adopt(new MoveTo(seconds, to, false));
+}
+Action* moveBy(double seconds, Vec2 by) {
+    return adopt(new MoveTo(seconds, by, true));
+}
+Action* scaleTo(double seconds, float scale) {
+    return scaleTo(seconds, scale, scale);
+}
+Action* scaleTo(double seconds, float sx, float sy) {
+    return adopt(new ScaleTo(seconds, sx, sy));
+}
+Action* rotateTo(double seconds, float degrees) {
+    return adopt(new RotateTo(seconds, degrees));
+}
+Action* chain(std::vector<Action*> steps) {
+    return adopt(new Chain(keepAll(steps)));
+}
+Action* together(std::vector<Action*> parts) {
+    return adopt(new Together(keepAll(parts)));
+}
 
 Action* repeat(Action* action, int times) {
     if (!action) return nullptr;
@@ -345,10 +376,18 @@ Action* forever(Action* action) {
     return adopt(new Repeat(reusable(action), -1));
 }
 
-Action* call(std::function<void()> fn) { return adopt(new Call(std::move(fn))); }
-Action* removeSelf() { return adopt(new RemoveSelf()); }
-Action* show() { return adopt(new SetVisible(true)); }
-Action* hide() { return adopt(new SetVisible(false)); }
+Action* call(std::function<void()> fn) {
+    return adopt(new Call(std::move(fn)));
+}
+Action* removeSelf() {
+    return adopt(new RemoveSelf());
+}
+Action* show() {
+    return adopt(new SetVisible(true));
+}
+Action* hide() {
+    return adopt(new SetVisible(false));
+}
 
 }  // namespace act
 }  // namespace engine

@@ -29,7 +29,7 @@ class Node;
 inline constexpr double kTimeEpsilon = 1e-6;
 
 class Action : public Counted {
-public:
+  public:
     // Seconds the action lasts; 0 for instant actions, infinity for forever().
     virtual double duration() const = 0;
     // Called once when the action starts on a target; sets target().
@@ -46,10 +46,10 @@ public:
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
 
-private:
+  private:
     friend class Node;
     int tag_ = -1;
     double startTime_ = 0;      // stage time the action (re)started from, while on stage
@@ -58,36 +58,36 @@ private:
 
 // An action that maps its time to a progress from 0 to 1.
 class TimedAction : public Action {
-public:
+  public:
     explicit TimedAction(double seconds) : duration_(seconds > 0 ? seconds : 0) {}
     double duration() const override { return duration_; }
     void seek(double elapsed) override;  // calls update(elapsed / duration), 1 at the end
 
-protected:
+  protected:
     virtual void update(double progress) = 0;
 
-private:
+  private:
     double duration_;
 };
 
 // An action that does one thing at once; perform() runs once per start.
 class InstantAction : public Action {
-public:
+  public:
     double duration() const override { return 0; }
     void start(Node* target) override;
     void seek(double elapsed) override;
 
-protected:
+  protected:
     virtual void perform() = 0;
 
-private:
+  private:
     bool done_ = false;
 };
 
 namespace act {
 
 Action* delay(double seconds);
-Action* fadeIn(double seconds);  // opacity to 255
+Action* fadeIn(double seconds);   // opacity to 255
 Action* fadeOut(double seconds);  // opacity to 0
 Action* fadeTo(double seconds, uint8_t opacity);
 Action* moveTo(double seconds, Vec2 to);
@@ -95,8 +95,8 @@ Action* moveBy(double seconds, Vec2 by);
 Action* scaleTo(double seconds, float scale);
 Action* scaleTo(double seconds, float sx, float sy);
 Action* rotateTo(double seconds, float degrees);  // straight from the current angle
-Action* chain(std::vector<Action*> steps);  // one after another; null steps are skipped
-Action* together(std::vector<Action*> parts);  // all at once; lasts as long as the longest
+Action* chain(std::vector<Action*> steps);        // one after another; null steps are skipped
+Action* together(std::vector<Action*> parts);     // all at once; lasts as long as the longest
 Action* repeat(Action* action, int times);
 Action* forever(Action* action);
 Action* call(std::function<void()> fn);

@@ -13,6 +13,8 @@ static int64_t steadyNanoseconds() {
 
 SteadyClock::SteadyClock() : startNs_(steadyNanoseconds()) {}
 
-double SteadyClock::now() const { return static_cast<double>(steadyNanoseconds() - startNs_) / 1e9; }
+double SteadyClock::now() const {
+    return static_cast<double>(steadyNanoseconds() - startNs_) / 1e9;
+}
 
 }  // namespace engine

@@ -7,30 +7,30 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double now() const = 0;  // seconds since the clock started
 };
 
 class SteadyClock final : public Clock {
-public:
+  public:
     SteadyClock();
     double now() const override;
 
-private:
+  private:
     int64_t startNs_;
 };
 
 // Advances only when told; now() = frames / framesPerSecond, computed from integers.
 class VirtualClock final : public Clock {
-public:
+  public:
     explicit VirtualClock(int framesPerSecond = 60) : fps_(framesPerSecond) {}
     double now() const override { return static_cast<double>(frames_) / fps_; }
     void advanceFrames(int64_t n) { frames_ += n; }
     int64_t frames() const { return frames_; }
     int framesPerSecond() const { return fps_; }
 
-private:
+  private:
     int fps_;
     int64_t frames_ = 0;
 };

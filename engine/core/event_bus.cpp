@@ -9,8 +9,9 @@ EventBus::ListenerId EventBus::listen(const std::string& name, int priority, Lis
     auto entry = std::make_shared<Entry>(Entry{nextId_++, priority, std::move(fn)});
     EntryList& list = byName_[name];
     // After every entry of the same or a lower priority: equal priorities keep their order.
-    auto at = std::upper_bound(list.begin(), list.end(), priority,
-                               [](int p, const std::shared_ptr<Entry>& e) { return p < e->priority; });
+    auto at =
+        std::upper_bound(list.begin(), list.end(), priority,
+                         [](int p, const std::shared_ptr<Entry>& e) { return p < e->priority; });
     list.insert(at, entry);
     names_.emplace(entry->id, name);
     return entry->id;

@@ -15,7 +15,7 @@
 namespace engine {
 
 class EventBus {
-public:
+  public:
     using ListenerId = uint64_t;  // never 0
     using Listener = std::function<void(void* userData)>;
 
@@ -26,7 +26,7 @@ public:
     void post(const std::string& name, void* userData = nullptr);
     size_t listenerCount(const std::string& name) const;
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         int priority;

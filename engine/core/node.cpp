@@ -11,7 +11,9 @@
 
 namespace engine {
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -31,9 +33,13 @@ Node::~Node() {
 
 // --- tree ---------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->zOrder_ : 0);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : kNoTag); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->tag_ : kNoTag);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child) return;
@@ -142,7 +148,8 @@ static Color3 modulate(Color3 a, Color3 b) {
 }
 
 Color3 Node::displayedColor() const {
-    return (parent_ && parent_->cascadeColor_) ? modulate(color_, parent_->displayedColor()) : color_;
+    return (parent_ && parent_->cascadeColor_) ? modulate(color_, parent_->displayedColor())
+                                               : color_;
 }
 
 // --- geometry -----------------------------------------------------------------------------
@@ -168,12 +175,14 @@ Affine Node::nodeToWorld() const {
     return t;
 }
 
-Affine Node::worldToNode() const { return nodeToWorld().inverse(); }
+Affine Node::worldToNode() const {
+    return nodeToWorld().inverse();
+}
 
 Rect Node::boundingBox() const {
     const Affine t = nodeToParent();
-    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({size_.width, 0}),
-                             t.apply({0, size_.height}), t.apply({size_.width, size_.height})};
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({size_.width, 0}), t.apply({0, size_.height}),
+                             t.apply({size_.width, size_.height})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& c : corners) {
         minX = std::min(minX, c.x);
@@ -249,7 +258,8 @@ void Node::visit(Canvas& canvas, const DrawContext& inherited) {
 
     sortChildren();
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(canvas, down);
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
+        children_[i]->visit(canvas, down);
     draw(canvas, own);
     for (; i < children_.size(); ++i) children_[i]->visit(canvas, down);
 }

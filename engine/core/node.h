@@ -39,7 +39,7 @@ struct DrawContext {
 };
 
 class Node : public Counted {
-public:
+  public:
     static Node* create();
     bool init() { return true; }
     Node();
@@ -79,7 +79,10 @@ public:
     float scaleY() const { return scaleY_; }
     float scale() const { return scaleX_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     float rotation() const { return rotation_; }
@@ -106,7 +109,7 @@ public:
     Affine worldToNode() const;
     Vec2 toWorld(Vec2 local) const { return nodeToWorld().apply(local); }
     Vec2 toLocal(Vec2 world) const { return worldToNode().apply(world); }
-    Rect boundingBox() const;  // content rectangle in the parent's space
+    Rect boundingBox() const;        // content rectangle in the parent's space
     bool hitTest(Vec2 world) const;  // world point inside the content rectangle
 
     // --- stage ------------------------------------------------------------------------------
@@ -130,7 +133,7 @@ public:
     // The call-back gets the seconds since its previous call (or since it was scheduled).
     using TimerFn = std::function<void(float)>;
     void every(const std::string& key, double interval, TimerFn fn);  // interval 0: every frame
-    void after(const std::string& key, double delay, TimerFn fn);  // once
+    void after(const std::string& key, double delay, TimerFn fn);     // once
     void cancelTimer(const std::string& key);
     void cancelTimers();
     bool hasTimer(const std::string& key) const;
@@ -149,7 +152,7 @@ public:
     // Extra text for the tree dump (a label's text, a sprite's frame name); empty by default.
     virtual std::string describe() const { return {}; }
 
-private:
+  private:
     friend class Stage;
     friend class Scheduler;
     friend class TouchDispatcher;

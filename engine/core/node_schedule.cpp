@@ -18,9 +18,9 @@ struct Node::Timer {
     double interval = 0;
     bool once = false;
     bool cancelled = false;
-    double startTime = 0;  // while on stage
+    double startTime = 0;      // while on stage
     double pausedElapsed = 0;  // while off stage
-    double lastElapsed = 0;  // elapsed time at the previous call
+    double lastElapsed = 0;    // elapsed time at the previous call
     int64_t calls = 0;
     TimerFn fn;
 };
@@ -47,8 +47,9 @@ void Node::stopAction(Action* action) {
     Retained<Action> hold(action);
     if (action->isRunning()) action->stop();
     if (!tickingActions_) {
-        actions_.erase(std::find_if(actions_.begin(), actions_.end(),
-                                    [action](const Retained<Action>& a) { return a.get() == action; }));
+        actions_.erase(
+            std::find_if(actions_.begin(), actions_.end(),
+                         [action](const Retained<Action>& a) { return a.get() == action; }));
         refreshScheduling();
     }
 }
@@ -74,8 +75,9 @@ Action* Node::findAction(int tag) const {
 }
 
 int Node::actionCount() const {
-    return static_cast<int>(std::count_if(actions_.begin(), actions_.end(),
-                                          [](const Retained<Action>& a) { return a->isRunning(); }));
+    return static_cast<int>(
+        std::count_if(actions_.begin(), actions_.end(),
+                      [](const Retained<Action>& a) { return a->isRunning(); }));
 }
 
 void Node::tickActions(double now) {
@@ -156,7 +158,8 @@ void Node::tickTimers(double now) {
             const double due = static_cast<double>(timer->calls + 1) * timer->interval;
             if (elapsed < due - kTimeEpsilon) continue;
             // One call per frame; intervals missed in a long frame are skipped, not bunched.
-            timer->calls = static_cast<int64_t>(std::floor(elapsed / timer->interval + kTimeEpsilon));
+            timer->calls =
+                static_cast<int64_t>(std::floor(elapsed / timer->interval + kTimeEpsilon));
         } else {
             ++timer->calls;
         }

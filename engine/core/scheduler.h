@@ -12,12 +12,12 @@ namespace engine {
 class Node;
 
 class Scheduler {
-public:
+  public:
     // Advances every scheduled node to stage time `now`; dt is the time since the last frame.
     void tick(double now, float dt);
     size_t scheduledCount() const { return live_; }
 
-private:
+  private:
     friend class Node;
     void add(Node* node);
     void remove(Node* node);

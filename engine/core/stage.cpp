@@ -26,14 +26,17 @@ void Stage::setDesignResolution(Size design) {
     if (design.width > 0 && design.height > 0) designSize_ = design;
 }
 
-void Stage::setSafeArea(Rect pixels) { safeAreaPixels_ = pixels; }
+void Stage::setSafeArea(Rect pixels) {
+    safeAreaPixels_ = pixels;
+}
 
 Rect Stage::safeAreaRect() const {
     const Rect& r = safeAreaPixels_;
     if (r.size.width <= 0 || r.size.height <= 0) return visibleRect();
     const float sx = designSize_.width / viewSize_.width;
     const float sy = designSize_.height / viewSize_.height;
-    return {r.origin.x * sx, (viewSize_.height - r.maxY()) * sy, r.size.width * sx, r.size.height * sy};
+    return {r.origin.x * sx, (viewSize_.height - r.maxY()) * sy, r.size.width * sx,
+            r.size.height * sy};
 }
 
 Vec2 Stage::viewToDesign(Vec2 pixel) const {
@@ -130,14 +133,28 @@ void Stage::render() {
 
 // --- input --------------------------------------------------------------------------------
 
-void Stage::queueTouchDown(int id, Vec2 pixel) { queue_.push_back({Input::Kind::Down, id, pixel, {}, {}}); }
-void Stage::queueTouchMove(int id, Vec2 pixel) { queue_.push_back({Input::Kind::Move, id, pixel, {}, {}}); }
-void Stage::queueTouchUp(int id, Vec2 pixel) { queue_.push_back({Input::Kind::Up, id, pixel, {}, {}}); }
-void Stage::queueTouchCancel(int id) { queue_.push_back({Input::Kind::Cancel, id, {}, {}, {}}); }
-void Stage::queueText(const std::string& utf8) { queue_.push_back({Input::Kind::Text, 0, {}, utf8, {}}); }
-void Stage::queueKey(Key key) { queue_.push_back({Input::Kind::KeyPress, 0, {}, {}, key}); }
+void Stage::queueTouchDown(int id, Vec2 pixel) {
+    queue_.push_back({Input::Kind::Down, id, pixel, {}, {}});
+}
+void Stage::queueTouchMove(int id, Vec2 pixel) {
+    queue_.push_back({Input::Kind::Move, id, pixel, {}, {}});
+}
+void Stage::queueTouchUp(int id, Vec2 pixel) {
+    queue_.push_back({Input::Kind::Up, id, pixel, {}, {}});
+}
+void Stage::queueTouchCancel(int id) {
+    queue_.push_back({Input::Kind::Cancel, id, {}, {}, {}});
+}
+void Stage::queueText(const std::string& utf8) {
+    queue_.push_back({Input::Kind::Text, 0, {}, utf8, {}});
+}
+void Stage::queueKey(Key key) {
+    queue_.push_back({Input::Kind::KeyPress, 0, {}, {}, key});
+}
 
-void Stage::setTextFocus(TextInputSink* sink) { focus_ = sink; }
+void Stage::setTextFocus(TextInputSink* sink) {
+    focus_ = sink;
+}
 
 void Stage::dropTextFocus(TextInputSink* sink) {
     if (focus_ == sink) focus_ = nullptr;
@@ -149,10 +166,18 @@ void Stage::handleInput() {
     batch.swap(queue_);
     for (const Input& in : batch) {
         switch (in.kind) {
-            case Input::Kind::Down: touches_.touchDown(in.id, viewToDesign(in.pixel)); break;
-            case Input::Kind::Move: touches_.touchMove(in.id, viewToDesign(in.pixel)); break;
-            case Input::Kind::Up: touches_.touchUp(in.id, viewToDesign(in.pixel)); break;
-            case Input::Kind::Cancel: touches_.touchCancel(in.id); break;
+            case Input::Kind::Down:
+                touches_.touchDown(in.id, viewToDesign(in.pixel));
+                break;
+            case Input::Kind::Move:
+                touches_.touchMove(in.id, viewToDesign(in.pixel));
+                break;
+            case Input::Kind::Up:
+                touches_.touchUp(in.id, viewToDesign(in.pixel));
+                break;
+            case Input::Kind::Cancel:
+                touches_.touchCancel(in.id);
+                break;
             case Input::Kind::Text:
                 if (focus_) focus_->insertText(in.text);
                 break;

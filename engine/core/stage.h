@@ -33,7 +33,7 @@ class Node;
 class Canvas;
 
 class Stage {
-public:
+  public:
     static Stage& instance();
 
     // --- view -------------------------------------------------------------------------------
@@ -42,8 +42,8 @@ public:
     void setDesignResolution(Size design);  // exact fit (default 750x1334)
     Size designSize() const { return designSize_; }
     Rect visibleRect() const { return {{0, 0}, designSize_}; }
-    void setSafeArea(Rect pixels);  // view pixels, y down; an empty rect means the whole view
-    Rect safeAreaRect() const;  // in design units
+    void setSafeArea(Rect pixels);        // view pixels, y down; an empty rect means the whole view
+    Rect safeAreaRect() const;            // in design units
     Vec2 viewToDesign(Vec2 pixel) const;  // pixel y grows downwards
     Vec2 designToView(Vec2 design) const;
 
@@ -59,10 +59,10 @@ public:
     // --- frame loop -------------------------------------------------------------------------
     void setClock(std::unique_ptr<Clock> clock);  // default SteadyClock; restarts time and count
     Clock& clock() { return *clock_; }
-    double now() const;  // stage time in seconds
+    double now() const;                     // stage time in seconds
     void setFrameInterval(double seconds);  // default 1/60; the host paces frames with it
     double frameInterval() const { return frameInterval_; }
-    void stopLoop();  // background: frame() does nothing
+    void stopLoop();   // background: frame() does nothing
     void startLoop();  // foreground: the stopped time is skipped
     bool isLoopRunning() const { return loopRunning_; }
     void frame();  // one frame as documented above
@@ -88,7 +88,7 @@ public:
     void setClearColor(Color4 c) { clearColor_ = c; }
     Color4 clearColor() const { return clearColor_; }
 
-private:
+  private:
     Stage();
     struct Input {
         enum class Kind { Down, Move, Up, Cancel, Text, KeyPress } kind;
@@ -107,7 +107,7 @@ private:
     std::unique_ptr<Clock> clock_;
     double frameInterval_ = 1.0 / 60;
     bool loopRunning_ = true;
-    double stoppedAt_ = 0;  // clock time when the loop stopped
+    double stoppedAt_ = 0;     // clock time when the loop stopped
     double stoppedTotal_ = 0;  // clock seconds spent stopped
     double lastFrameTime_ = 0;
     uint64_t frameCount_ = 0;

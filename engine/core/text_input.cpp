@@ -45,6 +45,8 @@ const char* keyName(Key key) {
     return "?";
 }
 
-TextInputSink::~TextInputSink() { Stage::instance().dropTextFocus(this); }
+TextInputSink::~TextInputSink() {
+    Stage::instance().dropTextFocus(this);
+}
 
 }  // namespace engine

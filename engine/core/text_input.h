@@ -14,7 +14,7 @@ std::optional<Key> keyFromName(const std::string& name);
 const char* keyName(Key key);
 
 class TextInputSink {
-public:
+  public:
     TextInputSink() = default;
     TextInputSink(const TextInputSink&) = delete;
     TextInputSink& operator=(const TextInputSink&) = delete;

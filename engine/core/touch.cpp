@@ -10,7 +10,9 @@
 
 namespace engine {
 
-TouchHandler* TouchHandler::create() { return createAutoreleased<TouchHandler>(); }
+TouchHandler* TouchHandler::create() {
+    return createAutoreleased<TouchHandler>();
+}
 
 struct TouchDispatcher::Entry {
     Retained<TouchHandler> handler;
@@ -35,8 +37,9 @@ void TouchDispatcher::attachFixed(TouchHandler* handler, int priority) {
 }
 
 void TouchDispatcher::detach(TouchHandler* handler) {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [handler](const std::shared_ptr<Entry>& e) { return e->handler.get() == handler; });
+    auto it = std::find_if(
+        entries_.begin(), entries_.end(),
+        [handler](const std::shared_ptr<Entry>& e) { return e->handler.get() == handler; });
     if (it == entries_.end()) return;
     (*it)->removed = true;
     entries_.erase(it);
@@ -56,11 +59,14 @@ void TouchDispatcher::detachEverything() {
     active_.clear();
 }
 
-size_t TouchDispatcher::handlerCount() const { return entries_.size(); }
+size_t TouchDispatcher::handlerCount() const {
+    return entries_.size();
+}
 
 bool TouchDispatcher::isAttached(const TouchHandler* handler) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [handler](const std::shared_ptr<Entry>& e) { return e->handler.get() == handler; });
+    return std::any_of(
+        entries_.begin(), entries_.end(),
+        [handler](const std::shared_ptr<Entry>& e) { return e->handler.get() == handler; });
 }
 
 // Numbers the shown nodes of the running scene in draw order (later = drawn on top).
@@ -68,7 +74,8 @@ static void numberInDrawOrder(Node* node, std::unordered_map<const Node*, size_t
     if (!node->isVisible()) return;
     const auto& children = node->children();
     size_t i = 0;
-    for (; i < children.size() && children[i]->zOrder() < 0; ++i) numberInDrawOrder(children[i], order);
+    for (; i < children.size() && children[i]->zOrder() < 0; ++i)
+        numberInDrawOrder(children[i], order);
     order.emplace(node, order.size());
     for (; i < children.size(); ++i) numberInDrawOrder(children[i], order);
 }
@@ -146,7 +153,9 @@ void TouchDispatcher::touchMove(int id, Vec2 at) {
     }
 }
 
-void TouchDispatcher::touchUp(int id, Vec2 at) { finish(id, at, false); }
+void TouchDispatcher::touchUp(int id, Vec2 at) {
+    finish(id, at, false);
+}
 
 void TouchDispatcher::touchCancel(int id) {
     auto active = active_.find(id);

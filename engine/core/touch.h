@@ -38,7 +38,7 @@ struct Touch {
 };
 
 class TouchHandler : public Counted {
-public:
+  public:
     static TouchHandler* create();
     bool init() { return true; }
 
@@ -49,16 +49,16 @@ public:
 
     bool swallows() const { return swallow_; }
     void setSwallows(bool on) { swallow_ = on; }  // may change at any moment
-    bool isEnabled() const { return enabled_; }  // a disabled handler is not asked to claim
+    bool isEnabled() const { return enabled_; }   // a disabled handler is not asked to claim
     void setEnabled(bool on) { enabled_ = on; }
 
-private:
+  private:
     bool swallow_ = false;
     bool enabled_ = true;
 };
 
 class TouchDispatcher {
-public:
+  public:
     TouchDispatcher();
     ~TouchDispatcher();
     TouchDispatcher(const TouchDispatcher&) = delete;
@@ -82,7 +82,7 @@ public:
     void cancelAll();
     size_t activeTouchCount() const { return active_.size(); }
 
-private:
+  private:
     struct Entry;
     struct ActiveTouch {
         Touch touch;

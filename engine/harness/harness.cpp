@@ -32,7 +32,9 @@ Harness::~Harness() {
     stage.setClock(std::make_unique<SteadyClock>());
 }
 
-void Harness::runScene(Node* scene) { Stage::instance().runScene(scene); }
+void Harness::runScene(Node* scene) {
+    Stage::instance().runScene(scene);
+}
 
 void Harness::step() {
     clock_->advanceFrames(1);
@@ -49,7 +51,9 @@ void Harness::advanceSeconds(double seconds) {
     advanceFrames(std::llround(seconds * options_.framesPerSecond));
 }
 
-void Harness::queueDown(Vec2 design) { Stage::instance().queueTouchDown(0, Stage::instance().designToView(design)); }
+void Harness::queueDown(Vec2 design) {
+    Stage::instance().queueTouchDown(0, Stage::instance().designToView(design));
+}
 
 void Harness::tap(Vec2 design, int holdFrames) {
     Stage& stage = Stage::instance();
@@ -84,14 +88,20 @@ void Harness::pressKey(Key key) {
     step();
 }
 
-Node* Harness::find(const std::string& tagPath) const { return findByTagPath(scene(), tagPath); }
+Node* Harness::find(const std::string& tagPath) const {
+    return findByTagPath(scene(), tagPath);
+}
 
-Node* Harness::findType(const std::string& typeName) const { return findFirstOfType(scene(), typeName); }
+Node* Harness::findType(const std::string& typeName) const {
+    return findFirstOfType(scene(), typeName);
+}
 
 std::vector<Node*> Harness::findAllOfType(const std::string& typeName) const {
     return engine::findAllOfType(scene(), typeName);
 }
 
-std::string Harness::dumpTree() const { return engine::dumpTree(scene()); }
+std::string Harness::dumpTree() const {
+    return engine::dumpTree(scene());
+}
 
 }  // namespace engine

@@ -25,7 +25,7 @@ struct HarnessOptions {
 };
 
 class Harness {
-public:
+  public:
     explicit Harness(HarnessOptions options = {});
     ~Harness();
     Harness(const Harness&) = delete;
@@ -52,10 +52,10 @@ public:
     // Down, then one move per frame for `seconds` (at least one), ending on `to`, up, one frame.
     void drag(Vec2 from, Vec2 to, double seconds);
     void typeText(const std::string& utf8);  // queued, then one frame
-    void pressKey(Key key);  // queued, then one frame
+    void pressKey(Key key);                  // queued, then one frame
 
     // --- inspection -------------------------------------------------------------------------
-    Node* find(const std::string& tagPath) const;  // "3/107": tag 3 of the scene, then 107
+    Node* find(const std::string& tagPath) const;       // "3/107": tag 3 of the scene, then 107
     Node* findType(const std::string& typeName) const;  // first in draw order
     std::vector<Node*> findAllOfType(const std::string& typeName) const;
     std::string dumpTree() const;
@@ -64,7 +64,7 @@ public:
     // Defined by the rendering side (harness_screenshot.cpp).
     bool screenshot(const std::string& path);
 
-private:
+  private:
     void queueDown(Vec2 design);
     void step();
 

@@ -22,7 +22,8 @@ Node* findByTagPath(Node* root, const std::string& path) {
     return node;
 }
 
-static void collect(Node* node, const std::string& typeName, std::vector<Node*>& out, bool firstOnly) {
+static void collect(Node* node, const std::string& typeName, std::vector<Node*>& out,
+                    bool firstOnly) {
     if (node->typeName() == typeName) {
         out.push_back(node);
         if (firstOnly) return;

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-std::string ScenarioError::describe() const { return "line " + std::to_string(line) + ": " + message; }
+std::string ScenarioError::describe() const {
+    return "line " + std::to_string(line) + ": " + message;
+}
 
 namespace {
 
@@ -37,7 +39,8 @@ std::optional<double> number(const std::string& word) {
 bool endsWithPng(const std::string& name) {
     if (name.size() <= 4) return false;
     std::string tail = name.substr(name.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return tail == ".png";
 }
 
@@ -49,7 +52,8 @@ struct Parser {
         if (!error) error = ScenarioError{line, std::move(message)};
     }
     // The arguments as numbers, or an error naming the command and its expected form.
-    std::vector<double> numbers(const std::vector<std::string>& args, size_t count, const char* usage) {
+    std::vector<double> numbers(const std::vector<std::string>& args, size_t count,
+                                const char* usage) {
         if (args.size() != count + 1) {
             fail(std::string("expected \"") + usage + "\"");
             return {};

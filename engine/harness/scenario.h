@@ -28,8 +28,8 @@ struct ScenarioStep {
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0;  // wait, drag
-    Vec2 from, to;  // tap (from), drag
-    std::string text;  // shot file, typed text
+    Vec2 from, to;       // tap (from), drag
+    std::string text;    // shot file, typed text
     Key key = Key::Enter;
 };
 

@@ -3,17 +3,29 @@
 
 namespace engine {
 
-ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& steps, const ShotFn& shot,
-                            std::ostream& out, std::ostream& err) {
+ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& steps,
+                            const ShotFn& shot, std::ostream& out, std::ostream& err) {
     ScenarioOutcome outcome;
     for (const ScenarioStep& step : steps) {
         switch (step.kind) {
-            case ScenarioStep::Kind::Wait: harness.advanceSeconds(step.seconds); break;
-            case ScenarioStep::Kind::Tap: harness.tap(step.from); break;
-            case ScenarioStep::Kind::Drag: harness.drag(step.from, step.to, step.seconds); break;
-            case ScenarioStep::Kind::Tree: out << harness.dumpTree() << std::flush; break;
-            case ScenarioStep::Kind::Type: harness.typeText(step.text); break;
-            case ScenarioStep::Kind::KeyPress: harness.pressKey(step.key); break;
+            case ScenarioStep::Kind::Wait:
+                harness.advanceSeconds(step.seconds);
+                break;
+            case ScenarioStep::Kind::Tap:
+                harness.tap(step.from);
+                break;
+            case ScenarioStep::Kind::Drag:
+                harness.drag(step.from, step.to, step.seconds);
+                break;
+            case ScenarioStep::Kind::Tree:
+                out << harness.dumpTree() << std::flush;
+                break;
+            case ScenarioStep::Kind::Type:
+                harness.typeText(step.text);
+                break;
+            case ScenarioStep::Kind::KeyPress:
+                harness.pressKey(step.key);
+                break;
             case ScenarioStep::Kind::Shot:
                 if (!shot) {
                     err << "shot: rendering not available\n";
@@ -22,7 +34,9 @@ ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& s
                     ++outcome.failedShots;
                 }
                 break;
-            case ScenarioStep::Kind::Quit: outcome.quit = true; return outcome;
+            case ScenarioStep::Kind::Quit:
+                outcome.quit = true;
+                return outcome;
         }
     }
     return outcome;

@@ -20,7 +20,7 @@ struct ScenarioOutcome {
 };
 
 // `tree` prints the dump on `out`; a failed shot is reported on `err` and the run goes on.
-ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& steps, const ShotFn& shot,
-                            std::ostream& out, std::ostream& err);
+ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& steps,
+                            const ShotFn& shot, std::ostream& out, std::ostream& err);
 
 }  // namespace engine

@@ -1,14 +1,14 @@
 // The host's command line: every option in both spellings, and the errors.
-#include <gtest/gtest.h>
-
 #include "host/host_options.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 TEST(HostOptions, ReadsEveryOptionWithSeparateOrInlineValues) {
-    const HostOptionsResult r = parseHostOptions({"--headless", "--size", "375x667", "--scenario=play.txt",
-                                                  "--content", "content/demo", "--data-dir=/tmp/d",
-                                                  "--density", "2.5"});
+    const HostOptionsResult r =
+        parseHostOptions({"--headless", "--size", "375x667", "--scenario=play.txt", "--content",
+                          "content/demo", "--data-dir=/tmp/d", "--density", "2.5"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.viewSize, engine::Size(375, 667));

@@ -1,12 +1,13 @@
 // Actions: exact end frames of tweens and composites, stopping, pausing off stage and resuming,
 // and call-backs that remove or stop what is running them.
+#include "engine/core/action.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/action.h"
 #include "stage_fixture.h"
 
 using namespace engine;
@@ -14,7 +15,7 @@ using namespace engine;
 namespace {
 
 class ActionTest : public StageTest {
-protected:
+  protected:
     Node* addNode() {
         Node* node = Node::create();
         scene()->addChild(node);
@@ -34,9 +35,16 @@ struct EndFrameCase {
 
 TEST_F(ActionTest, CompositesEndOnTheExactFrame) {
     const std::vector<EndFrameCase> cases = {
-        {"fade 0.5 s", [](Action* m) { return act::chain({act::fadeOut(0.5), m}); }, 30},
+        {"fade 0.5 s",
+         [](Action* m) {
+             return act::chain({act::fadeOut(0.5), m});
+         },
+         30},
         {"chain 0.5 + 0.5 s",
-         [](Action* m) { return act::chain({act::fadeTo(0.5, 10), act::fadeTo(0.5, 200), m}); }, 60},
+         [](Action* m) {
+             return act::chain({act::fadeTo(0.5, 10), act::fadeTo(0.5, 200), m});
+         },
+         60},
         {"chain of ten 0.1 s steps",
          [](Action* m) {
              std::vector<Action*> steps;
@@ -46,16 +54,26 @@ TEST_F(ActionTest, CompositesEndOnTheExactFrame) {
          },
          60},
         {"together lasts as long as the longest",
-         [](Action* m) { return act::chain({act::together({act::delay(0.25), act::moveBy(1.0, {5, 0})}), m}); },
+         [](Action* m) {
+             return act::chain({act::together({act::delay(0.25), act::moveBy(1.0, {5, 0})}), m});
+         },
          60},
-        {"repeat 3 x 1/3 s", [](Action* m) { return act::chain({act::repeat(act::delay(1.0 / 3), 3), m}); }, 60},
+        {"repeat 3 x 1/3 s",
+         [](Action* m) {
+             return act::chain({act::repeat(act::delay(1.0 / 3), 3), m});
+         },
+         60},
         {"nested chains",
          [](Action* m) {
-             return act::chain({act::chain({act::delay(0.2), act::delay(0.3)}), act::delay(0.5), m});
+             return act::chain(
+                 {act::chain({act::delay(0.2), act::delay(0.3)}), act::delay(0.5), m});
          },
          60},
         {"zero-length steps take no time",
-         [](Action* m) { return act::chain({act::delay(0), act::fadeIn(0), act::delay(0.5), m}); }, 30},
+         [](Action* m) {
+             return act::chain({act::delay(0), act::fadeIn(0), act::delay(0.5), m});
+         },
+         30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,8 +200,9 @@ TEST_F(ActionTest, CallBacksMayRemoveTheTargetOrItsParent) {
     parent->addChild(child.get());
     Weak<Node> weakParent = parent;
     bool after = false;
-    child.get()->startAction(act::chain({act::delay(0.1), act::call([&] { weakParent.get()->removeFromParent(); }),
-                                         act::call([&] { after = true; })}));
+    child.get()->startAction(
+        act::chain({act::delay(0.1), act::call([&] { weakParent.get()->removeFromParent(); }),
+                    act::call([&] { after = true; })}));
     advance(10);
     EXPECT_FALSE(after);
     EXPECT_EQ(weakParent.get(), nullptr);
@@ -214,10 +233,11 @@ TEST_F(ActionTest, CallBacksMayRemoveTheTargetOrItsParent) {
 TEST_F(ActionTest, ACallBackMayStopItsOwnActionOrStartNewOnes) {
     Node* node = addNode();
     std::vector<int64_t> frames;
-    Action* running = node->startAction(act::forever(act::chain({act::delay(0.1), act::call([&] {
-        node->stopActions();
-        node->startAction(act::chain({act::delay(0.5), mark(frames)}));
-    })})));
+    Action* running = node->startAction(
+        act::forever(act::chain({act::delay(0.1), act::call([&] {
+                                     node->stopActions();
+                                     node->startAction(act::chain({act::delay(0.5), mark(frames)}));
+                                 })})));
     (void)running;
     advance(60);
     EXPECT_EQ(frames, (std::vector<int64_t>{36}));
@@ -284,7 +304,7 @@ TEST_F(ActionTest, StoppedLoopFreezesTime) {
 
 // An action written outside the core: steps through frames by progress.
 class CountingAction final : public TimedAction {
-public:
+  public:
     CountingAction(double seconds, std::vector<double>& seen) : TimedAction(seconds), seen_(seen) {}
     Action* clone() const override {
         auto* copy = new CountingAction(duration(), seen_);
@@ -292,10 +312,10 @@ public:
         return copy;
     }
 
-protected:
+  protected:
     void update(double progress) override { seen_.push_back(progress); }
 
-private:
+  private:
     std::vector<double>& seen_;
 };
 

@@ -1,7 +1,7 @@
 // Reference counting: the release pool, retained holders, weak handles and failed creation.
-#include <gtest/gtest.h>
-
 #include "engine/core/counted.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 

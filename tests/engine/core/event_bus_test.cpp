@@ -1,10 +1,10 @@
 // Custom events: priority order and listeners that come and go during a post.
+#include "engine/core/event_bus.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/core/event_bus.h"
 
 using namespace engine;
 
@@ -19,7 +19,8 @@ TEST(EventBus, LowerPriorityFirstThenOrderOfListening) {
     bus.listen("e", -3, [&](void*) { heard.push_back("-3"); });
     bus.listen("other", 0, [&](void*) { heard.push_back("other"); });
     int payload = 7;
-    bus.listen("e", 5, [&](void* data) { heard.push_back(std::to_string(*static_cast<int*>(data))); });
+    bus.listen("e", 5,
+               [&](void* data) { heard.push_back(std::to_string(*static_cast<int*>(data))); });
     bus.post("e", &payload);
     EXPECT_EQ(heard, (std::vector<std::string>{"-3", "1", "2a", "2b", "7"}));
     bus.post("nobody listens");

@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class NodeTest : public StageTest {
-protected:
+  protected:
     std::vector<std::string> log;  // outlives TearDown, where running nodes still log their exit
 };
 
@@ -150,11 +150,14 @@ TEST_F(NodeTest, HooksMayRemoveNodesWhileTheTreeEnters) {
     Hooked* c = Hooked::make(log, "c");
     a->addChild(b.get());
     a->addChild(c);
-    b.get()->onEnter = [&] { c->removeFromParent(); b.get()->removeFromParent(); };
+    b.get()->onEnter = [&] {
+        c->removeFromParent();
+        b.get()->removeFromParent();
+    };
     scene()->addChild(a.get());
     EXPECT_TRUE(a->children().empty());
-    EXPECT_EQ(log, (std::vector<std::string>{"enter a", "enter b", "cleanup c", "exit b", "cleanup b",
-                                             "ready a"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter a", "enter b", "cleanup c", "exit b",
+                                             "cleanup b", "ready a"}));
     ReleasePool::current().drain();
     EXPECT_EQ(b.get(), nullptr);
 }

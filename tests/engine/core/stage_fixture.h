@@ -10,7 +10,7 @@
 #include "engine/core/stage.h"
 
 class StageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Stage& stage = engine::Stage::instance();
         stage.end();

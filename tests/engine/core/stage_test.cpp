@@ -29,7 +29,7 @@ struct Logged : Counted {
 };
 
 class StageFrameTest : public StageTest {
-protected:
+  protected:
     void SetUp() override {
         StageTest::SetUp();
         gLog = &log;

@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class TouchTest : public StageTest {
-protected:
+  protected:
     // A handler that logs "<name> <phase>" and claims when `claims` is true.
     TouchHandler* handler(const std::string& name, bool claims = true, bool swallows = false) {
         TouchHandler* h = TouchHandler::create();
@@ -54,8 +54,8 @@ TEST_F(TouchTest, TopmostNodeFirstAndFixedPrioritiesAroundTheSceneGraph) {
     touches().attachFixed(handler("fixed-5"), -5);
     touches().attachFixed(handler("fixed+1"), 1);
     touches().touchDown(1, {10, 10});
-    EXPECT_EQ(log, (Log{"fixed-5 began", "fixed-1 began", "front began", "overBack began", "back began",
-                        "underBack began", "fixed+1 began", "fixed+2 began"}));
+    EXPECT_EQ(log, (Log{"fixed-5 began", "fixed-1 began", "front began", "overBack began",
+                        "back began", "underBack began", "fixed+1 began", "fixed+2 began"}));
 }
 
 TEST_F(TouchTest, HiddenAndOffStageNodesAreSkipped) {
@@ -107,8 +107,8 @@ TEST_F(TouchTest, MovesAndEndsGoOnlyToClaimers) {
     touches().touchMove(1, {15, 30});
     touches().touchMove(1, {20, 40});
     touches().touchCancel(1);
-    EXPECT_EQ(log, (Log{"refuses began", "claims began", "last began", "claims moved", "claims moved",
-                        "claims cancelled", "last cancelled"}));
+    EXPECT_EQ(log, (Log{"refuses began", "claims began", "last began", "claims moved",
+                        "claims moved", "claims cancelled", "last cancelled"}));
     EXPECT_EQ(seen.startLocation, Vec2(10, 10));
     EXPECT_EQ(seen.previousLocation, Vec2(15, 30));
     EXPECT_EQ(seen.delta(), Vec2(5, 10));

@@ -1,11 +1,12 @@
 // Harness: frame stepping, taps and drags at design points, lookups and the tree dump.
+#include "engine/harness/harness.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <vector>
 
 #include "engine/core/action.h"
-#include "engine/harness/harness.h"
 #include "engine/harness/scenario_runner.h"
 #include "engine/harness/tree_dump.h"
 
@@ -26,7 +27,7 @@ struct Labelled : Node {
 
 // Records what reaches a full-screen handler on a view of half the design size.
 class HarnessTest : public ::testing::Test {
-protected:
+  protected:
     HarnessTest() : harness(HarnessOptions{{375, 667}, {750, 1334}, 60}) {
         TouchHandler* h = TouchHandler::create();
         h->began = [this](Touch& t) {
@@ -48,15 +49,17 @@ protected:
 TEST_F(HarnessTest, TapsAndDragsArriveAtTheirDesignPointsOverFrames) {
     harness.tap({100, 200});
     harness.drag({0, 0}, {30, 60}, 3.0 / 60);
-    EXPECT_EQ(log, (std::vector<std::string>{"down 100,200 @1", "up 100,200 @2", "down 0,0 @3", "move 10,20",
-                                             "move 20,40", "move 30,60", "up 30,60 @7"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"down 100,200 @1", "up 100,200 @2", "down 0,0 @3",
+                                        "move 10,20", "move 20,40", "move 30,60", "up 30,60 @7"}));
 }
 
 TEST_F(HarnessTest, AdvanceSecondsStepsWholeFramesOnTheVirtualClock) {
     std::vector<int64_t> ends;
     Node* node = Node::create();
     harness.scene()->addChild(node);
-    node->startAction(act::chain({act::fadeOut(0.5), act::call([&] { ends.push_back(harness.frame()); })}));
+    node->startAction(
+        act::chain({act::fadeOut(0.5), act::call([&] { ends.push_back(harness.frame()); })}));
     harness.advanceSeconds(0.5);
     EXPECT_EQ(harness.frame(), 30);
     EXPECT_EQ(ends, (std::vector<int64_t>{30}));
@@ -93,7 +96,8 @@ TEST_F(HarnessTest, FindsByTagPathAndTypeAndDumpsTheTree) {
 }
 
 TEST_F(HarnessTest, ScenarioStepsDriveTheHarness) {
-    const Scenario scenario = parseScenario("wait 0.1\ntap 10 20\ntree\nshot a.png\nquit\nwait 5\n");
+    const Scenario scenario =
+        parseScenario("wait 0.1\ntap 10 20\ntree\nshot a.png\nquit\nwait 5\n");
     ASSERT_FALSE(scenario.error);
     std::ostringstream out, err;
     const ScenarioOutcome outcome = runScenario(harness, scenario.steps, nullptr, out, err);
@@ -106,7 +110,9 @@ TEST_F(HarnessTest, ScenarioStepsDriveTheHarness) {
     std::ostringstream err2;
     int shots = 0;
     const ShotFn failing = [&](const std::string&) { return ++shots, false; };
-    EXPECT_EQ(runScenario(harness, parseScenario("shot b.png\n").steps, failing, out, err2).failedShots, 1);
+    EXPECT_EQ(
+        runScenario(harness, parseScenario("shot b.png\n").steps, failing, out, err2).failedShots,
+        1);
     EXPECT_EQ(err2.str(), "line 1: shot b.png failed\n");
 }
 

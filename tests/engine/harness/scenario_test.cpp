@@ -1,7 +1,7 @@
 // Scenario parsing: every step form, comments, and errors that name the line.
-#include <gtest/gtest.h>
-
 #include "engine/harness/scenario.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using Kind = ScenarioStep::Kind;
