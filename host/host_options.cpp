@@ -27,7 +27,8 @@ std::optional<float> parseDensity(const std::string& text) {
     float value = 0;
     const char* last = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), last, value);
-    if (ec != std::errc() || ptr != last || !std::isfinite(value) || value <= 0) return std::nullopt;
+    if (ec != std::errc() || ptr != last || !std::isfinite(value) || value <= 0)
+        return std::nullopt;
     return value;
 }
 
@@ -59,7 +60,8 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             auto v = value();
             if (!v) return fail("--size needs a value WxH");
             o.viewSize = parseSize(*v);
-            if (!o.viewSize) return fail("--size: \"" + *v + "\" is not WxH with positive whole numbers");
+            if (!o.viewSize)
+                return fail("--size: \"" + *v + "\" is not WxH with positive whole numbers");
         } else if (name == "--density") {
             auto v = value();
             if (!v) return fail("--density needs a number");
@@ -68,7 +70,9 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
         } else if (name == "--scenario" || name == "--content" || name == "--data-dir") {
             auto v = value();
             if (!v || v->empty()) return fail(name + " needs a path");
-            (name == "--scenario" ? o.scenarioFile : name == "--content" ? o.contentDir : o.dataDir) = *v;
+            (name == "--scenario"  ? o.scenarioFile
+             : name == "--content" ? o.contentDir
+                                   : o.dataDir) = *v;
         } else {
             return fail("unknown option \"" + args[i] + "\"");
         }
@@ -77,7 +81,8 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
 }
 
 std::string hostUsage(const std::string& program) {
-    return "Usage: " + program + " [options]\n"
+    return "Usage: " + program +
+           " [options]\n"
            "\n"
            "Runs Hollowbright in a window, or headless on a virtual clock.\n"
            "\n"

@@ -11,10 +11,10 @@ struct HostOptions {
     bool headless = false;
     bool help = false;
     std::optional<engine::Size> viewSize;  // --size WxH, in view pixels
-    std::string scenarioFile;  // --scenario FILE
-    std::string contentDir;  // --content DIR
-    std::string dataDir;  // --data-dir DIR
-    std::optional<float> density;  // --density N
+    std::string scenarioFile;              // --scenario FILE
+    std::string contentDir;                // --content DIR
+    std::string dataDir;                   // --data-dir DIR
+    std::optional<float> density;          // --density N
 };
 
 struct HostOptionsResult {

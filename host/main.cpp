@@ -3,13 +3,13 @@
 // bridge, and runs the start scene headless or in a window.
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
 #include "engine/resources/resource_files.h"
+#include "engine/services/persistent_store.h"
 #include "game/platform/DesktopHostBridge.h"
 #include "host/host_options.h"
 #include "host/host_run.h"
@@ -45,7 +45,8 @@ void installHostBridge(const HostOptions& options) {
 
 int main(int argc, char** argv) {
     const std::string program = "hollowbright";
-    const HostOptionsResult parsed = parseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const HostOptionsResult parsed =
+        parseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << program << ": " << parsed.error << " (see --help)\n";
         return kExitUsage;
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
         }
         scenario = engine::parseScenario(*text);
         if (scenario.error) {
-            std::cerr << program << ": " << options.scenarioFile << ": " << scenario.error->describe() << "\n";
+            std::cerr << program << ": " << options.scenarioFile << ": "
+                      << scenario.error->describe() << "\n";
             return kExitUsage;
         }
     }
@@ -76,12 +78,14 @@ int main(int argc, char** argv) {
         }
         engine::ResourceFiles::instance().setRoot(options.contentDir);
     }
-    if (!options.dataDir.empty()) {
-        // The store opens its folder from this variable on first use.
-        setenv("HOLLOWBRIGHT_DATA_DIR", options.dataDir.c_str(), 1);
+    if (!options.dataDir.empty() &&
+        !engine::PersistentStore::instance().openInFolder(options.dataDir)) {
+        // The store has said why on stderr; the session goes on with its entries in memory.
+        std::cerr << program << ": --data-dir: progress will not be kept after this session\n";
     }
     installHostBridge(options);
 
-    const std::vector<engine::ScenarioStep>* steps = options.scenarioFile.empty() ? nullptr : &scenario.steps;
+    const std::vector<engine::ScenarioStep>* steps =
+        options.scenarioFile.empty() ? nullptr : &scenario.steps;
     return options.headless ? runHeadless(options, steps) : runWindow(options, steps);
 }
