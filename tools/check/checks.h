@@ -1,0 +1,17 @@
+// The checks of a content pack, grouped by what they read. Each adds its findings to the report.
+#pragma once
+
+#include "tools/check/check_report.h"
+#include "tools/check/pack_index.h"
+
+namespace check {
+
+// Sheets, fixed pictures, fonts and fixed sounds.
+void checkResources(PackIndex& index, Report& report);
+// The data tables other than the scene scripts.
+void checkTables(PackIndex& index, Report& report);
+// Every scene reachable from the prologue, the chapter order, the archive and the choices,
+// and every step of their scripts.
+void checkScenes(PackIndex& index, Report& report);
+
+}  // namespace check

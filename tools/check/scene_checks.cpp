@@ -1,0 +1,364 @@
+// Scene scripts: which scenes the player can reach, and whether every step of each of them can
+// show what it names. Findings carry the script's file and the step's row.
+#include <deque>
+#include <map>
+#include <set>
+
+#include "engine/core/counted.h"
+#include "game/state/SceneIds.h"
+#include "game/storydata/CellNumber.h"
+#include "game/storydata/GameAction.h"
+#include "game/storydata/SceneScript.h"
+#include "tools/check/checks.h"
+#include "tools/check/screen_frames.h"
+
+namespace check {
+namespace {
+
+bool isInteger(std::string_view cell) {
+    size_t i = (!cell.empty() && (cell[0] == '-' || cell[0] == '+')) ? 1 : 0;
+    if (i == cell.size()) return false;
+    for (; i < cell.size(); ++i) {
+        if (cell[i] < '0' || cell[i] > '9') return false;
+    }
+    return true;
+}
+
+bool setsBackground(int kind) {
+    return kind == 3 || kind == 4 || kind == 5 || kind == 7 || kind == 8 || kind == 9 ||
+           (kind >= 15 && kind <= 24);
+}
+
+// Where a scene is entered from, for the message when its script is missing.
+struct Entry {
+    std::string id;
+    std::string file;  // referring script, empty for the game's own tables
+    int row = 0;
+    std::string why;
+};
+
+// What the steps refer to in the other tables.
+struct Tables {
+    std::set<int> messageIds;
+    std::set<int> userIds;
+    size_t posts = 0;  // data rows of twitter_data.csv
+    std::set<std::string> terms;
+    std::set<std::string> animations;
+};
+
+Tables readTables(PackIndex& index) {
+    Tables t;
+    if (const CsvParser* m = index.table("line_message.csv")) {
+        for (uint32_t r = 1; r < m->rowCount(); ++r)
+            t.messageIds.insert(cellNumber(m->getData(r, 0)));
+    }
+    if (const CsvParser* u = index.table("line_user.csv")) {
+        for (uint32_t r = 1; r < u->rowCount(); ++r) t.userIds.insert(cellNumber(u->getData(r, 0)));
+    }
+    if (const CsvParser* p = index.table("twitter_data.csv")) {
+        t.posts = p->rowCount() > 0 ? p->rowCount() - 1 : 0;
+    }
+    if (const CsvParser* d = index.table("dictionary.csv")) {
+        for (uint32_t r = 1; r < d->rowCount(); ++r) t.terms.insert(std::string(d->getData(r, 0)));
+    }
+    if (const CsvParser* g = index.table("gif_data.csv")) {
+        for (uint32_t r = 1; r < g->rowCount(); ++r)
+            t.animations.insert(std::string(g->getData(r, 0)));
+    }
+    return t;
+}
+
+class SceneChecker {
+  public:
+    SceneChecker(PackIndex& index, Report& report)
+        : index_(index), report_(report), tables_(readTables(index)) {}
+
+    void run() {
+        enqueue({"0", "", 0, "the story starts there"});
+        for (const char* id : {"1",     "2",     "3",     "4",     "5",     "6",      "7",
+                               "8",     "9",     "10",    "YURI1", "YURI2", "YURI3",  "YURI4",
+                               "YURI5", "YURI6", "YURI7", "RURI",  "RURI2", "SAYAKA", "IORI"}) {
+            enqueue({id, "", 0, "the archive starts it"});
+        }
+        while (!queue_.empty()) {
+            Entry entry = queue_.front();
+            queue_.pop_front();
+            checkScene(entry);
+        }
+    }
+
+  private:
+    void enqueue(Entry entry) {
+        if (entry.id.empty() || !seen_.insert(entry.id).second) return;
+        queue_.push_back(std::move(entry));
+    }
+
+    void add(const std::string& file, int row, const std::string& message) {
+        report_.add(file, row, message);
+    }
+
+    void checkScene(const Entry& entry) {
+        std::string file = sceneScriptFile(entry.id);
+        if (file.empty()) {
+            add(entry.file.empty() ? "data" : entry.file, entry.row,
+                "scene id '" + entry.id + "' cannot name a script file");
+            return;
+        }
+        CsvParser parser(",");
+        if (!openSceneScript(parser, entry.id)) {
+            if (entry.file.empty()) {
+                add(file, 0,
+                    "script missing: scene " + entry.id + " is reachable (" + entry.why + ")");
+            } else {
+                add(entry.file, entry.row,
+                    "choice leads to scene " + entry.id + ", whose script " + file +
+                        " cannot be opened");
+            }
+            return;
+        }
+        if (parser.rowCount() < 2) {
+            if (entry.file.empty()) {
+                add(file, 0, "script has no steps: scene " + entry.id + " shows nothing");
+            } else {
+                add(entry.file, entry.row,
+                    "choice leads to scene " + entry.id + ", whose script " + file +
+                        " has no steps");
+            }
+        }
+        std::string next = scene_ids::nextAfter(entry.id);
+        if (!next.empty()) enqueue({next, "", 0, "it follows scene " + entry.id});
+
+        GameAction* step = GameAction::create();
+        step->retain();
+        int previousKind = 0;
+        for (uint32_t r = 1; r < parser.rowCount(); ++r) {
+            step->parseDataFromCSV(&parser, int(r));
+            checkStep(entry.id, file, parser, r, *step, previousKind);
+            previousKind = int(step->getActionId());
+        }
+        step->release();
+    }
+
+    void checkStep(const std::string& scene, const std::string& file, const CsvParser& parser,
+                   uint32_t r, GameAction& step, int previousKind) {
+        int row = int(r);
+        if (parser.cellCount(r) == 0) {
+            add(file, row, "empty row: no passage leads to it, so the story stops here");
+            return;
+        }
+        std::string_view kindCell = parser.getData(r, 3);
+        if (!kindCell.empty() &&
+            (!isInteger(kindCell) || cellNumber(kindCell) < -1 || cellNumber(kindCell) > 27)) {
+            add(file, row,
+                "actionId '" + std::string(kindCell) +
+                    "' is not a known kind (-1 to 27): the step does nothing");
+        }
+        std::string_view conditionCell = parser.getData(r, 4);
+        int condition = step.getConditionId();
+        bool knownCondition = condition == 0 || condition == 1 || condition == 2 ||
+                              condition == 3 || condition == 4 || condition == 6;
+        if (!conditionCell.empty() && (!isInteger(conditionCell) || !knownCondition)) {
+            add(file, row,
+                "conditionId '" + std::string(conditionCell) +
+                    "' is not a known passage (0, 1, 2, 3, 4, 6): taps never reach "
+                    "this step");
+        } else if (condition == 0 && previousKind != int(ActionId::Choice)) {
+            add(file, row,
+                "condition 0: no tap or timer leads to this step, so the story stops "
+                "before it (only the row after a choice may have it)");
+        }
+        checkCommon(scene, file, parser, r, step);
+        checkKind(scene, file, parser, r, step);
+    }
+
+    void checkCommon(const std::string& scene, const std::string& file, const CsvParser& parser,
+                     uint32_t r, GameAction& step) {
+        int row = int(r);
+        SheetSet sheets = storySheets(scene == "0");
+        for (uint32_t column : {6u, 7u}) {
+            std::string code(parser.getData(r, column));
+            if (code.empty()) continue;
+            std::string frame = GameAction::getSilhouetteImage(code);
+            if (frame.empty()) {
+                add(file, row,
+                    "silhouette code '" + code + "' is not 1 to 10: no silhouette shows");
+            } else if (!index_.frameVisible(frame, sheets)) {
+                add(file, row, "silhouette " + frame + " is in no story sheet");
+            }
+        }
+        if (!step.getBGMName().empty() && !index_.soundExists(step.getBGMName())) {
+            add(file, row, "music " + step.getBGMName() + " missing from sounds");
+        }
+        if (!step.getSEName().empty() && !index_.soundExists(step.getSEName())) {
+            add(file, row, "sound " + step.getSEName() + " missing from sounds");
+        }
+        const std::string term = step.getDictionaryWord();
+        if (!term.empty()) {
+            if (term.find('_') != std::string::npos) {
+                add(file, row,
+                    "dictionary term '" + term +
+                        "' contains '_', which separates the "
+                        "stored terms");
+            } else if (!tables_.terms.count(term)) {
+                add(file, row, "dictionary term '" + term + "' is not in dictionary.csv");
+            }
+        }
+    }
+
+    void requirePicture(const std::string& scene, const std::string& file, int row,
+                        const std::string& frame, const std::string& what) {
+        if (!index_.frameVisible(frame, storySheets(scene == "0"))) {
+            add(file, row, what + " " + frame + " is in no story sheet");
+        }
+    }
+
+    void checkKind(const std::string& scene, const std::string& file, const CsvParser& parser,
+                   uint32_t r, GameAction& step) {
+        int row = int(r);
+        int kind = int(step.getActionId());
+        std::string image = step.getImageId();
+        std::string text = step.getText();
+        if (setsBackground(kind) && !image.empty()) {
+            requirePicture(scene, file, row, image + ".png", "background");
+        }
+        switch (step.getActionId()) {
+            case ActionId::OpenChat:
+            case ActionId::ChatMessageArrives:
+            case ActionId::ChatNotification: {
+                std::string number = text.size() > 5 ? text.substr(5) : std::string();
+                if (!isInteger(number)) {
+                    add(file, row,
+                        "chat step text '" + text +
+                            "' is not a five-letter word and a message number");
+                } else if (!tables_.messageIds.count(cellNumber(number))) {
+                    add(file, row, "message " + number + " is not in line_message.csv");
+                }
+                break;
+            }
+            case ActionId::ShowPicture:
+                if (!image.empty()) requirePicture(scene, file, row, image + ".png", "picture");
+                break;
+            case ActionId::OpenChatList:
+                if (image.empty())
+                    add(file, row, "conversation-list step names no picture");
+                else
+                    requirePicture(scene, file, row, image + ".png", "conversation-list picture");
+                break;
+            case ActionId::OpenWebSearch:
+                if (text.empty()) add(file, row, "web search without a query");
+                if (image.empty())
+                    add(file, row, "web search names no result picture");
+                else
+                    requirePicture(scene, file, row, image + ".png", "search result");
+                break;
+            case ActionId::PlayAnimation:
+                if (image.empty()) {
+                    add(file, row, "animation step names no animation: nothing plays");
+                } else if (!tables_.animations.count(image)) {
+                    add(file, row, "animation " + image + " is not in gif_data.csv");
+                } else if (scene != "0") {
+                    add(file, row,
+                        "animation " + image +
+                            ": its frames are only loaded for the "
+                            "prologue (scene 0)");
+                }
+                break;
+            case ActionId::OpenTimelineWithSplash:
+            case ActionId::OpenTimeline:
+                checkTimelineRange(file, row, text);
+                break;
+            case ActionId::SetCurrentUser:
+                if (!isInteger(text))
+                    add(file, row, "user step text '" + text + "' is not a user id");
+                else if (!tables_.userIds.count(cellNumber(text)))
+                    add(file, row, "user " + text + " is not in line_user.csv");
+                break;
+            case ActionId::Choice:
+                checkChoice(scene, file, parser, r, step);
+                break;
+            case ActionId::EndOfScene:
+                if (r + 1 < parser.rowCount()) {
+                    add(file, row, "rows after an end-of-scene step are never shown");
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    void checkTimelineRange(const std::string& file, int row, const std::string& text) {
+        size_t second = text.size() > 8 ? text.find('_', 8) : std::string::npos;
+        std::string first = text.size() > 8 && text[7] == '_' && second != std::string::npos
+                                ? text.substr(8, second - 8)
+                                : std::string();
+        std::string last = second != std::string::npos ? text.substr(second + 1) : std::string();
+        if (!isInteger(first) || !isInteger(last)) {
+            add(file, row, "timeline step text '" + text + "' is not WORD7_FIRST_LAST");
+            return;
+        }
+        int a = cellNumber(first), b = cellNumber(last);
+        int from = std::min(a, b), to = b;
+        if (from < 1 || size_t(to) > tables_.posts) {
+            add(file, row,
+                "timeline rows " + first + " to " + last + " are outside twitter_data.csv (" +
+                    std::to_string(tables_.posts) + " posts): empty posts show");
+        }
+    }
+
+    void checkChoice(const std::string& scene, const std::string& file, const CsvParser& parser,
+                     uint32_t r, GameAction& step) {
+        int row = int(r);
+        if (step.getChoiceOne().empty() || step.getChoiceTwo().empty()) {
+            add(file, row, "choice with an empty button caption");
+        }
+        // The parent resumes after the branch only when a real step follows the choice.
+        int nextKind = r + 1 < parser.rowCount() ? cellNumber(parser.getData(r + 1, 3)) : 0;
+        bool returns = nextKind != 0 && nextKind != -1 && nextKind >= -1 && nextKind <= 27;
+        for (const std::string& branch : {step.getFileOne(), step.getFileTwo()}) {
+            if (branch.empty()) {
+                add(file, row, "choice button leads to no scene");
+                continue;
+            }
+            if (returns) {
+                std::string parent = branch.substr(0, branch.size() - 1);
+                if (parent != scene) {
+                    add(file, row,
+                        "after branch " + branch + " the story returns to scene '" + parent +
+                            "', not to " + scene +
+                            " (a branch id is its parent's id and one character)");
+                }
+            } else {
+                std::string after = scene_ids::nextAfter(branch);
+                bool known = false;
+                for (std::string_view id : scene_ids::kAll) known = known || id == branch;
+                if (!known) {
+                    add(file, row,
+                        "branch " + branch +
+                            " ends the chapter but is not a scene id the "
+                            "game knows: the story starts again from the "
+                            "prologue after it");
+                } else if (after == scene) {
+                    add(file, row,
+                        "branch " + branch + " ends the chapter and is followed by scene " + scene +
+                            " again: the chapter repeats");
+                }
+            }
+            enqueue({branch, file, row, "a choice leads there"});
+        }
+    }
+
+    PackIndex& index_;
+    Report& report_;
+    Tables tables_;
+    std::set<std::string> seen_;
+    std::deque<Entry> queue_;
+};
+
+}  // namespace
+
+void checkScenes(PackIndex& index, Report& report) {
+    SceneChecker(index, report).run();
+    engine::ReleasePool::current().drain();
+}
+
+}  // namespace check

@@ -1,0 +1,222 @@
+// The data tables: chat users and messages, timeline posts, dictionary, profiles, title cards
+// and animations. Row numbers are the tables' own (row 0 is the header).
+#include <map>
+#include <set>
+
+#include "game/storydata/CellNumber.h"
+#include "tools/check/checks.h"
+#include "tools/check/screen_frames.h"
+
+namespace check {
+namespace {
+
+bool isInteger(std::string_view cell) {
+    size_t i = (!cell.empty() && (cell[0] == '-' || cell[0] == '+')) ? 1 : 0;
+    if (i == cell.size()) return false;
+    for (; i < cell.size(); ++i) {
+        if (cell[i] < '0' || cell[i] > '9') return false;
+    }
+    return true;
+}
+
+std::string text(std::string_view cell) {
+    return std::string(cell);
+}
+
+const CsvParser* requireTable(PackIndex& index, Report& report, const std::string& name) {
+    const CsvParser* table = index.table(name);
+    if (!table) report.add("data/" + name, 0, "table missing");
+    return table;
+}
+
+void checkUsers(PackIndex& index, Report& report) {
+    const CsvParser* users = requireTable(index, report, "line_user.csv");
+    if (!users) return;
+    std::set<int> ids;
+    SheetSet story = storySheets(false);
+    for (uint32_t r = 1; r < users->rowCount(); ++r) {
+        std::string where = "data/line_user.csv";
+        if (!isInteger(users->getData(r, 0))) {
+            report.add(where, int(r),
+                       "user id '" + text(users->getData(r, 0)) + "' is not a number");
+        } else if (!ids.insert(cellNumber(users->getData(r, 0))).second) {
+            report.add(where, int(r),
+                       "user id " + text(users->getData(r, 0)) +
+                           " listed twice: only the first row is used");
+        }
+        std::string avatar = text(users->getData(r, 1));
+        if (!avatar.empty() && !index.frameVisible(avatar + ".png", story)) {
+            report.add(where, int(r), "avatar " + avatar + ".png is in no story sheet");
+        }
+    }
+}
+
+void checkMessages(PackIndex& index, Report& report) {
+    const CsvParser* messages = requireTable(index, report, "line_message.csv");
+    if (!messages) return;
+    const CsvParser* users = index.table("line_user.csv");
+    std::set<int> userIds;
+    for (uint32_t r = 1; users && r < users->rowCount(); ++r) {
+        userIds.insert(cellNumber(users->getData(r, 0)));
+    }
+    std::set<int> ids;
+    for (uint32_t r = 1; r < messages->rowCount(); ++r) {
+        std::string where = "data/line_message.csv";
+        if (messages->cellCount(r) == 0) {
+            report.add(where, int(r), "empty row: it reads as message 0 from nobody");
+            continue;
+        }
+        if (!isInteger(messages->getData(r, 0))) {
+            report.add(where, int(r),
+                       "message id '" + text(messages->getData(r, 0)) + "' is not a number");
+        } else if (!ids.insert(cellNumber(messages->getData(r, 0))).second) {
+            report.add(where, int(r),
+                       "message id " + text(messages->getData(r, 0)) +
+                           " listed twice: chat steps only ever find the first");
+        }
+        for (uint32_t column : {1u, 2u}) {
+            std::string_view id = messages->getData(r, column);
+            if (users && !userIds.count(cellNumber(id))) {
+                report.add(where, int(r),
+                           std::string(column == 1 ? "sender" : "receiver") + " id '" + text(id) +
+                               "' is not in line_user.csv: the name shows empty");
+            }
+        }
+    }
+}
+
+void checkTimeline(PackIndex& index, Report& report) {
+    const CsvParser* posts = requireTable(index, report, "twitter_data.csv");
+    if (!posts) return;
+    SheetSet story = storySheets(false);
+    for (uint32_t r = 1; r < posts->rowCount(); ++r) {
+        std::string where = "data/twitter_data.csv";
+        std::string avatar = text(posts->getData(r, 1));
+        if (!avatar.empty() && !index.frameVisible(avatar + ".png", story)) {
+            report.add(where, int(r), "avatar " + avatar + ".png is in no story sheet");
+        }
+        std::string picture = text(posts->getData(r, 6));
+        if (!picture.empty() && !index.frameVisible(picture + ".jpg", story)) {
+            report.add(where, int(r), "picture " + picture + ".jpg is in no story sheet");
+        }
+    }
+}
+
+void checkDictionary(PackIndex& index, Report& report) {
+    const CsvParser* terms = requireTable(index, report, "dictionary.csv");
+    if (!terms) return;
+    std::set<std::string> seen;
+    for (uint32_t r = 1; r < terms->rowCount(); ++r) {
+        std::string where = "data/dictionary.csv";
+        std::string term = text(terms->getData(r, 0));
+        if (term.empty()) {
+            report.add(where, int(r), "empty term");
+            continue;
+        }
+        if (term.find('_') != std::string::npos) {
+            report.add(where, int(r),
+                       "term '" + term + "' contains '_', which separates the stored terms");
+        }
+        if (!seen.insert(term).second) {
+            report.add(where, int(r), "term '" + term + "' listed twice: the first row is shown");
+        }
+        if (terms->getData(r, 1).empty()) {
+            report.add(where, int(r), "term '" + term + "' has no explanation");
+        }
+    }
+}
+
+void checkProfiles(PackIndex& index, Report& report) {
+    const CsvParser* profiles = requireTable(index, report, "profile.csv");
+    if (!profiles) return;
+    SheetSet sheets = profileSheets();
+    for (uint32_t r = 1; r < profiles->rowCount(); ++r) {
+        std::string where = "data/profile.csv";
+        std::string portrait = text(profiles->getData(r, 1));
+        if (portrait.empty() || !index.frameVisible(portrait, sheets)) {
+            report.add(where, int(r),
+                       "portrait '" + portrait + "' is not in the profile or common sheets");
+        }
+        for (uint32_t column = 5; column <= 7; ++column) {
+            std::string_view cell = profiles->getData(r, column);
+            int value = cellNumber(cell);
+            if (!isInteger(cell) || value < 0 || value > 255) {
+                report.add(where, int(r), "name colour '" + text(cell) + "' is not 0 to 255");
+            }
+        }
+    }
+}
+
+void checkTitleCards(PackIndex& index, Report& report) {
+    const CsvParser* cards = requireTable(index, report, "chapter_name.csv");
+    if (!cards) return;
+    std::string where = "data/chapter_name.csv";
+    SheetSet story = storySheets(true);
+    std::set<std::string> named;
+    for (uint32_t r = 1; r < cards->rowCount(); ++r) {
+        std::string id = text(cards->getData(r, 0));
+        named.insert(id);
+        if (id == "0") {
+            report.add(where, int(r), "the prologue's card is looked up as プロローグ, not 0");
+        }
+        std::string picture = text(cards->getData(r, 3));
+        if (!picture.empty() && !index.frameVisible(picture + ".png", story)) {
+            report.add(where, int(r), "card picture " + picture + ".png is in no story sheet");
+        }
+    }
+    // Chapters start with a card; branches never do.
+    for (const char* id :
+         {"プロローグ", "1",     "2",    "3",     "4",      "5",     "6",     "7",
+          "8",          "9",     "10",   "YURI1", "YURI2",  "YURI3", "YURI4", "YURI5",
+          "YURI6",      "YURI7", "RURI", "RURI2", "SAYAKA", "IORI"}) {
+        if (!named.count(id)) {
+            report.add(where, 0, std::string("no title card for ") + id + ": its card is black");
+        }
+    }
+}
+
+void checkAnimations(PackIndex& index, Report& report) {
+    const CsvParser* animations = requireTable(index, report, "gif_data.csv");
+    if (!animations) return;
+    std::string where = "data/gif_data.csv";
+    SheetSet sheets = storySheets(true);
+    for (uint32_t r = 1; r < animations->rowCount(); ++r) {
+        std::string name = text(animations->getData(r, 0));
+        int first = cellNumber(animations->getData(r, 1));
+        int last = cellNumber(animations->getData(r, 2));
+        if (name.empty()) {
+            report.add(where, int(r), "animation without a name");
+            continue;
+        }
+        if (last < first) {
+            report.add(where, int(r),
+                       "last frame " + std::to_string(last) + " is below the first " +
+                           std::to_string(first) + ": the animation has no frames");
+            continue;
+        }
+        if (last - first > 1000) {
+            report.add(where, int(r), "more than 1000 frames");
+            continue;
+        }
+        for (int n = first; n <= last; ++n) {
+            std::string frame = name + std::to_string(n) + ".png";
+            if (!index.frameVisible(frame, sheets)) {
+                report.add(where, int(r), "frame " + frame + " is in no sheet the prologue loads");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void checkTables(PackIndex& index, Report& report) {
+    checkUsers(index, report);
+    checkMessages(index, report);
+    checkTimeline(index, report);
+    checkDictionary(index, report);
+    checkProfiles(index, report);
+    checkTitleCards(index, report);
+    checkAnimations(index, report);
+}
+
+}  // namespace check
