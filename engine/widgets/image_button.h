@@ -1,0 +1,93 @@
+// ImageButton: a button drawn from pictures — normal, pressed and disabled, each a sprite-frame
+// name or a picture file (the frame cache resolves both); a missing pressed or disabled picture
+// falls back to the normal one. It may carry a title (a label in a font, size and colour, or any
+// node given as the title), shown centred on the pictures.
+//
+// Touch: a touch that begins on the button is claimed and swallowed. While the finger stays on
+// the button it shows pressed and zoomed a little (the pictures and the title; children added by
+// the caller keep their scale); lifting it there clicks, moving off un-presses it (moving back on
+// presses it again), and a cancelled touch or one that a scrolling area takes over does not
+// click. A disabled button shows its disabled picture and claims no touches.
+//
+// The stretchable kind draws its pictures nine-sliced over the content size set by the caller;
+// the plain kind takes the normal picture's size.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/widgets/widget.h"
+
+namespace engine {
+
+class Label;
+
+class ImageButton : public Widget {
+  public:
+    using ClickHandler = std::function<void(Node* sender)>;
+
+    static ImageButton* create(const std::string& normal, const std::string& pressed = {},
+                               const std::string& disabled = {});
+    // A nine-sliced button of the given size.
+    static ImageButton* createStretchable(const std::string& normal, Size size,
+                                          const std::string& pressed = {},
+                                          const std::string& disabled = {});
+    bool init(const std::string& normal, const std::string& pressed, const std::string& disabled,
+              bool stretchable, Size size);
+
+    void setImages(const std::string& normal, const std::string& pressed = {},
+                   const std::string& disabled = {});
+    const std::string& normalImage() const { return names_[0]; }
+    bool hasNormalImage() const { return images_[0] != nullptr; }
+    bool isStretchable() const { return stretchable_; }
+    void setContentSize(Size size) override;
+
+    // Title as a label; the first call makes the label, later calls change it.
+    void setTitle(const std::string& text, const std::string& fontFile, float fontSize,
+                  Color4 color = {255, 255, 255, 255});
+    void setTitleText(const std::string& text);
+    std::string titleText() const;
+    void setTitleColor(Color4 color);
+    // Any node as the title (replaces a label title); null removes the title.
+    void setTitleNode(Node* title);
+    Node* titleNode() const { return title_; }
+    Label* titleLabel() const;  // null when there is no label title
+
+    void onClick(ClickHandler handler) { onClick_ = std::move(handler); }
+    void setActionTag(int tag) { actionTag_ = tag; }
+    int actionTag() const { return actionTag_; }
+    // Extra scale while pressed: 0.1 shows the pictures at 110 %.
+    void setPressZoom(float extra) { pressZoom_ = extra; }
+    float pressZoom() const { return pressZoom_; }
+    bool isPressed() const { return pressed_; }
+
+    std::string typeName() const override { return "ImageButton"; }
+    std::string describe() const override;
+
+    static constexpr double kZoomSeconds = 0.05;
+
+  protected:
+    bool touchBegan(Touch& touch) override;
+    void touchMoved(Touch& touch) override;
+    void touchEnded(Touch& touch) override;
+    void touchCancelled(Touch& touch) override;
+    void enabledChanged() override { refreshLook(); }
+
+  private:
+    Node* makeImage(const std::string& name) const;
+    void setPressed(bool on);
+    void refreshLook();
+    void centreFace();
+
+    Node* face_ = nullptr;  // holds the pictures and the title; zoomed while pressed
+    Node* images_[3] = {nullptr, nullptr, nullptr};
+    std::string names_[3];
+    Node* title_ = nullptr;
+    bool stretchable_ = false;
+    bool pressed_ = false;
+    float pressZoom_ = 0.1f;
+    int actionTag_ = 0;
+    ClickHandler onClick_;
+};
+
+}  // namespace engine

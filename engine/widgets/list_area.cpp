@@ -1,0 +1,78 @@
+// ListArea: appending and removing items, and stacking them top-down in the inner container.
+#include "engine/widgets/list_area.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+ListArea* ListArea::create(Size viewSize) {
+    return createAutoreleased<ListArea>(viewSize);
+}
+
+bool ListArea::init(Size viewSize) {
+    return ScrollArea::init(viewSize, ScrollAxis::Vertical);
+}
+
+void ListArea::append(Node* item) {
+    if (!item || item->parent()) return;
+    items_.emplace_back(item);
+    content()->addChild(item);
+    dirty_ = true;
+}
+
+void ListArea::removeItem(Node* item) {
+    auto it = std::find_if(items_.begin(), items_.end(),
+                           [item](const Retained<Node>& r) { return r.get() == item; });
+    if (it == items_.end()) return;
+    Retained<Node> hold = *it;
+    items_.erase(it);
+    if (item->parent() == content()) item->removeFromParent();
+    dirty_ = true;
+}
+
+void ListArea::removeAllItems() {
+    for (auto& item : items_)
+        if (item->parent() == content()) item->removeFromParent();
+    items_.clear();
+    dirty_ = true;
+}
+
+void ListArea::setItemGap(float gap) {
+    gap_ = gap;
+    dirty_ = true;
+}
+
+void ListArea::layOutIfNeeded() {
+    if (dirty_) refreshLayout();
+}
+
+void ListArea::refreshLayout() {
+    dirty_ = false;
+    // Items removed from the tree by other code leave the list too.
+    std::erase_if(items_, [this](const Retained<Node>& r) { return r->parent() != content(); });
+    float total = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        total += items_[i]->contentSize().height * std::fabs(items_[i]->scaleY());
+        if (i + 1 < items_.size()) total += gap_;
+    }
+    setInnerSize({contentSize().width, total});
+    const Size inner = content()->contentSize();
+    float top = inner.height;
+    for (auto& item : items_) {
+        const Size s = item->contentSize();
+        const float w = s.width * std::fabs(item->scaleX());
+        const float h = s.height * std::fabs(item->scaleY());
+        const Vec2 anchor = item->anchorPoint();
+        item->setPosition(inner.width / 2 + (anchor.x - 0.5f) * w, top - h + anchor.y * h);
+        top -= h + gap_;
+    }
+}
+
+void ListArea::draw(Canvas& canvas, const DrawContext& ctx) {
+    // Placing items only moves them; the tree itself is left alone while drawing.
+    layOutIfNeeded();
+    ScrollArea::draw(canvas, ctx);
+}
+
+}  // namespace engine

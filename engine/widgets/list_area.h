@@ -1,0 +1,43 @@
+// ListArea: a vertical scroll area whose inner container holds items stacked from the top down in
+// the order they were appended, each centred across the width, with an optional gap between
+// neighbours. The inner height follows the items (at least the view's height, so a short list
+// sits at the top). Placement is done lazily — before the area is measured, scrolled or drawn —
+// or at once by refreshLayout(), which also picks up items whose size changed after appending.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/widgets/scroll_area.h"
+
+namespace engine {
+
+class ListArea : public ScrollArea {
+  public:
+    static ListArea* create(Size viewSize);
+    bool init(Size viewSize);
+
+    void append(Node* item);  // null is ignored
+    void removeItem(Node* item);
+    void removeAllItems();
+    size_t itemCount() const { return items_.size(); }
+    Node* item(size_t index) const { return index < items_.size() ? items_[index].get() : nullptr; }
+
+    void setItemGap(float gap);
+    float itemGap() const { return gap_; }
+
+    void refreshLayout();
+
+    void draw(Canvas& canvas, const DrawContext& ctx) override;
+    std::string typeName() const override { return "ListArea"; }
+
+  protected:
+    void layOutIfNeeded() override;
+
+  private:
+    std::vector<Retained<Node>> items_;
+    float gap_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace engine
