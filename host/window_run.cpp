@@ -96,10 +96,9 @@ int playScenario(const HostOptions& options, const std::vector<engine::ScenarioS
     if (!openWindow(window, options)) return 1;
     if (engine::Node* scene = makeStartScene()) harness.runScene(scene);
     Uint64 since = SDL_GetPerformanceCounter();
-    bool closed = false;
     harness.setAfterFrame([&] {
         window.pumpEvents(handleOtherEvent);
-        closed = closed || window.quitRequested();
+        if (window.quitRequested()) harness.requestStop();  // closing the window ends the run
         waitForNextFrame(since, engine::Stage::instance().frameInterval());
     });
     const engine::ScenarioOutcome outcome =

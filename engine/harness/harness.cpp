@@ -37,13 +37,14 @@ void Harness::runScene(Node* scene) {
 }
 
 void Harness::step() {
+    if (stopRequested_) return;
     clock_->advanceFrames(1);
     Stage::instance().frame();
     if (afterFrame_) afterFrame_();
 }
 
 void Harness::advanceFrames(int64_t n) {
-    for (int64_t i = 0; i < n; ++i) step();
+    for (int64_t i = 0; i < n && !stopRequested_; ++i) step();
 }
 
 void Harness::advanceSeconds(double seconds) {

@@ -45,6 +45,9 @@ class Harness {
     void advanceSeconds(double seconds);  // the nearest whole number of frames
     // Called after every frame the harness steps (the windowed host presents and polls there).
     void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+    // Makes every later step return at once (the window was closed); scenarios stop too.
+    void requestStop() { stopRequested_ = true; }
+    bool stopRequested() const { return stopRequested_; }
 
     // --- input at design points -------------------------------------------------------------
     // Down, `holdFrames` frames, up, one more frame.
@@ -71,6 +74,7 @@ class Harness {
     HarnessOptions options_;
     VirtualClock* clock_ = nullptr;  // owned by the stage
     std::function<void()> afterFrame_;
+    bool stopRequested_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,10 @@ ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& s
                             const ShotFn& shot, std::ostream& out, std::ostream& err) {
     ScenarioOutcome outcome;
     for (const ScenarioStep& step : steps) {
+        if (harness.stopRequested()) {
+            outcome.quit = true;
+            return outcome;
+        }
         switch (step.kind) {
             case ScenarioStep::Kind::Wait:
                 harness.advanceSeconds(step.seconds);

@@ -19,7 +19,8 @@ struct ScenarioOutcome {
     int failedShots = 0;
 };
 
-// `tree` prints the dump on `out`; a failed shot is reported on `err` and the run goes on.
+// `tree` prints the dump on `out`; a failed shot is reported on `err` and the run goes on. A stop
+// requested on the harness ends the run like a quit step.
 ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& steps,
                             const ShotFn& shot, std::ostream& out, std::ostream& err);
 

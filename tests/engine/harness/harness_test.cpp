@@ -114,6 +114,16 @@ TEST_F(HarnessTest, ScenarioStepsDriveTheHarness) {
         runScenario(harness, parseScenario("shot b.png\n").steps, failing, out, err2).failedShots,
         1);
     EXPECT_EQ(err2.str(), "line 1: shot b.png failed\n");
+
+    // A stop requested from a frame hook ends the run between steps and within a wait.
+    harness.setAfterFrame([&] {
+        if (harness.frame() == 20) harness.requestStop();
+    });
+    const ScenarioOutcome stopped =
+        runScenario(harness, parseScenario("wait 10\ntree\n").steps, nullptr, out, err);
+    EXPECT_TRUE(stopped.quit);
+    EXPECT_EQ(harness.frame(), 20);
+    EXPECT_EQ(out.str().find("Node tag=-1", 1), std::string::npos);  // no second tree
 }
 
 }  // namespace
