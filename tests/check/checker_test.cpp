@@ -1,0 +1,238 @@
+// The content-pack checker on the demo pack and on copies of it broken in one way each.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "tools/check/pack_checker.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the demo pack in a fresh folder. The fonts are stand-ins with a font file's
+// signature, to keep the copy small.
+class PackCopy {
+  public:
+    PackCopy() {
+        static int counter = 0;
+        root_ = fs::temp_directory_path() /
+                ("hb_pack_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        for (const char* folder : {"data", "res", "sounds"}) {
+            fs::copy(fs::path(HB_DEMO_PACK_DIR) / folder, root_ / folder,
+                     fs::copy_options::recursive);
+        }
+        fs::create_directories(root_ / "fonts");
+        for (const char* font :
+             {"NotoSerifJP-Black.otf", "NotoSerifJP-Light.otf", "fakeappW3.ttc", "fakeappW6.ttc"}) {
+            write(std::string("fonts/") + font, std::string("ttcf\0\2\0\0", 8));
+        }
+    }
+    ~PackCopy() { fs::remove_all(root_); }
+
+    std::string root() const { return root_.string(); }
+    std::string read(const std::string& name) const {
+        std::ifstream in(root_ / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(root_ / name, std::ios::binary) << text;
+    }
+    void append(const std::string& name, const std::string& text) const {
+        write(name, read(name) + text);
+    }
+    void replace(const std::string& name, const std::string& from, const std::string& to) const {
+        std::string text = read(name);
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " not in " << name;
+        write(name, text.replace(at, from.size(), to));
+    }
+    void remove(const std::string& name) const { fs::remove(root_ / name); }
+
+  private:
+    fs::path root_;
+};
+
+std::vector<std::string> findings(const std::string& root) {
+    check::CheckResult result = check::checkPack(root);
+    EXPECT_TRUE(result.readable);
+    std::vector<std::string> lines;
+    for (const check::Finding& f : result.report.findings()) lines.push_back(f.line());
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+TEST(PackChecker, DemoPackIsClean) {
+    PackCopy pack;
+    EXPECT_EQ(joined(findings(pack.root())), "");
+}
+
+TEST(PackChecker, AFolderThatIsNotThereCannotBeRead) {
+    EXPECT_FALSE(check::checkPack("/nonexistent/hollowbright/pack").readable);
+    EXPECT_FALSE(check::checkPack("").readable);
+}
+
+struct BrokenPack {
+    const char* what;
+    std::function<void(const PackCopy&)> breakIt;
+    std::vector<std::string> expected;  // each must be the start of one finding line
+    bool only = false;                  // and nothing else is reported
+};
+
+TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
+    const std::string header =
+        "step,name,text,action,condition,note,silhouette1,silhouette2,bgm,se,note2,image,note3,"
+        "choice1,choice2,file1,file2,dictionary\n";
+    const BrokenPack cases[] = {
+        {"a chapter's script is missing",
+         [](const PackCopy& p) { p.remove("data/7章.csv"); },
+         {"data/7章.csv:0: script missing: scene 7 is reachable"},
+         true},
+        {"a choice leads to a scene without a script",
+         [](const PackCopy& p) { p.replace("data/2章.csv", ",2A,2B,", ",2A,2C,"); },
+         {"data/2章.csv:5: choice leads to scene 2C, whose script data/2C章.csv cannot be opened"},
+         true},
+        {"a choice leads to an empty script",
+         [&](const PackCopy& p) { p.write("data/2B章.csv", header); },
+         {"data/2章.csv:5: choice leads to scene 2B, whose script data/2B章.csv has no steps"},
+         true},
+        {"a branch that returns into another scene",
+         [](const PackCopy& p) { p.replace("data/2章.csv", ",2A,2B,", ",3A,2B,"); },
+         {"data/2章.csv:5: after branch 3A the story returns to scene '3', not to 2"},
+         true},
+        {"a branch that ends the chapter leads back into it",
+         [&](const PackCopy& p) {
+             p.write("data/4章.csv", header + "1,,どちら？,9,1,,,,,,,,,上,下,4A,4B,\n");
+         },
+         {"data/4章.csv:1: branch 4A ends the chapter and is followed by scene 4 again",
+          "data/4章.csv:1: branch 4B ends the chapter and is followed by scene 4 again"},
+         true},
+        {"unknown step kind and passage",
+         [](const PackCopy& p) { p.append("data/YURI3章.csv", "2,ゆり,テスト,99,5\n"); },
+         {"data/YURI3章.csv:2: actionId '99' is not a known kind",
+          "data/YURI3章.csv:2: conditionId '5' is not a known passage"},
+         true},
+        {"a step no passage reaches, and an empty row",
+         [](const PackCopy& p) { p.append("data/YURI4章.csv", "2,ゆり,テスト,8,0\n\n3,,x,8,1\n"); },
+         {"data/YURI4章.csv:2: condition 0: no tap or timer leads to this step",
+          "data/YURI4章.csv:3: empty row"},
+         true},
+        {"chat, timeline and user steps naming what the tables lack",
+         [](const PackCopy& p) {
+             p.append("data/YURI5章.csv",
+                      "2,,line_999,2,2\n3,,line,1,1\n4,,tuitter_5_70,26,1\n5,,tuitter5_7,10,1\n"
+                      "6,,42,14,1\n");
+         },
+         {"data/YURI5章.csv:2: message 999 is not in line_message.csv",
+          "data/YURI5章.csv:3: chat step text 'line' is not a five-letter word and a message",
+          "data/YURI5章.csv:4: timeline rows 5 to 70 are outside twitter_data.csv (7 posts)",
+          "data/YURI5章.csv:5: timeline step text 'tuitter5_7' is not WORD7_FIRST_LAST",
+          "data/YURI5章.csv:6: user 42 is not in line_user.csv"},
+         true},
+        {"pictures, silhouettes, sounds and terms that are not there",
+         [](const PackCopy& p) {
+             p.append(
+                 "data/IORI章.csv",
+                 "5,いおり,テスト,8,1,,01,2,bgm_none.mp3,se_none.ogg,,bg_nowhere,,,,,,鐘_伝説\n"
+                 "6,いおり,テスト,8,1,,,,,,,,,,,,,未登録\n");
+         },
+         {"data/IORI章.csv:5: silhouette code '01' is not 1 to 10",
+          "data/IORI章.csv:5: music bgm_none.mp3 missing from sounds",
+          "data/IORI章.csv:5: sound se_none.ogg missing from sounds",
+          "data/IORI章.csv:5: dictionary term '鐘_伝説' contains '_'",
+          "data/IORI章.csv:5: background bg_nowhere.png is in no story sheet",
+          "data/IORI章.csv:6: dictionary term '未登録' is not in dictionary.csv"},
+         true},
+        {"an animation outside the prologue",
+         [](const PackCopy& p) { p.append("data/RURI2章.csv", "3,,,27,1,,,,,,,gif_rain\n"); },
+         {"data/RURI2章.csv:3: animation gif_rain: its frames are only loaded for the prologue"},
+         true},
+        {"a malformed sheet",
+         [](const PackCopy& p) { p.write("res/novel_story_0005.plist", "<plist><dict><key>"); },
+         {"res/novel_story_0005.plist:0: malformed property list",
+          "data/1章.csv:1: background bg_classroom_day.png is in no story sheet"}},
+        {"a sheet's texture is missing",
+         [](const PackCopy& p) { p.remove("res/novel_top_0001.png"); },
+         {"res/novel_top_0001.plist:0: texture novel_top_0001.png missing",
+          "res:0: picture bg_top.png of the title screen is not in a sheet that screen has "
+          "loaded"}},
+        {"a font and a fixed sound are missing",
+         [](const PackCopy& p) {
+             p.remove("fonts/fakeappW3.ttc");
+             p.write("fonts/fakeappW6.ttc", "not a font");
+             p.remove("sounds/button58.wav");
+         },
+         {"fonts/fakeappW3.ttc:0: font missing", "fonts/fakeappW6.ttc:0: font missing",
+          "sounds/button58.mp3:0: sound missing"},
+         true},
+        {"dictionary, chat and animation tables with bad rows",
+         [](const PackCopy& p) {
+             p.replace("data/dictionary.csv", "時計塔,", "時計_塔,");
+             p.append("data/line_message.csv", "13,9,1,x,d,1,0\n");
+             p.replace("data/gif_data.csv", "gif_rain,1,6", "gif_rain,6,1");
+         },
+         {"data/dictionary.csv:1: term '時計_塔' contains '_'",
+          "data/0章.csv:8: dictionary term '時計塔' is not in dictionary.csv",
+          "data/line_message.csv:14: message id 13 listed twice",
+          "data/line_message.csv:14: sender id '9' is not in line_user.csv",
+          "data/gif_data.csv:1: last frame 1 is below the first 6"},
+         true},
+        {"a missing table",
+         [](const PackCopy& p) { p.remove("data/line_user.csv"); },
+         {"data/line_user.csv:0: table missing", "data/5章.csv:3: user 2 is not in line_user.csv"}},
+    };
+    for (const BrokenPack& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackCopy pack;
+        c.breakIt(pack);
+        std::vector<std::string> lines = findings(pack.root());
+        for (const std::string& expected : c.expected) {
+            bool found = false;
+            for (const std::string& line : lines) found = found || line.rfind(expected, 0) == 0;
+            EXPECT_TRUE(found) << "missing: " << expected << "\ngot:\n" << joined(lines);
+        }
+        if (c.only) {
+            EXPECT_EQ(lines.size(), c.expected.size()) << joined(lines);
+        }
+    }
+}
+
+TEST(PackChecker, GarbageFilesGiveFindingsNotACrash) {
+    PackCopy pack;
+    uint32_t state = 12345;
+    auto garbage = [&](size_t size) {
+        std::string bytes;
+        const char alphabet[] = "\",\n\r_<>&;\0abc9-";
+        for (size_t i = 0; i < size; ++i) {
+            state = state * 1103515245u + 12345u;
+            bytes += (state >> 20) % 3 == 0 ? char(state >> 24)
+                                            : alphabet[(state >> 16) % (sizeof alphabet - 1)];
+        }
+        return bytes;
+    };
+    for (const auto& entry : fs::directory_iterator(fs::path(pack.root()) / "data")) {
+        pack.write("data/" + entry.path().filename().string(), garbage(3000));
+    }
+    pack.write("res/novel_common_0001.plist", garbage(5000));
+    pack.write("res/novel_story_0001.plist",
+               "<?xml version=\"1.0\"?><plist><dict><key>frames</key><dict><key>a.png</key><dict>"
+               "<key>frame</key><string>{{-5,99999},{1,1}}</string></dict></dict></dict></plist>");
+    pack.write("res/novel_fake_0001.png", garbage(100));
+    check::CheckResult result = check::checkPack(pack.root());
+    EXPECT_TRUE(result.readable);
+    EXPECT_FALSE(result.report.clean());
+}
+
+}  // namespace
