@@ -1,0 +1,52 @@
+// GameApplication: launch, background and foreground, shutdown.
+#include "game/app/GameApplication.h"
+
+#include <stdlib.h>
+
+#include "engine/core/stage.h"
+#include "engine/resources/resource_files.h"
+#include "engine/services/audio_player.h"
+#include "engine/services/audio_resource_paths.h"
+#include "game/app/GameScene.h"
+#include "game/base/SoundController.h"
+#include "game/platform/AdClient.h"
+
+GameApplication::~GameApplication() {
+    engine::AudioPlayer::instance().shutdown();
+    SoundController::getInstance().reset();
+}
+
+bool GameApplication::launchFinished(const LaunchSettings& settings) {
+    engine::Stage& stage = engine::Stage::instance();
+    stage.setFrameInterval(kFrameInterval);
+    stage.setDesignResolution({kDesignWidth, kDesignHeight});
+
+    setenv("JSC_useJIT", "false", 0);  // an existing value is kept
+
+    engine::ResourceFiles& files = engine::ResourceFiles::instance();
+    if (!settings.contentRoot.empty()) files.setRoot(settings.contentRoot);
+    files.setSearchPaths({"res", "fonts", "data", "sounds"});
+    engine::resolveAudioThroughResourceFiles();
+
+    AdClient& ads = AdClient::current();
+    ads.initialise();
+    ads.cache(AdClient::kBannerAd);
+    ads.cache(AdClient::kInterstitialAd);
+
+    stage.runScene(GameScene::createScene());
+    return true;
+}
+
+void GameApplication::enteredBackground() {
+    engine::Stage::instance().stopLoop();
+    engine::AudioPlayer& audio = engine::AudioPlayer::instance();
+    audio.pauseMusic();
+    audio.pauseAllEffects();
+}
+
+void GameApplication::returnedToForeground() {
+    engine::Stage::instance().startLoop();
+    engine::AudioPlayer& audio = engine::AudioPlayer::instance();
+    audio.resumeMusic();
+    audio.resumeAllEffects();
+}

@@ -1,0 +1,12 @@
+// GameScene: the root scene with the phone frame layer.
+#include "game/app/GameScene.h"
+
+#include "game/app/BackgroundLayer.h"
+
+engine::Node* GameScene::createScene() {
+    engine::Node* scene = engine::Node::create();
+    if (BackgroundLayer* background = BackgroundLayer::create()) {
+        scene->addChild(background, kBackgroundZOrder);
+    }
+    return scene;
+}
