@@ -1,0 +1,31 @@
+#!/bin/sh
+# Runs the host program on small scenarios: a malformed line is exit code 2 naming the line, bad
+# options are exit code 2, a good scenario runs headless and prints the tree dump.
+set -u
+program="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+printf 'wait 0.1\n# a comment\njump 3\n' > "$work/bad.txt"
+"$program" --headless --scenario "$work/bad.txt" > "$work/out" 2> "$work/err"
+[ $? -eq 2 ] || fail "malformed scenario: exit code is not 2"
+grep -q 'bad.txt: line 3: unknown step "jump"' "$work/err" || fail "malformed scenario: $(cat "$work/err")"
+
+"$program" --size 12 > /dev/null 2>&1
+[ $? -eq 2 ] || fail "bad --size: exit code is not 2"
+"$program" --headless --scenario "$work/missing.txt" > /dev/null 2>&1
+[ $? -eq 2 ] || fail "missing scenario: exit code is not 2"
+
+printf 'wait 0.5\ntap 375 667\ntree\nquit\nbogus line after quit is still checked\n' > "$work/late.txt"
+"$program" --headless --scenario "$work/late.txt" > /dev/null 2>&1
+[ $? -eq 2 ] || fail "a malformed line after quit must still be refused"
+
+printf 'wait 0.5\ntap 375 667\ntree\nquit\n' > "$work/good.txt"
+"$program" --headless --data-dir "$work/data" --scenario "$work/good.txt" > "$work/out" 2> "$work/err"
+[ $? -eq 0 ] || fail "good scenario: exit code $? ($(cat "$work/err"))"
+grep -q '^[A-Za-z_]* tag=-1 z=0 pos=(0,0) size=(750,1334) visible=1 opacity=255' "$work/out" \
+  || fail "good scenario: no tree dump in: $(head -3 "$work/out")"
+
+"$program" --help | grep -q -- '--scenario FILE' || fail "--help does not document --scenario"
+echo "host program checks passed"
