@@ -19,8 +19,10 @@ namespace {
 using namespace engine;
 
 const char* const kTexts[] = {
-    "窓の外では雨が降り続いていた。ヒカルは携帯の画面を見つめたまま、届くはずのない返事を待っている。",
-    "「もしもし、聞こえる？」受話器の向こうから、懐かしい声がした。けれど、その声の主はもういないはずだった。",
+    "窓の外では雨が降り続いていた。ヒカルは携帯の画面を見つめたまま、届くはずのない返事を待っている"
+    "。",
+    "「もしもし、聞こえる？」受話器の向こうから、懐かしい声がした。けれど、その声の主はもういないは"
+    "ずだった。",
     "駅前の掲示板に貼られた一枚の写真。そこに写っていたのは、三年前に消えた友人の笑顔だった。",
     "既読の印はついたまま、返信は来ない。時計の針だけが、静かな部屋の中で時を刻んでいく。",
 };
@@ -64,8 +66,12 @@ void renderFrames(benchmark::State& state, bool letters) {
     state.counters["labels"] = 300;
 }
 
-void BM_LabelStack300(benchmark::State& state) { renderFrames(state, false); }
-void BM_LabelStack300Letters(benchmark::State& state) { renderFrames(state, true); }
+void BM_LabelStack300(benchmark::State& state) {
+    renderFrames(state, false);
+}
+void BM_LabelStack300Letters(benchmark::State& state) {
+    renderFrames(state, true);
+}
 
 void BM_LayoutOneLabel(benchmark::State& state) {
     setUp();

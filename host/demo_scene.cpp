@@ -27,8 +27,8 @@ const char* const kStory =
     "携帯の画面には、既読のつかないメッセージがひとつ。Hollowbright の夜は、まだ終わらない。";
 
 std::string firstAvailableFont() {
-    for (const char* name : {"fonts/NotoSerifJP-Light.otf", "NotoSerifCJK-Regular.ttc",
-                             "NotoSansCJK-Regular.ttc"}) {
+    for (const char* name :
+         {"fonts/NotoSerifJP-Light.otf", "NotoSerifCJK-Regular.ttc", "NotoSansCJK-Regular.ttc"}) {
         if (FontCache::instance().get(name, 30)) return name;
     }
     return {};
@@ -60,8 +60,8 @@ void addSprites(Node* scene) {
     if (Sprite* turning = Sprite::create("ui/bar_long.png")) {
         turning->setScale(5);
         turning->setPosition(200, 760);
-        turning->startAction(act::forever(act::chain({act::rotateTo(1.5, 180), act::rotateTo(1.5, 360),
-                                                      act::rotateTo(0, 0)})));
+        turning->startAction(act::forever(
+            act::chain({act::rotateTo(1.5, 180), act::rotateTo(1.5, 360), act::rotateTo(0, 0)})));
         scene->addChild(turning);
     }
     std::vector<std::shared_ptr<SpriteFrame>> frames;
@@ -97,7 +97,8 @@ void reveal(Label* label) {
         if (!letter) continue;
         letter->stopActions();
         letter->setOpacity(0);
-        letter->startAction(act::chain({act::delay(kSecondsPerLetter * i), act::fadeIn(kSecondsPerLetter)}));
+        letter->startAction(
+            act::chain({act::delay(kSecondsPerLetter * i), act::fadeIn(kSecondsPerLetter)}));
     }
 }
 

@@ -31,7 +31,7 @@ struct Quad {
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
     virtual void beginFrame(Color4 clear) = 0;  // starts a frame, cleared to the colour
     virtual void endFrame() = 0;                // finishes the frame (presents it, for a window)

@@ -10,7 +10,7 @@ namespace engine {
 
 // The hidden last child: pops the clip its parent pushed.
 class ClipNode::End final : public Node {
-public:
+  public:
     bool init() { return true; }
     bool pending = false;
     void draw(Canvas& canvas, const DrawContext&) override {
@@ -21,7 +21,9 @@ public:
     std::string typeName() const override { return "ClipEnd"; }
 };
 
-ClipNode* ClipNode::create(Size size) { return createAutoreleased<ClipNode>(size); }
+ClipNode* ClipNode::create(Size size) {
+    return createAutoreleased<ClipNode>(size);
+}
 
 bool ClipNode::init(Size size) {
     setContentSize(size);

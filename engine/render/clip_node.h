@@ -12,7 +12,7 @@
 namespace engine {
 
 class ClipNode : public Node {
-public:
+  public:
     static ClipNode* create(Size size);
     bool init(Size size);
     ~ClipNode() override;
@@ -24,7 +24,7 @@ public:
     void draw(Canvas& canvas, const DrawContext& ctx) override;
     std::string typeName() const override { return "ClipNode"; }
 
-private:
+  private:
     class End;
     Node* end_ = nullptr;  // retained
     bool clipping_ = true;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class ColorLayer : public Node {
-public:
+  public:
     static ColorLayer* create(Color4 color);  // as large as the design rectangle
     static ColorLayer* create(Color4 color, Size size);
     bool init(Color4 color, Size size);

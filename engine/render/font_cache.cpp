@@ -37,13 +37,16 @@ Font::Font(TTF_Font* font, std::string name, int size)
     kerning_ = TTF_GetFontKerning(font_) != 0;
 }
 
-Font::~Font() { TTF_CloseFont(font_); }
+Font::~Font() {
+    TTF_CloseFont(font_);
+}
 
 float Font::advance(char32_t cp) {
     auto it = advances_.find(cp);
     if (it != advances_.end()) return it->second;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    if (cp == U'\n' || cp == U'\r' || TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &adv) != 0)
+    if (cp == U'\n' || cp == U'\r' ||
+        TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &adv) != 0)
         adv = 0;
     advances_[cp] = static_cast<float>(adv);
     return static_cast<float>(adv);
@@ -148,6 +151,8 @@ Font* FontCache::get(const std::string& fileName, int size) {
     return fonts_.emplace(key, std::make_unique<Font>(font, fileName, size)).first->second.get();
 }
 
-void FontCache::clear() { fonts_.clear(); }
+void FontCache::clear() {
+    fonts_.clear();
+}
 
 }  // namespace engine

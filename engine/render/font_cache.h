@@ -29,7 +29,7 @@ struct GlyphCell {
 };
 
 class Font {
-public:
+  public:
     Font(TTF_Font* font, std::string name, int size);
     ~Font();
     Font(const Font&) = delete;
@@ -41,11 +41,11 @@ public:
     int lineSkip() const { return lineSkip_; }  // the font's own line height
     float advance(char32_t cp);                 // pen advance in pixels (0 if the font lacks it)
     float kerning(char32_t previous, char32_t cp);
-    const GlyphCell& glyph(char32_t cp);        // renders into the atlas on first use
+    const GlyphCell& glyph(char32_t cp);  // renders into the atlas on first use
     const PixelSource& page(int index) const { return pages_[index].source; }
     size_t pageCount() const { return pages_.size(); }
 
-private:
+  private:
     struct Page {
         std::vector<uint8_t> pixels;
         PixelSource source;
@@ -67,15 +67,15 @@ private:
 };
 
 class FontCache {
-public:
+  public:
     static FontCache& instance();
     // The font of that file at that pixel size, or null (missing file, unreadable font); the
     // first failure of a name is reported once on stderr.
     Font* get(const std::string& fileName, int size);
-    void clear();
+    void clear();  // closes every font: only while no label or letter uses one
     size_t size() const { return fonts_.size(); }
 
-private:
+  private:
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
     std::map<std::string, bool> reported_;
 };

@@ -11,8 +11,8 @@ namespace engine {
 FrameAnimation* FrameAnimation::create(std::vector<std::shared_ptr<SpriteFrame>> frames,
                                        double delayPerFrame, bool restoreOriginalFrame) {
     frames.erase(std::remove(frames.begin(), frames.end(), nullptr), frames.end());
-    auto* animation = new FrameAnimation(std::move(frames), std::max(0.0, delayPerFrame),
-                                         restoreOriginalFrame);
+    auto* animation =
+        new FrameAnimation(std::move(frames), std::max(0.0, delayPerFrame), restoreOriginalFrame);
     animation->autorelease();
     return animation;
 }
@@ -24,7 +24,9 @@ FrameAnimation::FrameAnimation(std::vector<std::shared_ptr<SpriteFrame>> frames,
       delay_(delay),
       restore_(restore) {}
 
-Action* FrameAnimation::clone() const { return create(frames_, delay_, restore_); }
+Action* FrameAnimation::clone() const {
+    return create(frames_, delay_, restore_);
+}
 
 void FrameAnimation::start(Node* target) {
     TimedAction::start(target);

@@ -13,7 +13,7 @@ namespace engine {
 class SpriteFrame;
 
 class FrameAnimation final : public TimedAction {
-public:
+  public:
     static FrameAnimation* create(std::vector<std::shared_ptr<SpriteFrame>> frames,
                                   double delayPerFrame, bool restoreOriginalFrame);
 
@@ -22,10 +22,10 @@ public:
     Action* clone() const override;
     size_t frameCount() const { return frames_.size(); }
 
-protected:
+  protected:
     void update(double progress) override;
 
-private:
+  private:
     FrameAnimation(std::vector<std::shared_ptr<SpriteFrame>> frames, double delay, bool restore);
 
     std::vector<std::shared_ptr<SpriteFrame>> frames_;

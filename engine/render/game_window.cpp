@@ -11,16 +11,18 @@ namespace engine {
 namespace {
 
 class PresentingCanvas final : public RendererCanvas {
-public:
+  public:
     using RendererCanvas::RendererCanvas;
 
-protected:
+  protected:
     void present() override { SDL_RenderPresent(renderer()); }
 };
 
 }  // namespace
 
-GameWindow::~GameWindow() { close(); }
+GameWindow::~GameWindow() {
+    close();
+}
 
 SDL_Rect GameWindow::viewRectFor(Size design, int outputWidth, int outputHeight, bool keepAspect) {
     outputWidth = std::max(outputWidth, 1);
@@ -60,15 +62,16 @@ bool GameWindow::open(const WindowOptions& options) {
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
         size = defaultWindowSize(design_, usable);
     }
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
-                               static_cast<int>(size.height),
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(size.width), static_cast<int>(size.height),
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::fprintf(stderr, "window: cannot open the window: %s\n", SDL_GetError());
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         std::fprintf(stderr, "window: cannot make a renderer: %s\n", SDL_GetError());
@@ -83,7 +86,8 @@ bool GameWindow::open(const WindowOptions& options) {
 }
 
 void GameWindow::close() {
-    if (canvas_ && Stage::instance().canvas() == canvas_.get()) Stage::instance().setCanvas(nullptr);
+    if (canvas_ && Stage::instance().canvas() == canvas_.get())
+        Stage::instance().setCanvas(nullptr);
     canvas_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -111,7 +115,9 @@ void GameWindow::setFullscreen(bool on) {
     syncView();
 }
 
-void GameWindow::toggleFullscreen() { setFullscreen(!fullscreen_); }
+void GameWindow::toggleFullscreen() {
+    setFullscreen(!fullscreen_);
+}
 
 Vec2 GameWindow::windowToView(int x, int y, bool* inside) const {
     int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -140,14 +146,16 @@ bool GameWindow::handleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN: {
             const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
             const SDL_Keycode key = e.key.keysym.sym;
-            if (!e.key.repeat && (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
+            if (!e.key.repeat &&
+                (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
                 toggleFullscreen();
                 return true;
             }
             return false;
         }
         case SDL_MOUSEBUTTONDOWN: {
-            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return false;
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
+                return false;
             bool inside = false;
             Vec2 at = windowToView(e.button.x, e.button.y, &inside);
             if (!inside) return true;  // a press on the black bars is nobody's touch

@@ -25,7 +25,7 @@ struct WindowOptions {
 };
 
 class GameWindow {
-public:
+  public:
     GameWindow() = default;
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -62,7 +62,7 @@ public:
     // {false} when outside the view.
     Vec2 windowToView(int x, int y, bool* inside = nullptr) const;
 
-private:
+  private:
     void syncView();
 
     SDL_Window* window_ = nullptr;

@@ -149,10 +149,9 @@ void Label::relayout() {
         setContentSize({0, 0});
         return;
     }
-    lines_ = breakLines(codepoints_, widthLimit_,
-                        [this](const std::u32string& t, int first, int count) {
-                            return measure(t, first, count);
-                        });
+    lines_ = breakLines(
+        codepoints_, widthLimit_,
+        [this](const std::u32string& t, int first, int count) { return measure(t, first, count); });
     const float lh = lineHeight();
     size_t shown = lines_.size();
     if (heightLimit_ > 0 && lh > 0) {
@@ -221,7 +220,8 @@ Node* Label::letter(int index) {
 void Label::setLetterColor(int index, Color3 color) {
     if (index < 0 || index >= letterCount()) return;
     placed_[index].color = color;
-    if (LetterSprite* l = index < static_cast<int>(letters_.size()) ? letters_[index].get() : nullptr)
+    if (LetterSprite* l =
+            index < static_cast<int>(letters_.size()) ? letters_[index].get() : nullptr)
         l->setColor(color);
 }
 
@@ -236,7 +236,8 @@ void Label::draw(Canvas& canvas, const DrawContext& ctx) {
         const Placed& p = placed_[i];
         if (!p.drawable || p.line < 0) continue;
         const GlyphCell& cell = font_->glyph(codepoints_[i]);
-        byPage[cell.page].push_back(cellQuad(ctx.world, p.origin, cell, modulate(p.color, ctx.tint, alpha)));
+        byPage[cell.page].push_back(
+            cellQuad(ctx.world, p.origin, cell, modulate(p.color, ctx.tint, alpha)));
     }
     for (size_t page = 0; page < font_->pageCount(); ++page) {
         if (!byPage[page].empty())
@@ -263,11 +264,13 @@ bool LetterSprite::init(Font* font, char32_t cp, uint8_t alpha) {
 void LetterSprite::draw(Canvas& canvas, const DrawContext& ctx) {
     const GlyphCell& cell = font_->glyph(cp_);
     if (cell.empty()) return;
-    Quad q = cellQuad(ctx.world, {0, 0}, cell, modulate({255, 255, 255}, ctx.tint,
-                                                         ctx.opacity * (alpha_ / 255.0f)));
+    Quad q = cellQuad(ctx.world, {0, 0}, cell,
+                      modulate({255, 255, 255}, ctx.tint, ctx.opacity * (alpha_ / 255.0f)));
     canvas.drawQuads(&font_->page(cell.page), &q, 1);
 }
 
-std::string LetterSprite::describe() const { return encodeUtf8(std::u32string(1, cp_)); }
+std::string LetterSprite::describe() const {
+    return encodeUtf8(std::u32string(1, cp_));
+}
 
 }  // namespace engine

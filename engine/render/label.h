@@ -25,7 +25,7 @@ class LetterSprite;
 enum class TextAlign { Left, Center, Right };
 
 class Label : public Node {
-public:
+  public:
     // Anchor (0.5, 0.5). A font that cannot be opened leaves the label empty (size 0) but made.
     static Label* create(const std::string& text, const std::string& fontFile, float fontSize);
     static Label* create(const std::string& text, const std::string& fontFile, float fontSize,
@@ -65,7 +65,7 @@ public:
     std::string typeName() const override { return "Label"; }
     std::string describe() const override { return text_; }
 
-private:
+  private:
     struct Placed {
         int line = -1;  // -1: not placed (line feed, cut by the height limit)
         Vec2 origin;    // lower-left corner of the glyph cell in label space
@@ -95,7 +95,7 @@ private:
 
 // The node of one letter: draws its glyph from the font's atlas, centred on its position.
 class LetterSprite : public Node {
-public:
+  public:
     static LetterSprite* create(Font* font, char32_t cp, uint8_t alpha);
     bool init(Font* font, char32_t cp, uint8_t alpha);
     char32_t codepoint() const { return cp_; }
@@ -104,7 +104,7 @@ public:
     std::string typeName() const override { return "Letter"; }
     std::string describe() const override;
 
-private:
+  private:
     Font* font_ = nullptr;
     char32_t cp_ = 0;
     uint8_t alpha_ = 255;

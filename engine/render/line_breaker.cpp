@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-bool isSpace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == U'\u3000' || cp == U'\r'; }
+bool isSpace(char32_t cp) {
+    return cp == U' ' || cp == U'\t' || cp == U'\u3000' || cp == U'\r';
+}
 
 icu::BreakIterator* lineIterator() {
     static std::unique_ptr<icu::BreakIterator> iterator = [] {
@@ -54,7 +56,7 @@ std::vector<int> breakOpportunities(const std::u32string& text, int first, int l
 }
 
 class Filler {
-public:
+  public:
     Filler(const std::u32string& text, float maxWidth, const MeasureFn& measure,
            std::vector<LineSpan>& out)
         : text_(text), max_(maxWidth), measure_(measure), out_(out) {}
@@ -91,7 +93,7 @@ public:
         if (start < last) emit(start, last);
     }
 
-private:
+  private:
     // [start, b) alone is too wide: emits as many code points as fit (at least one).
     int cutLongRun(int start, int b) {
         int end = start + 1;
@@ -135,8 +137,10 @@ std::u32string decodeUtf8(const std::string& text) {
         char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
         bool ok = len > 0 && i + len <= n;
         for (int k = 1; ok && k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (s[i + k] & 0x3F);
+            if ((s[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (s[i + k] & 0x3F);
         }
         static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
         if (ok && (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;

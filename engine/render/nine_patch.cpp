@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 
 // A marker pixel: opaque black.
-bool isMark(uint32_t rgba) { return (rgba & 0xFFFFFF00u) == 0 && (rgba & 0xFFu) >= 128; }
+bool isMark(uint32_t rgba) {
+    return (rgba & 0xFFFFFF00u) == 0 && (rgba & 0xFFu) >= 128;
+}
 
 }  // namespace
 
@@ -75,8 +77,15 @@ std::shared_ptr<const NinePatchPicture> cachedUpright(const SpriteFrame& frame, 
     static std::map<Key, std::weak_ptr<const NinePatchPicture>> cache;
     if (!frame.texture()) return nullptr;
     const PixelRect r = frame.rect();
-    Key key{frame.texture()->id(), frame.texture()->version(), frame.name(), r.x, r.y,
-            r.width, r.height, frame.rotated(), asNinePatch};
+    Key key{frame.texture()->id(),
+            frame.texture()->version(),
+            frame.name(),
+            r.x,
+            r.y,
+            r.width,
+            r.height,
+            frame.rotated(),
+            asNinePatch};
     auto it = cache.find(key);
     if (it != cache.end()) {
         if (auto live = it->second.lock()) return live;
@@ -87,7 +96,8 @@ std::shared_ptr<const NinePatchPicture> cachedUpright(const SpriteFrame& frame, 
     Image upright = frame.extractUpright();
     std::shared_ptr<NinePatchPicture> made;
     if (asNinePatch && isNinePatchName(frame.name())) {
-        if (auto parsed = parseNinePatch(upright)) made = std::make_shared<NinePatchPicture>(*parsed);
+        if (auto parsed = parseNinePatch(upright))
+            made = std::make_shared<NinePatchPicture>(*parsed);
     }
     if (!made) {
         made = std::make_shared<NinePatchPicture>();

@@ -27,7 +27,9 @@ bool NineSliceSprite::init(std::shared_ptr<SpriteFrame> frame) {
     return true;
 }
 
-void NineSliceSprite::setInsets(Insets insets) { insets_ = insets; }
+void NineSliceSprite::setInsets(Insets insets) {
+    insets_ = insets;
+}
 
 Size NineSliceSprite::pictureSize() const {
     if (!picture_) return {};
@@ -35,7 +37,9 @@ Size NineSliceSprite::pictureSize() const {
             static_cast<float>(picture_->picture.height())};
 }
 
-std::string NineSliceSprite::describe() const { return frame_ ? frame_->name() : std::string(); }
+std::string NineSliceSprite::describe() const {
+    return frame_ ? frame_->name() : std::string();
+}
 
 void NineSliceSprite::draw(Canvas& canvas, const DrawContext& ctx) {
     const Size box = contentSize();

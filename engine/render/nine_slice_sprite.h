@@ -17,7 +17,7 @@ namespace engine {
 class SpriteFrame;
 
 class NineSliceSprite : public Node {
-public:
+  public:
     // A frame of a loaded sheet or a picture file, through the frame cache; null when missing.
     static NineSliceSprite* create(const std::string& frameOrFile);
     static NineSliceSprite* createWithFrame(std::shared_ptr<SpriteFrame> frame);
@@ -32,7 +32,7 @@ public:
     std::string typeName() const override { return "NineSliceSprite"; }
     std::string describe() const override;
 
-private:
+  private:
     std::shared_ptr<SpriteFrame> frame_;
     std::shared_ptr<const NinePatchPicture> picture_;
     Insets insets_;

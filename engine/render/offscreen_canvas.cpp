@@ -39,8 +39,12 @@ OffscreenCanvas::~OffscreenCanvas() {
     SDL_FreeSurface(surface_);
 }
 
-int OffscreenCanvas::width() const { return surface_->w; }
-int OffscreenCanvas::height() const { return surface_->h; }
+int OffscreenCanvas::width() const {
+    return surface_->w;
+}
+int OffscreenCanvas::height() const {
+    return surface_->h;
+}
 
 CapturedImage OffscreenCanvas::readPixels() const {
     SDL_RenderFlush(renderer());
@@ -51,14 +55,16 @@ CapturedImage OffscreenCanvas::readPixels() const {
     SDL_LockSurface(surface_);
     const auto* src = static_cast<const uint8_t*>(surface_->pixels);
     for (int y = 0; y < image.height; ++y) {
-        std::memcpy(&image.rgba[static_cast<size_t>(y) * image.width * 4], src + y * surface_->pitch,
-                    static_cast<size_t>(image.width) * 4);
+        std::memcpy(&image.rgba[static_cast<size_t>(y) * image.width * 4],
+                    src + y * surface_->pitch, static_cast<size_t>(image.width) * 4);
     }
     SDL_UnlockSurface(surface_);
     return image;
 }
 
-bool OffscreenCanvas::savePng(const std::string& path) const { return writePng(readPixels(), path); }
+bool OffscreenCanvas::savePng(const std::string& path) const {
+    return writePng(readPixels(), path);
+}
 
 bool writePng(const CapturedImage& image, const std::string& path) {
     if (image.width <= 0 || image.height <= 0 ||

@@ -19,7 +19,7 @@ struct CapturedImage {
 };
 
 class OffscreenCanvas final : public RendererCanvas {
-public:
+  public:
     // Null when SDL cannot make the surface or the renderer. The viewport covers the whole
     // surface and shows `design` (the pixel size when left empty).
     static std::unique_ptr<OffscreenCanvas> create(int width, int height, Size design = {});
@@ -31,7 +31,7 @@ public:
     // Writes the current pixels as a PNG; false (with the reason on stderr) on failure.
     bool savePng(const std::string& path) const;
 
-private:
+  private:
     OffscreenCanvas(SDL_Surface* surface, SDL_Renderer* renderer);
     SDL_Surface* surface_;
     SDL_Renderer* ownedRenderer_;

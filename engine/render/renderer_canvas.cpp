@@ -28,7 +28,9 @@ RendererCanvas::RendererCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
     design_ = {static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)};
 }
 
-RendererCanvas::~RendererCanvas() { releaseTextures(); }
+RendererCanvas::~RendererCanvas() {
+    releaseTextures();
+}
 
 void RendererCanvas::releaseTextures() {
     for (auto& [id, up] : textures_) SDL_DestroyTexture(up.texture);
@@ -86,8 +88,8 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
         up.texture = nullptr;
     }
     if (!up.texture) {
-        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                       SDL_TEXTUREACCESS_STATIC, source.width, source.height);
+        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       source.width, source.height);
         if (!up.texture) {
             std::fprintf(stderr, "render: cannot make a %dx%d texture: %s\n", source.width,
                          source.height, SDL_GetError());
@@ -133,9 +135,11 @@ bool asRectCopy(const Vec2 p[4], const Vec2 t[4], bool textured, RectCopy& out) 
     if (t[0].y != t[1].y || t[2].y != t[3].y || t[0].x != t[3].x || t[1].x != t[2].x) return false;
     if (!(t[1].x > t[0].x && t[3].y < t[0].y)) return false;  // the texels must be upright
     float sx = t[0].x, sy = t[3].y, sw = t[1].x - t[0].x, sh = t[0].y - t[3].y;
-    if (sx != std::floor(sx) || sy != std::floor(sy) || sw != std::floor(sw) || sh != std::floor(sh))
+    if (sx != std::floor(sx) || sy != std::floor(sy) || sw != std::floor(sw) ||
+        sh != std::floor(sh))
         return false;
-    out.src = {static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sw), static_cast<int>(sh)};
+    out.src = {static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sw),
+               static_cast<int>(sh)};
     return true;
 }
 
@@ -196,9 +200,9 @@ void RendererCanvas::drawQuads(const PixelSource* source, const Quad* quads, siz
         SDL_Color color{c.r, c.g, c.b, c.a};
         for (int i = 0; i < 4; ++i) {
             // Divided, not multiplied by a reciprocal, so whole texels stay whole.
-            vertices_.push_back(SDL_Vertex{SDL_FPoint{pixels[i].x, pixels[i].y}, color,
-                                           SDL_FPoint{quad.texels[i].x / texW,
-                                                      quad.texels[i].y / texH}});
+            vertices_.push_back(
+                SDL_Vertex{SDL_FPoint{pixels[i].x, pixels[i].y}, color,
+                           SDL_FPoint{quad.texels[i].x / texW, quad.texels[i].y / texH}});
         }
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }

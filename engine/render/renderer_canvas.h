@@ -17,7 +17,7 @@
 namespace engine {
 
 class RendererCanvas : public Canvas {
-public:
+  public:
     // The renderer is not owned and must outlive the canvas.
     explicit RendererCanvas(SDL_Renderer* renderer);
     ~RendererCanvas() override;
@@ -41,12 +41,12 @@ public:
     uint64_t framesDrawn() const { return frame_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
-protected:
+  protected:
     virtual void present() {}
     // Destroys every uploaded texture (for owners that destroy the renderer themselves).
     void releaseTextures();
 
-private:
+  private:
     struct Uploaded {
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+    return createAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& frameOrFile) {
     auto frame = FrameCache::instance().find(frameOrFile);
@@ -43,7 +45,9 @@ bool Sprite::setFrame(const std::string& frameOrFile) {
     return true;
 }
 
-std::string Sprite::describe() const { return frame_ ? frame_->name() : std::string(); }
+std::string Sprite::describe() const {
+    return frame_ ? frame_->name() : std::string();
+}
 
 void Sprite::draw(Canvas& canvas, const DrawContext& ctx) {
     if (!frame_ || !frame_->texture()) return;
@@ -52,9 +56,9 @@ void Sprite::draw(Canvas& canvas, const DrawContext& ctx) {
     const Size box = contentSize();
     const float sx = box.width / original.width, sy = box.height / original.height;
     // The trimmed part inside the untrimmed picture, in node space (y up).
-    const PixelRect at = upright_ ? PixelRect{0, 0, upright_->picture.width(),
-                                              upright_->picture.height()}
-                                  : frame_->placementInOriginal();
+    const PixelRect at =
+        upright_ ? PixelRect{0, 0, upright_->picture.width(), upright_->picture.height()}
+                 : frame_->placementInOriginal();
     float x0 = at.x * sx, x1 = (at.x + at.width) * sx;
     float y0 = (original.height - at.y - at.height) * sy, y1 = (original.height - at.y) * sy;
     if (flipX_) {

@@ -1,8 +1,8 @@
 // Sprite: a node that shows one sprite frame at the frame's untrimmed size (content size = the
 // frame's original size, anchor (0.5, 0.5)). Trimmed frames are drawn upright with their offset,
 // straight from the sheet's texture; rotated ones from a shared upright copy (sampling a
-// quarter-turned picture is not exact on every renderer). The frame can be changed later; flipX/flipY
-// mirror the picture inside its box. A sprite without a frame draws nothing.
+// quarter-turned picture is not exact on every renderer). The frame can be changed later;
+// flipX/flipY mirror the picture inside its box. A sprite without a frame draws nothing.
 #pragma once
 
 #include <memory>
@@ -16,7 +16,7 @@ namespace engine {
 class SpriteFrame;
 
 class Sprite : public Node {
-public:
+  public:
     static Sprite* create();  // no frame yet
     // A frame of a loaded sheet or a picture file, through the frame cache; null when missing.
     static Sprite* create(const std::string& frameOrFile);
@@ -40,7 +40,7 @@ public:
     std::string typeName() const override { return "Sprite"; }
     std::string describe() const override;
 
-private:
+  private:
     std::shared_ptr<SpriteFrame> frame_;
     std::shared_ptr<const NinePatchPicture> upright_;  // for rotated frames
     bool flipX_ = false, flipY_ = false;

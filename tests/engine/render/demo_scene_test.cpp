@@ -1,12 +1,13 @@
 // The host's demo scene, built and played headless: everything it shows is there, and its
 // screenshots (mid-reveal and after it) are written for a look.
+#include "host/demo_scene.cpp"  // the host program's source, compiled into this test
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/harness/harness.h"
 #include "engine/render/label.h"
-#include "host/demo_scene.cpp"  // the host program's source, compiled into this test
 #include "render_test_support.h"
 
 namespace engine {

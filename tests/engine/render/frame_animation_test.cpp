@@ -1,11 +1,12 @@
 // FrameAnimation on the stage clock, and the harness's screenshot hook.
+#include "engine/render/frame_animation.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/harness/harness.h"
 #include "engine/render/color_layer.h"
-#include "engine/render/frame_animation.h"
 #include "engine/render/sprite.h"
 #include "engine/resources/frame_cache.h"
 #include "engine/resources/image.h"
@@ -16,7 +17,7 @@ namespace engine {
 namespace {
 
 class FrameAnimationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::useTestResources({120, 200});
         ASSERT_TRUE(FrameCache::instance().addSheet("packed_mixed.plist"));

@@ -1,12 +1,13 @@
 // Labels: line breaking (kinsoku, Latin words, line feeds), alignment and content size, the
 // height limit, and per-letter access.
+#include "engine/render/label.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/render/font_cache.h"
-#include "engine/render/label.h"
 #include "render_test_support.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ std::vector<std::string> linesOf(const Label& label) {
 }
 
 class LabelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::useTestResources({750, 1334}); }
 
     Label* make(const std::string& text, float width = 0) {
@@ -42,16 +43,23 @@ struct WrapCase {
 
 TEST_F(LabelTest, WrapsJapaneseWithKinsoku) {
     const std::vector<WrapCase> cases = {
-        {"plain text breaks between any two characters", "あいうえおかきくけこさし", 5,
+        {"plain text breaks between any two characters",
+         "あいうえおかきくけこさし",
+         5,
          {"あいうえお", "かきくけこ", "さし"}},
         {"。 never starts a line", "あいうえお。かきく", 5, {"あいうえ", "お。かきく"}},
-        {"、 and 」 never start a line", "あいうえ「お」、かき", 5, {"あいうえ", "「お」、か", "き"}},
+        {"、 and 」 never start a line",
+         "あいうえ「お」、かき",
+         5,
+         {"あいうえ", "「お」、か", "き"}},
         {"「 never ends a line", "あいうえ「おかき」", 5, {"あいうえ", "「おかき」"}},
         {"（ never ends a line", "あいうえ（おか）き", 5, {"あいうえ", "（おか）き"}},
         {"） never starts a line", "あいう（えお）かき", 4, {"あいう", "（えお）", "かき"}},
         {"small kana never start a line", "あいうえぁかき", 4, {"あいう", "えぁかき"}},
         {"the long vowel mark never starts a line", "あいうえーかき", 4, {"あいう", "えーかき"}},
-        {"line feeds end lines and count as letters", "あい\nう\n\nえ", 5,
+        {"line feeds end lines and count as letters",
+         "あい\nう\n\nえ",
+         5,
          {"あい", "う", "", "え"}},
     };
     for (const WrapCase& c : cases) {
@@ -154,7 +162,9 @@ TEST_F(LabelTest, AMissingFontMakesAnEmptyLabel) {
 }
 
 TEST_F(LabelTest, InvalidUtf8BecomesReplacementCharacters) {
-    EXPECT_EQ(decodeUtf8("a\xff" "b\xe3\x81"), (std::u32string{U'a', U'\uFFFD', U'b', U'\uFFFD', U'\uFFFD'}));
+    EXPECT_EQ(decodeUtf8("a\xff"
+                         "b\xe3\x81"),
+              (std::u32string{U'a', U'\uFFFD', U'b', U'\uFFFD', U'\uFFFD'}));
     EXPECT_EQ(encodeUtf8(decodeUtf8("あa😀")), "あa😀");
 }
 

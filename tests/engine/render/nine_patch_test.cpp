@@ -1,8 +1,9 @@
 // Nine-patch border parsing: marks become insets, the border is stripped, unmarked axes and
 // plain pictures are sliced in thirds.
+#include "engine/render/nine_patch.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/render/nine_patch.h"
 #include "engine/render/nine_slice_sprite.h"
 #include "render_test_support.h"
 

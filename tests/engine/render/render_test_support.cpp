@@ -15,8 +15,8 @@ namespace engine::test {
 void useTestResources(Size design) {
     auto& files = ResourceFiles::instance();
     files.setRoot("/");
-    files.setSearchPaths({kFixtures + "/render", kFixtures + "/resources",
-                          "/usr/share/fonts/opentype/noto"});
+    files.setSearchPaths(
+        {kFixtures + "/render", kFixtures + "/resources", "/usr/share/fonts/opentype/noto"});
     Stage::instance().setViewSize(design);
     Stage::instance().setDesignResolution(design);
 }
@@ -40,7 +40,8 @@ uint32_t pixelAt(const CapturedImage& image, int x, int y) {
                                             int tolerance) {
     const std::string reference = kFixtures + "/render/" + name + ".png";
     if (const char* update = std::getenv("HB_UPDATE_REFERENCES"); update && *update == '1') {
-        if (!writePng(image, reference)) return ::testing::AssertionFailure() << "cannot write " << reference;
+        if (!writePng(image, reference))
+            return ::testing::AssertionFailure() << "cannot write " << reference;
         return ::testing::AssertionSuccess() << "reference written: " << reference;
     }
     const std::string outDir = std::string(HB_BUILD_DIR) + "/render-shots";
@@ -78,9 +79,9 @@ uint32_t pixelAt(const CapturedImage& image, int x, int y) {
     }
     if (bad > 0) {
         return ::testing::AssertionFailure()
-               << name << ": " << bad << " pixels differ by more than " << tolerance
-               << " (worst " << worst << ", first at " << firstX << "," << firstY
-               << "); produced " << produced << ", reference " << reference;
+               << name << ": " << bad << " pixels differ by more than " << tolerance << " (worst "
+               << worst << ", first at " << firstX << "," << firstY << "); produced " << produced
+               << ", reference " << reference;
     }
     return ::testing::AssertionSuccess();
 }

@@ -8,6 +8,7 @@
 #include "engine/render/nine_slice_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/resources/frame_cache.h"
+#include "engine/resources/texture.h"
 #include "render_test_support.h"
 
 namespace engine {
@@ -21,7 +22,9 @@ constexpr int kW = 120, kH = 200;
 constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0x00FF00FF, kBlue = 0x0000FFFF, kBlack = 0x000000FF;
 
 // Pixel at design point (x, y) of a 1:1 view (design y up, pixel y down).
-uint32_t at(const CapturedImage& img, int x, int y) { return pixelAt(img, x, kH - 1 - y); }
+uint32_t at(const CapturedImage& img, int x, int y) {
+    return pixelAt(img, x, kH - 1 - y);
+}
 
 ColorLayer* layer(Color4 c, float x, float y, float w, float h) {
     ColorLayer* l = ColorLayer::create(c, {w, h});
@@ -30,7 +33,7 @@ ColorLayer* layer(Color4 c, float x, float y, float w, float h) {
 }
 
 class Screenshot : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::useTestResources({kW, kH});
         root = Retained<Node>(Node::create());
@@ -46,9 +49,9 @@ TEST_F(Screenshot, DrawsByZOrderThenInsertionOrder) {
     a->addChild(layer({255, 255, 0}, -5, -5, 20, 20), -1);  // negative z: under its parent
 
     CapturedImage img = renderTree(root.get(), kW, kH);
-    EXPECT_EQ(at(img, 40, 40), kRed);    // a over the green layer
-    EXPECT_EQ(at(img, 85, 35), kGreen);  // green where nothing covers it
-    EXPECT_EQ(at(img, 60, 60), kBlue);   // blue over a
+    EXPECT_EQ(at(img, 40, 40), kRed);      // a over the green layer
+    EXPECT_EQ(at(img, 85, 35), kGreen);    // green where nothing covers it
+    EXPECT_EQ(at(img, 60, 60), kBlue);     // blue over a
     EXPECT_EQ(at(img, 7, 7), 0xFFFF00FF);  // the yellow child shows only outside its parent
     EXPECT_EQ(at(img, 12, 12), kRed);
     EXPECT_TRUE(matchesReference(img, "draw_order"));
@@ -75,7 +78,7 @@ TEST_F(Screenshot, AppliesRotationScaleAndTheParentChain) {
     root->addChild(anchored);
 
     CapturedImage img = renderTree(root.get(), kW, kH);
-    EXPECT_EQ(at(img, 64, 80), kRed);   // below the pivot, not to its right
+    EXPECT_EQ(at(img, 64, 80), kRed);  // below the pivot, not to its right
     EXPECT_EQ(at(img, 80, 96), kBlack);
     EXPECT_EQ(at(img, 20, 20), kGreen);  // scaled child spans (10,10)-(30,30)
     EXPECT_EQ(at(img, 29, 29), kGreen);
@@ -114,9 +117,9 @@ TEST_F(Screenshot, CascadesOpacityAndTint) {
 // trimmed) must come out exactly as the frame's upright picture at its untrimmed size.
 TEST_F(Screenshot, DrawsEveryFrameUprightAtItsUntrimmedSize) {
     ASSERT_TRUE(FrameCache::instance().addSheet("packed_mixed.plist"));
-    for (const char* name : {"ui/bar_long.png", "bg_plain.png", "ui/bar_tall.png",
-                             "chars/silhouette_a.png", "ui/icon_trim_odd.png",
-                             "chars/silhouette_b.png", "ui/icon_trim_even.png"}) {
+    for (const char* name :
+         {"ui/bar_long.png", "bg_plain.png", "ui/bar_tall.png", "chars/silhouette_a.png",
+          "ui/icon_trim_odd.png", "chars/silhouette_b.png", "ui/icon_trim_even.png"}) {
         SCOPED_TRACE(name);
         auto frame = FrameCache::instance().find(name);
         ASSERT_TRUE(frame);
@@ -208,15 +211,57 @@ TEST_F(Screenshot, ClipsChildrenOfAClipNode) {
     ClipNode* clip = ClipNode::create({50, 50});
     clip->setPosition(10, 10);
     clip->addChild(layer({255, 0, 0}, -20, -20, 100, 100));
+    ClipNode* inner = ClipNode::create({100, 20});  // reaches out of the outer clip
+    inner->setPosition(30, 0);
+    inner->addChild(layer({0, 0, 255}, 0, 0, 200, 200));
+    clip->addChild(inner);
     root->addChild(clip);
     root->addChild(layer({0, 255, 0}, 80, 80, 20, 20));  // drawn after the clip: not clipped
 
     CapturedImage img = renderTree(root.get(), kW, kH);
     EXPECT_EQ(at(img, 12, 12), kRed);
     EXPECT_EQ(at(img, 58, 58), kRed);
+    EXPECT_EQ(at(img, 45, 20), kBlue);   // inside both clips
+    EXPECT_EQ(at(img, 45, 35), kRed);    // above the inner clip
+    EXPECT_EQ(at(img, 65, 20), kBlack);  // inside the inner clip, outside the outer one
     EXPECT_EQ(at(img, 61, 30), kBlack);
     EXPECT_EQ(at(img, 5, 5), kBlack);
     EXPECT_EQ(at(img, 90, 90), kGreen);
+
+    clip->removeAllChildren();  // the hidden end of the clip goes too: no clipping, no imbalance
+    clip->addChild(layer({255, 0, 0}, 0, 0, 100, 10));
+    img = renderTree(root.get(), kW, kH);
+    EXPECT_EQ(at(img, 105, 15), kRed);
+    clip->restoreClipEnd();
+    img = renderTree(root.get(), kW, kH);
+    EXPECT_EQ(at(img, 105, 15), kBlack);
+    EXPECT_EQ(at(img, 55, 15), kRed);
+}
+
+TEST_F(Screenshot, UploadsAPictureAgainWhenItsPixelsChange) {
+    Image red(4, 4), blue(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            red.setPixel(x, y, kRed);
+            blue.setPixel(x, y, kBlue);
+        }
+    }
+    auto texture = Texture::create(red, "swatch");
+    Sprite* sprite = Sprite::createWithFrame(SpriteFrame::wholeTexture("swatch", texture));
+    sprite->setPosition(20, 20);
+    root->addChild(sprite);
+    auto canvas = OffscreenCanvas::create(kW, kH);
+    auto draw = [&] {
+        canvas->beginFrame({0, 0, 0, 255});
+        root->visit(*canvas, DrawContext{});
+        canvas->endFrame();
+        return canvas->readPixels();
+    };
+    EXPECT_EQ(at(draw(), 20, 20), kRed);
+    EXPECT_EQ(canvas->uploadedTextureCount(), 1u);
+    texture->replaceImage(blue);
+    EXPECT_EQ(at(draw(), 20, 20), kBlue);
+    EXPECT_EQ(canvas->uploadedTextureCount(), 1u);  // the same texture, uploaded again
 }
 
 TEST_F(Screenshot, MapsDesignSpaceOntoTheViewportByExactFit) {
@@ -237,15 +282,16 @@ TEST_F(Screenshot, MapsDesignSpaceOntoTheViewportByExactFit) {
 }
 
 TEST_F(Screenshot, DrawsWrappedJapaneseTextAndLetterColours) {
-    Label* label = Label::create("吾輩は猫である。名前はまだ無い。", test::kSans, 16, 100,
-                                 TextAlign::Center);
+    Label* label =
+        Label::create("吾輩は猫である。名前はまだ無い。", test::kSans, 16, 100, TextAlign::Center);
     ASSERT_TRUE(label->hasFont());
     label->setPosition(60, 150);
     label->setLetterColor(0, {255, 0, 0});
     root->addChild(label);
     Label* revealed = Label::create("どこで生れたか", test::kSans, 16);
     revealed->setPosition(60, 60);
-    for (int i = 0; i < revealed->letterCount(); ++i) revealed->letter(i)->setOpacity(i < 3 ? 255 : 0);
+    for (int i = 0; i < revealed->letterCount(); ++i)
+        revealed->letter(i)->setOpacity(i < 3 ? 255 : 0);
     root->addChild(revealed);
 
     CapturedImage img = renderTree(root.get(), kW, kH);
