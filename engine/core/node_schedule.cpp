@@ -27,6 +27,13 @@ struct Node::Timer {
 
 // --- actions ------------------------------------------------------------------------------
 
+// An entry of actions_ counts while its action runs on this node. Stopped entries wait for the
+// end of a tick to be dropped; an action stopped there and started again (here or elsewhere)
+// must not be advanced twice.
+static bool runsOn(const Action& action, const Node* node) {
+    return action.target() == node;
+}
+
 Action* Node::startAction(Action* action) {
     if (!action) return nullptr;
     if (action->isRunning()) action = action->clone();
@@ -35,21 +42,20 @@ Action* Node::startAction(Action* action) {
     const double now = Stage::instance().now();
     action->startTime_ = now;
     action->pausedElapsed_ = 0;
-    actions_.push_back(hold);
+    const bool listed =
+        std::any_of(actions_.begin(), actions_.end(),
+                    [action](const Retained<Action>& a) { return a.get() == action; });
+    if (!listed) actions_.push_back(hold);
     refreshScheduling();
     return action;
 }
 
 void Node::stopAction(Action* action) {
-    auto it = std::find_if(actions_.begin(), actions_.end(),
-                           [action](const Retained<Action>& a) { return a.get() == action; });
-    if (it == actions_.end()) return;
+    if (!action || !runsOn(*action, this)) return;
     Retained<Action> hold(action);
-    if (action->isRunning()) action->stop();
+    action->stop();
     if (!tickingActions_) {
-        actions_.erase(
-            std::find_if(actions_.begin(), actions_.end(),
-                         [action](const Retained<Action>& a) { return a.get() == action; }));
+        dropFinishedActions();
         refreshScheduling();
     }
 }
@@ -61,7 +67,7 @@ void Node::stopActionByTag(int tag) {
 void Node::stopActions() {
     const std::vector<Retained<Action>> running = actions_;
     for (const auto& action : running)
-        if (action->isRunning()) action->stop();
+        if (runsOn(*action, this)) action->stop();
     if (!tickingActions_) {
         actions_.clear();
         refreshScheduling();
@@ -70,14 +76,14 @@ void Node::stopActions() {
 
 Action* Node::findAction(int tag) const {
     for (const auto& action : actions_)
-        if (action->isRunning() && action->tag() == tag) return action.get();
+        if (runsOn(*action, this) && action->tag() == tag) return action.get();
     return nullptr;
 }
 
 int Node::actionCount() const {
     return static_cast<int>(
         std::count_if(actions_.begin(), actions_.end(),
-                      [](const Retained<Action>& a) { return a->isRunning(); }));
+                      [this](const Retained<Action>& a) { return runsOn(*a, this); }));
 }
 
 void Node::tickActions(double now) {
@@ -85,13 +91,13 @@ void Node::tickActions(double now) {
     const size_t count = actions_.size();
     for (size_t i = 0; i < count && onStage_; ++i) {
         Action* action = actions_[i].get();
-        if (!action->isRunning()) continue;
+        if (!runsOn(*action, this)) continue;
         Retained<Action> hold(action);
         const double elapsed = now - action->startTime_;
         const double duration = action->duration();
         if (elapsed >= duration - kTimeEpsilon) {
             action->seek(duration);
-            if (action->isRunning()) action->stop();
+            if (runsOn(*action, this)) action->stop();
         } else {
             action->seek(std::max(0.0, elapsed));
         }
@@ -101,7 +107,7 @@ void Node::tickActions(double now) {
 }
 
 void Node::dropFinishedActions() {
-    std::erase_if(actions_, [](const Retained<Action>& a) { return !a->isRunning(); });
+    std::erase_if(actions_, [this](const Retained<Action>& a) { return !runsOn(*a, this); });
 }
 
 // --- timers -------------------------------------------------------------------------------

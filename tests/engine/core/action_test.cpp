@@ -244,6 +244,20 @@ TEST_F(ActionTest, ACallBackMayStopItsOwnActionOrStartNewOnes) {
     EXPECT_EQ(node->actionCount(), 0);
 }
 
+TEST_F(ActionTest, AnActionMovedToAnotherNodeFromACallBackAdvancesOnlyThere) {
+    Node* a = addNode();
+    Node* b = addNode();
+    Action* fade = a->startAction(act::fadeOut(1.0));
+    a->startAction(act::call([&] {
+        a->stopAction(fade);
+        b->startAction(fade);  // the same object, now running on b
+    }));
+    advance(30);  // b's fade started on frame 1: 29 of 60 frames gone
+    EXPECT_EQ(b->opacity(), 132);
+    EXPECT_EQ(a->actionCount(), 0);
+    EXPECT_EQ(b->actionCount(), 1);
+}
+
 TEST_F(ActionTest, AnActionAlreadyRunningIsClonedForASecondNode) {
     Node* a = addNode();
     Node* b = addNode();
