@@ -18,7 +18,7 @@ void ListArea::append(Node* item) {
     if (!item || item->parent()) return;
     items_.emplace_back(item);
     content()->addChild(item);
-    dirty_ = true;
+    refreshLayout();
 }
 
 void ListArea::removeItem(Node* item) {
@@ -28,27 +28,29 @@ void ListArea::removeItem(Node* item) {
     Retained<Node> hold = *it;
     items_.erase(it);
     if (item->parent() == content()) item->removeFromParent();
-    dirty_ = true;
+    refreshLayout();
 }
 
 void ListArea::removeAllItems() {
     for (auto& item : items_)
         if (item->parent() == content()) item->removeFromParent();
     items_.clear();
-    dirty_ = true;
+    refreshLayout();
 }
 
 void ListArea::setItemGap(float gap) {
     gap_ = gap;
-    dirty_ = true;
+    refreshLayout();
 }
 
 void ListArea::layOutIfNeeded() {
-    if (dirty_) refreshLayout();
+    const bool lost = std::any_of(items_.begin(), items_.end(), [this](const Retained<Node>& r) {
+        return r->parent() != content();
+    });
+    if (lost) refreshLayout();
 }
 
 void ListArea::refreshLayout() {
-    dirty_ = false;
     // Items removed from the tree by other code leave the list too.
     std::erase_if(items_, [this](const Retained<Node>& r) { return r->parent() != content(); });
     float total = 0;

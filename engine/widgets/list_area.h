@@ -1,8 +1,9 @@
 // ListArea: a vertical scroll area whose inner container holds items stacked from the top down in
 // the order they were appended, each centred across the width, with an optional gap between
 // neighbours. The inner height follows the items (at least the view's height, so a short list
-// sits at the top). Placement is done lazily — before the area is measured, scrolled or drawn —
-// or at once by refreshLayout(), which also picks up items whose size changed after appending.
+// sits at the top). Items are placed when they are appended or removed; refreshLayout() places
+// them again, picking up items whose size changed after appending, and items removed from the
+// tree by other code are dropped there (and before the area is measured or drawn).
 #pragma once
 
 #include <string>
@@ -37,7 +38,6 @@ class ListArea : public ScrollArea {
   private:
     std::vector<Retained<Node>> items_;
     float gap_ = 0;
-    bool dirty_ = false;
 };
 
 }  // namespace engine

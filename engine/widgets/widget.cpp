@@ -86,17 +86,19 @@ bool Widget::handleBegan(Touch& touch) {
 }
 
 void Widget::handleMoved(Touch& touch) {
-    if (touch.id == takenOverTouch_) return;
     Retained<Widget> hold(this);
+    const bool taken = touch.id == takenOverTouch_;
     if (ScrollArea* area = scrollingAncestor()) {
         Retained<ScrollArea> holdArea(area);
-        if (area->descendantMoved(this, touch)) {
-            takenOverTouch_ = touch.id;
-            touchTakenOver(touch);
+        if (area->descendantMoved(this, touch)) {  // the area drags with this touch
+            if (!taken) {
+                takenOverTouch_ = touch.id;
+                touchTakenOver(touch);
+            }
             return;
         }
     }
-    touchMoved(touch);
+    if (!taken) touchMoved(touch);
 }
 
 void Widget::handleEnded(Touch& touch, bool cancelled) {
