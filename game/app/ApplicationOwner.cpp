@@ -3,10 +3,19 @@
 
 #include <utility>
 
+#include "engine/services/audio_player.h"
+#include "game/base/SoundController.h"
+
 namespace {
 
 std::unique_ptr<GameApplication>& owned() {
-    static std::unique_ptr<GameApplication> app;
+    // The services the application's destructor reaches are made first, so that at process end
+    // they are destroyed after it.
+    static std::unique_ptr<GameApplication> app = [] {
+        engine::AudioPlayer::instance();
+        SoundController::getInstance();
+        return std::unique_ptr<GameApplication>();
+    }();
     return app;
 }
 
