@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/stage.h"
+#include "engine/core/touch.h"
+#include "engine/harness/harness.h"
+
 namespace engine {
 namespace {
 
@@ -44,6 +48,72 @@ TEST(GameWindowGeometry, DefaultSizeFitsTheDisplayWithTheDesignAspect) {
     EXPECT_NEAR(small.width / small.height, 750.0 / 1334.0, 0.002);
     EXPECT_EQ(GameWindow::defaultWindowSize({750, 1334}, {0, 0, 3000, 3000}), (Size{750, 1334}));
     EXPECT_EQ(GameWindow::defaultWindowSize({750, 1334}, {0, 0, 0, 0}), (Size{750, 1334}));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A real window on SDL's dummy video driver (set for every test run): mouse presses become
+// touches at the right design points, in a window and in desktop fullscreen.
+TEST(GameWindow, MapsTheMouseIntoTheViewAndTogglesFullscreen) {
+    Harness harness({{750, 1334}, {750, 1334}, 60});
+    GameWindow window;
+    if (!window.open({"test", {750, 1334}, {375, 667}, false})) GTEST_SKIP() << SDL_GetError();
+    ASSERT_EQ(Stage::instance().canvas(), window.canvas());
+
+    std::vector<Vec2> downs;
+    Retained<TouchHandler> handler(TouchHandler::create());
+    handler->began = [&](Touch& t) {
+        downs.push_back(t.location);
+        return true;
+    };
+    Stage::instance().touches().attachFixed(handler.get(), 1);
+
+    auto press = [&](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        EXPECT_TRUE(window.handleEvent(e));
+        e.type = SDL_MOUSEBUTTONUP;
+        window.handleEvent(e);
+        harness.advanceFrames(1);
+    };
+    press(375 / 2, 667 / 2);  // the middle of the window: the middle of the design
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_NEAR(downs[0].x, 375, 2);
+    EXPECT_NEAR(downs[0].y, 667, 2);
+
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    EXPECT_TRUE(window.handleEvent(f11));
+    if (!window.isFullscreen()) GTEST_SKIP() << "no fullscreen on this video driver";
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.sdlWindow(), &w, &h);
+    const SDL_Rect view = window.viewRect();
+    EXPECT_EQ(Stage::instance().viewSize(), (Size{float(view.w), float(view.h)}));
+    if (view.x > 0) {
+        press(view.x / 2, h / 2);  // on the black bar: nobody's touch
+        EXPECT_EQ(downs.size(), 1u);
+    }
+    press(view.x + view.w / 4, view.y + view.h / 4);  // a quarter in from the view's top left
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_NEAR(downs[1].x, 750 / 4.0, 3);
+    EXPECT_NEAR(downs[1].y, 1334 * 3 / 4.0, 3);
+
+    SDL_Event altEnter{};
+    altEnter.type = SDL_KEYDOWN;
+    altEnter.key.keysym.sym = SDLK_RETURN;
+    altEnter.key.keysym.mod = KMOD_LALT;
+    EXPECT_TRUE(window.handleEvent(altEnter));
+    EXPECT_FALSE(window.isFullscreen());
+    window.close();
+    EXPECT_EQ(Stage::instance().canvas(), nullptr);
 }
 
 }  // namespace
