@@ -1,0 +1,12 @@
+// The entrance pulse of the menu buttons.
+#include "game/screens/ButtonPulse.h"
+
+#include "engine/core/action.h"
+#include "engine/core/node.h"
+
+void runButtonPulse(engine::Node* button) {
+    if (!button) return;
+    namespace act = engine::act;
+    button->startAction(
+        act::chain({act::delay(0.3), act::scaleTo(0.5, 1.1f), act::scaleTo(0.2, 1.0f)}));
+}

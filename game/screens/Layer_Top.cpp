@@ -1,0 +1,223 @@
+// The title screen.
+#include "game/screens/Layer_Top.h"
+
+#include "engine/render/sprite.h"
+#include "engine/services/device.h"
+#include "engine/widgets/image_button.h"
+#include "engine/widgets/text_menu.h"
+#include "game/base/SoundController.h"
+#include "game/base/Utils.h"
+#include "game/screens/ButtonPulse.h"
+#include "game/screens/ScreenResources.h"
+#include "game/state/GameController.h"
+
+#if __has_include("game/gameplay/Layer_GamePlay.h")
+#include "game/gameplay/Layer_GamePlay.h"
+#define HB_HAS_GAMEPLAY 1
+#endif
+// The screens opened from the title that come with later parts of the game; until they are
+// there their buttons do nothing.
+#if __has_include("game/screens/Layer_Archive.h")
+#include "game/screens/Layer_Archive.h"
+#define HB_HAS_ARCHIVE 1
+#endif
+#if __has_include("game/screens/Layer_Profile.h")
+#include "game/screens/Layer_Profile.h"
+#define HB_HAS_PROFILE 1
+#endif
+#if __has_include("game/screens/Layer_Setting.h")
+#include "game/screens/Layer_Setting.h"
+#define HB_HAS_SETTING 1
+#endif
+#if __has_include("game/screens/Layer_Dictionary.h")
+#include "game/screens/Layer_Dictionary.h"
+#define HB_HAS_DICTIONARY 1
+#endif
+
+namespace {
+
+constexpr int kZGamePlay = 3;
+constexpr int kZArchive = 4;
+
+float leftEdge(engine::Node* n) {
+    return n->position().x - n->contentSize().width / 2;
+}
+float rightEdge(engine::Node* n) {
+    return n->position().x + n->contentSize().width / 2;
+}
+float topEdge(engine::Node* n) {
+    return n->position().y + n->contentSize().height / 2;
+}
+
+// Replaces `screen` in its parent by `next` at `z` (nothing is added when `next` is null).
+void replaceScreen(engine::Node* screen, engine::Node* next, int z) {
+    engine::Node* root = screen->parent();
+    if (!root) return;
+    if (next) root->addChild(next, z);
+    screen->removeFromParent();
+}
+
+}  // namespace
+
+Layer_Top* Layer_Top::create() {
+    return createScreen<Layer_Top>();
+}
+
+void Layer_Top::loadSpriteFrameCached() {
+    Layer_Base::loadSpriteFrameCached();
+    Utils::loadUpSpriteFrameCached(kTopSheet);
+}
+
+void Layer_Top::removeSpriteFrameCached() {
+    Utils::removeSpriteFrameCached(kTopSheet);
+    Layer_Base::removeSpriteFrameCached();
+}
+
+void Layer_Top::constructLayout() {
+    Layer_Base::constructLayout();
+    SoundController::getInstance().playMainSound();
+
+    phoneScreenSprite->setFrame("bg_top.png");
+    phoneScreenSprite->setVisible(true);
+
+    const float cx = screenOrigin.x + screenSize.width / 2;
+    const float rowBottom = screenOrigin.y + Utils::getBannerAdHeight() + 30;
+    float rowTop = rowBottom;
+    addTextRow(cx, rowBottom, &rowTop);
+    addImageButtons(cx, rowTop);
+}
+
+void Layer_Top::addTextRow(float cx, float rowBottom, float* rowTop) {
+    auto* dictionary = engine::TextMenuItem::create(
+        "用語辞典", kMenuFont, kFontSize, [this](engine::Node* s) { onClickDictionaryMenu(s); });
+    auto* setting = engine::TextMenuItem::create(
+        "設定", kMenuFont, kFontSize, [this](engine::Node* s) { onClickSettingMenu(s); });
+    const float w = dictionary->contentSize().width;
+    const float h = dictionary->contentSize().height;
+    const float y = rowBottom + h / 2;
+    dictionary->setPosition(cx - w / 2 - 50 - w / 2, y);
+    setting->setPosition(cx + w / 2 + 100 + setting->contentSize().width / 2, y);
+    *rowTop = rowBottom + h;
+
+    auto* menu = engine::TextMenu::create({dictionary, setting});
+    menu->setAnchorPoint({0, 0});
+    menu->setPosition(0, 0);
+    addChild(menu, kZMenu);
+    runButtonPulse(dictionary);
+    runButtonPulse(setting);
+}
+
+void Layer_Top::addImageButtons(float cx, float rowTop) {
+    auto* profile = engine::ImageButton::create("btn_top_profiel.png");
+    profile->onClick([this](engine::Node* s) { onClickProfileMenu(s); });
+    profile->setPosition(cx + 30, rowTop + 20 + profile->contentSize().height / 2);
+
+    auto* archive = engine::ImageButton::create("btn_top_archives.png");
+    archive->onClick([this](engine::Node* s) { onClickArchiveMenu(s); });
+    archive->setPosition(leftEdge(profile) - 50, topEdge(profile) + 10);
+
+    auto* resume = engine::ImageButton::create("btn_top_continue.png");
+    resume->onClick([this](engine::Node* s) { onClickContinueMenu(s); });
+    resume->setPosition(rightEdge(profile) + resume->contentSize().width / 2 - 20,
+                        profile->position().y + 50);
+
+    const bool canContinue = GameController::getInstance().isShowContinueGame();
+    auto* start =
+        engine::ImageButton::create(canContinue ? "btn_top_start_s.png" : "btn_top_start.png");
+    start->onClick([this](engine::Node* s) { onClickStartMenu(s); });
+    const float startHalfWidth = start->contentSize().width / 2;
+    if (canContinue) {
+        start->setPosition(leftEdge(archive) - startHalfWidth + 20, profile->position().y + 10);
+    } else {
+        start->setPosition(rightEdge(profile) + startHalfWidth - 20, profile->position().y + 50);
+    }
+    resume->setVisible(canContinue);
+
+    for (engine::Node* button :
+         {static_cast<engine::Node*>(profile), static_cast<engine::Node*>(archive),
+          static_cast<engine::Node*>(resume), static_cast<engine::Node*>(start)}) {
+        addChild(button, kZMenu);
+        runButtonPulse(button);
+    }
+}
+
+// Every handler returns at once while a screen change runs: the change guard would drop the
+// second change, but the handler's writes (a reset story, a replaced screen) would still happen.
+void Layer_Top::onClickStartMenu(engine::Node* /*sender*/) {
+    if (isChangingLayer) return;
+    {
+        auto& game = GameController::getInstance();
+        auto commit = game.batch();
+        game.resetGameStory();
+        game.setShowContinueGame(true);
+    }
+    goToGamePlay();
+}
+
+void Layer_Top::onClickContinueMenu(engine::Node* /*sender*/) {
+    if (isChangingLayer) return;
+    if (GameController::getInstance().getCurrentGameScene().empty()) {
+        engine::Device::instance().showMessageBox(kNoStoryMessage, "");
+        return;
+    }
+    goToGamePlay();
+}
+
+void Layer_Top::goToGamePlay() {
+    animateChangeLayer(
+        [this] {
+            engine::Node* player = nullptr;
+#ifdef HB_HAS_GAMEPLAY
+            player = Layer_GamePlay::create();
+#endif
+            replaceScreen(this, player, kZGamePlay);
+        },
+        nullptr);
+}
+
+void Layer_Top::onClickArchiveMenu(engine::Node* /*sender*/) {
+    if (isChangingLayer) return;
+#ifdef HB_HAS_ARCHIVE
+    animateChangeLayer([this] { replaceScreen(this, Layer_Archive::create(), kZArchive); },
+                       nullptr);
+#endif
+}
+
+void Layer_Top::onClickProfileMenu(engine::Node* /*sender*/) {
+    if (isChangingLayer) return;
+#ifdef HB_HAS_PROFILE
+    animateChangeLayer(
+        [this] {
+            if (auto* profile = Layer_Profile::create()) {
+                addChild(profile, kZOverlay, kTagProfile);
+            }
+        },
+        [this] {
+            if (auto* profile = dynamic_cast<Layer_Profile*>(findChild(kTagProfile))) {
+                profile->animateProfile();
+            }
+        });
+#endif
+}
+
+void Layer_Top::onClickSettingMenu(engine::Node* /*sender*/) {
+    if (isChangingLayer) return;
+#ifdef HB_HAS_SETTING
+    animateChangeLayer(
+        [this] {
+            if (auto* setting = Layer_Setting::create()) addChild(setting, kZOverlay);
+        },
+        nullptr);
+#endif
+}
+
+void Layer_Top::onClickDictionaryMenu(engine::Node* /*sender*/) {
+    if (isChangingLayer) return;
+    if (GameController::getInstance().getNumberDictionaryActivated() < 1) {
+        engine::Device::instance().showMessageBox(kNoDictionaryMessage, "");
+        return;
+    }
+#ifdef HB_HAS_DICTIONARY
+    if (auto* dictionary = Layer_Dictionary::create()) addChild(dictionary, kZOverlay);
+#endif
+}
