@@ -7,7 +7,7 @@
 // It ends on Enter (after the return call-back), Escape, a touch that begins outside the box,
 // endEditing(), or when the box leaves the stage. The maximum length counts code points, not
 // bytes; text beyond it is cut off when typed or set. Line breaks and control characters are
-// dropped, and malformed UTF-8 is cleaned rather than stored.
+// dropped, and malformed UTF-8 bytes become U+FFFD.
 //
 // Input methods: the text being composed (Japanese kana before conversion, say) is shown at the
 // caret through setComposition() and is not part of text() until it is committed as typed text.
