@@ -27,8 +27,8 @@ class FrameFixture : public testing::Test {
         ASSERT_TRUE(engine::PersistentStore::instance().open((dir_ / "store.sqlite3").string()));
         engine::ResourceFiles& files = engine::ResourceFiles::instance();
         files.setRoot("/");
-        files.setSearchPaths({std::string(HB_TEST_FIXTURES) + "/game/res",
-                              "/usr/share/fonts/opentype/noto"});
+        files.setSearchPaths(
+            {std::string(HB_TEST_FIXTURES) + "/game/res", "/usr/share/fonts/opentype/noto"});
         engine::FrameCache::instance().clear();
         harness_ = std::make_unique<engine::Harness>();
     }

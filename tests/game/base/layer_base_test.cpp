@@ -1,10 +1,11 @@
 // Layer_Base and Layout_Base: the set-up order and the create convention, the phone-screen
 // measurement with its hidden children, and the sheets unloaded when a screen leaves.
+#include "game/base/Layer_Base.h"
+
 #include <string>
 #include <vector>
 
 #include "frame_fixture.h"
-#include "game/base/Layer_Base.h"
 #include "game/base/Layout_Base.h"
 
 namespace {
