@@ -7,8 +7,60 @@
 #include <utility>
 
 #include "engine/resources/resource_files.h"
+#include "game/storydata/CsvFastScan.h"
 
-CsvParser::CsvParser(std::string_view fieldSeparators) : fieldSeparators_(fieldSeparators) {}
+// Receives the rows and cells of one text and stores them in the table.
+class CsvParser::TableSink {
+  public:
+    TableSink(CsvParser& parser, char* base) : parser_(parser), base_(base) {}
+
+    void beginRow(size_t start) {
+        parser_.rowStart_.push_back(static_cast<uint32_t>(start));
+        rowFirst_ = parser_.cells_.size();
+    }
+    void cell(size_t start, size_t length, size_t end, bool quoted) {
+        if (quoted) keepQuotedAtEnd(start, length, end);
+        parser_.cells_.push(static_cast<uint32_t>(end) | (quoted ? kQuoted : 0));
+    }
+    void reserveCells(size_t count) { parser_.cells_.reserveMore(count); }
+    void plainCellReserved(size_t end) { parser_.cells_.pushReserved(static_cast<uint32_t>(end)); }
+    void endRow() {
+        parser_.rowFirstCell_.push_back(static_cast<uint32_t>(parser_.cells_.size()));
+        size_t width = parser_.cells_.size() - rowFirst_;
+        if (width > static_cast<size_t>(parser_.widestRow_))
+            parser_.widestRow_ = static_cast<int32_t>(width);
+    }
+    void row(size_t begin, size_t end) {
+        beginRow(begin);
+        csv_scan::forEachCell(base_ + begin, end - begin, parser_.fieldSeparators_,
+                              [&](size_t start, size_t length, size_t cellEnd, bool quoted) {
+                                  cell(begin + start, length, begin + cellEnd, quoted);
+                              });
+        endRow();
+    }
+
+  private:
+    // Moves the unquoted bytes (at the span's start) to its end and writes the size of the gap
+    // before them at the start. Unquoting removes at least the opening quote, and a gap of g
+    // bytes always holds the base-128 digits of g.
+    void keepQuotedAtEnd(size_t start, size_t length, size_t end) {
+        size_t gap = end - start - length;
+        std::memmove(base_ + end - length, base_ + start, length);
+        char* out = base_ + start;
+        do {
+            unsigned char digit = gap & 0x7f;
+            gap >>= 7;
+            *out++ = static_cast<char>(digit | (gap ? 0x80 : 0));
+        } while (gap);
+    }
+
+    CsvParser& parser_;
+    char* base_;
+    size_t rowFirst_ = 0;
+};
+
+CsvParser::CsvParser(std::string_view fieldSeparators)
+    : fieldSeparators_(fieldSeparators), fieldSeparatorText_(fieldSeparators) {}
 
 bool CsvParser::openFile(const std::string& fileName, std::string_view rowSeparator) {
     std::optional<std::string> text = engine::ResourceFiles::instance().readText(fileName);
@@ -21,29 +73,28 @@ bool CsvParser::openFile(const std::string& fileName) {
 }
 
 bool CsvParser::appendText(std::string text, std::string_view rowSeparator) {
-    // Cells address their bytes with 32-bit offsets.
-    if (text.size() >= std::numeric_limits<uint32_t>::max()) return false;
+    // Cell ends are 31-bit offsets; a text of n bytes has at most n + 1 rows and n + 1 cells.
+    constexpr size_t kLimit = kQuoted - 1;
+    if (text.size() >= kLimit || cells_.size() + text.size() + 1 >= kLimit ||
+        rowCount() + text.size() + 1 >= kLimit)
+        return false;
+    // Most cells of the game's files are a few bytes long.
+    cells_.reserveMore(text.size() / 4 + 1);
     buffers_.push_back(Buffer{std::make_unique<std::string>(std::move(text)), rowCount()});
     std::string& buffer = *buffers_.back().text;
-    char* base = buffer.data();
-    csv_scan::forEachRow(buffer, rowSeparator,
-                         [&](size_t begin, size_t end) { appendRow(base, begin, end); });
-    return true;
-}
-
-void CsvParser::appendRow(char* base, size_t begin, size_t end) {
-    size_t before = cells_.size();
-    csv_scan::forEachCell(
-        base + begin, end - begin, fieldSeparators_, [&](size_t offset, size_t length) {
-            cells_.push_back(
-                Cell{static_cast<uint32_t>(begin + offset), static_cast<uint32_t>(length)});
-        });
-    rowFirstCell_.push_back(cells_.size());
-    size_t width = cells_.size() - before;
-    if (width > static_cast<size_t>(widestRow_)) {
-        widestRow_ =
-            static_cast<int32_t>(std::min<size_t>(width, std::numeric_limits<int32_t>::max()));
+    TableSink sink(*this, buffer.data());
+    const bool singleBytes = rowSeparator.size() == 1 && fieldSeparatorText_.size() == 1 &&
+                             rowSeparator[0] != fieldSeparatorText_[0] && rowSeparator[0] != '"' &&
+                             fieldSeparatorText_[0] != '"';
+    if (singleBytes) {
+        csv_scan::SingleByteScanner<TableSink>(buffer.data(), buffer.size(), fieldSeparatorText_[0],
+                                               rowSeparator[0], sink)
+            .run();
+    } else {
+        csv_scan::forEachRow(buffer, rowSeparator,
+                             [&](size_t begin, size_t end) { sink.row(begin, end); });
     }
+    return true;
 }
 
 const std::string& CsvParser::bufferOfRow(size_t row) const {
@@ -60,8 +111,21 @@ size_t CsvParser::cellCount(uint32_t row) const {
 
 std::string_view CsvParser::getData(uint32_t row, uint32_t column) const {
     if (column >= cellCount(row)) return {};
-    const Cell& cell = cells_[rowFirstCell_[row] + column];
-    return std::string_view(bufferOfRow(row)).substr(cell.offset, cell.length);
+    size_t index = rowFirstCell_[row] + column;
+    size_t start = column == 0 ? rowStart_[row] : (cells_[index - 1] & ~kQuoted) + 1;
+    size_t end = cells_[index] & ~kQuoted;
+    const char* base = bufferOfRow(row).data();
+    if (cells_[index] & kQuoted) {
+        size_t gap = 0;
+        int shift = 0;
+        const char* digit = base + start;
+        do {
+            gap |= static_cast<size_t>(static_cast<unsigned char>(*digit) & 0x7f) << shift;
+            shift += 7;
+        } while (static_cast<unsigned char>(*digit++) & 0x80);
+        start += gap;
+    }
+    return std::string_view(base + start, end - start);
 }
 
 int32_t CsvParser::findColsData(uint32_t column, std::string_view text) const {
@@ -74,9 +138,10 @@ int32_t CsvParser::findColsData(uint32_t column, std::string_view text) const {
 
 void CsvParser::split(std::string_view line, std::vector<std::string>& cells) const {
     std::string scratch(line);
-    csv_scan::forEachCell(
-        scratch.data(), scratch.size(), fieldSeparators_,
-        [&](size_t offset, size_t length) { cells.emplace_back(scratch, offset, length); });
+    csv_scan::forEachCell(scratch.data(), scratch.size(), fieldSeparators_,
+                          [&](size_t start, size_t length, size_t, bool) {
+                              cells.emplace_back(scratch, start, length);
+                          });
 }
 
 size_t CsvParser::advquoted(std::string_view line, std::string& cell, size_t index) const {

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/storydata/CellArray.h"
 #include "game/storydata/CsvScan.h"
 
 class CsvParser {
@@ -37,7 +38,7 @@ class CsvParser {
     // The same with the row separator ",\n".
     bool openFile(const std::string& fileName);
     // Appends the rows of `text` as openFile does with a file's contents; false (table
-    // unchanged) when the text is too large for the table (4 GiB or more).
+    // unchanged) when the text is too large for the table (2 GiB or more).
     bool appendText(std::string text, std::string_view rowSeparator);
 
     // The cell's text, or the empty text when the row or the cell does not exist.
@@ -64,21 +65,24 @@ class CsvParser {
                             std::vector<std::string>& rows);
 
   private:
-    struct Cell {
-        uint32_t offset;  // into the buffer of the row's file
-        uint32_t length;
-    };
+    // A cell is the offset of its end (the separator after it, or the end of the row text) in
+    // its file's buffer; it starts one byte after the previous cell's end, or at the row's start.
+    // A quoted cell keeps its unquoted bytes at the end of that span and the number of bytes
+    // before them, as a base-128 number, at the span's start; the top bit marks it.
+    static constexpr uint32_t kQuoted = 0x80000000u;
     struct Buffer {
         std::unique_ptr<std::string> text;  // stable address: cells are handed out as views
         size_t firstRow;
     };
+    class TableSink;
 
     const std::string& bufferOfRow(size_t row) const;
-    void appendRow(char* base, size_t begin, size_t end);
 
     csv_scan::SeparatorSet fieldSeparators_;
+    std::string fieldSeparatorText_;
     std::vector<Buffer> buffers_;
-    std::vector<Cell> cells_;
-    std::vector<size_t> rowFirstCell_{0};  // one entry per row plus the end of the last row
+    CellArray cells_;
+    std::vector<uint32_t> rowStart_;
+    std::vector<uint32_t> rowFirstCell_{0};  // one entry per row plus the end of the last row
     int32_t widestRow_ = 0;
 };

@@ -66,9 +66,10 @@ void forEachRow(std::string_view text, std::string_view separator, RowFn&& row) 
 size_t unquote(const char* s, size_t n, size_t k, char* out, size_t& written,
                const SeparatorSet& separators);
 
-// Splits the row text s[0, n) into cells in place, calling cell(offset, length) for each; the
-// bytes of a quoted cell are rewritten unquoted from the position of its opening quote. An
-// empty row text has no cells; a row text ending in a separator has a last, empty cell.
+// Splits the row text s[0, n) into cells in place, calling cell(start, length, end, quoted) for
+// each: the cell's bytes are s[start, start + length) (a quoted cell is rewritten unquoted from
+// the position of its opening quote), and `end` is the index of the separator that ended it, or
+// n. An empty row text has no cells; a row text ending in a separator has a last, empty cell.
 template <class CellFn>
 void forEachCell(char* s, size_t n, const SeparatorSet& separators, CellFn&& cell) {
     if (n == 0) return;
@@ -78,10 +79,10 @@ void forEachCell(char* s, size_t n, const SeparatorSet& separators, CellFn&& cel
         if (i < n && s[i] == '"') {
             size_t written = 0;
             end = unquote(s, n, i + 1, s + i, written, separators);
-            cell(i, written);
+            cell(i, written, end, true);
         } else {
             end = separators.find(s, i, n);
-            cell(i, end - i);
+            cell(i, end - i, end, false);
         }
         i = end + 1;
     } while (end < n);

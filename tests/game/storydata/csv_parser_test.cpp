@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ const CutCase kCutCases[] = {
     {"QuotesInsidePlainCellsAreKept", "ab\"c,d\"\n", "\n", {{"ab\"c", "d\""}}},
     // A plain cell's quote still counts for the row: the next line feed lies inside the row.
     {"QuoteInsidePlainCellJoinsLines", "ab\"c,d\ne\"\nf\n", "\n", {{"ab\"c", "d\ne\""}, {"f"}}},
+    // An odd count before a quoted cell: the line feed inside it ends the row.
+    {"OddQuotesBeforeAQuotedCell", "a\"b,\"c\nd\"\n", "\n", {{"a\"b", "c"}, {"d\"\n"}}},
     {"QuotedCellClosedAtRowEnd", "a,\"b\"\n", "\n", {{"a", "b"}}},
     {"JapaneseCells", "ヒカル,「おはよう」\n", "\n", {{"ヒカル", "「おはよう」"}}},
     {"DefaultSeparatorIsCommaLineFeed", "a,b,\nc,\n", ",\n", {{"a", "b"}, {"c"}}},
@@ -75,6 +78,14 @@ TEST_P(CsvCutting, TableHoldsTheExpectedRows) {
     EXPECT_EQ(tableOf(parser), c.rows);
 }
 
+// A second, unused field separator takes the general path instead of the single-byte one.
+TEST_P(CsvCutting, GeneralPathAgrees) {
+    const CutCase& c = GetParam();
+    CsvParser parser(std::string_view(",\x01", 2));
+    ASSERT_TRUE(parser.appendText(c.text, c.rowSeparator));
+    EXPECT_EQ(tableOf(parser), c.rows);
+}
+
 // The row and cell operations on their own cut the same way as a whole read.
 TEST_P(CsvCutting, StringSplitAndSplitAgreeWithTheTable) {
     const CutCase& c = GetParam();
@@ -93,6 +104,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvCutting, testing::ValuesIn(kCutCases),
                          [](const testing::TestParamInfo<CutCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Texts long enough for the block-wise reading, made of the bytes that matter at every
+// alignment: the single-byte reading and the general rules must agree on all of them.
+TEST(CsvParser, SingleByteReadingAgreesWithTheGeneralRules) {
+    std::mt19937 random(7);
+    const char alphabet[] = {'a', 'b', ',', ',', '\n', '\n', '"', '"', '\r', ' '};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        size_t length = std::uniform_int_distribution<size_t>(0, 400)(random);
+        int plainRun = std::uniform_int_distribution<int>(0, 3)(random);
+        for (size_t i = 0; i < length; ++i) {
+            // Some texts are mostly plain, so that long quote-free stretches occur too.
+            int pick = std::uniform_int_distribution<int>(0, 9)(random);
+            if (plainRun > 0 && pick >= 6 && std::uniform_int_distribution<int>(0, 9)(random) < 9)
+                pick = 0;
+            text += alphabet[pick];
+        }
+        CsvParser fast(",");
+        CsvParser general(std::string_view(",\x01", 2));
+        ASSERT_TRUE(fast.appendText(text, "\n"));
+        ASSERT_TRUE(general.appendText(text, "\n"));
+        ASSERT_EQ(tableOf(fast), tableOf(general)) << testing::PrintToString(text);
+        ASSERT_EQ(fast.widestRow(), general.widestRow());
+    }
+}
 
 TEST(CsvParser, OutOfRangeCellsReadAsEmpty) {
     CsvParser parser(",");
