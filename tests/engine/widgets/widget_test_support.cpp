@@ -24,7 +24,7 @@ void addSolidFrame(const std::string& name, int width, int height, uint32_t rgba
         SpriteFrame::wholeTexture(name, Texture::create(std::move(image), name)));
 }
 
-WidgetTest::WidgetTest() {
+WidgetTest::WidgetTest(HarnessOptions options) : harness(options) {
     auto& files = ResourceFiles::instance();
     files.setRoot("/");
     files.setSearchPaths({kWidgetFixtures, "/usr/share/fonts/opentype/noto"});

@@ -22,7 +22,7 @@ void addSolidFrame(const std::string& name, int width, int height, uint32_t rgba
 
 class WidgetTest : public ::testing::Test {
   protected:
-    WidgetTest();
+    explicit WidgetTest(HarnessOptions options = {});
     ~WidgetTest() override;
 
     // A full-screen handler at the bottom of the order that claims every touch it is offered.
