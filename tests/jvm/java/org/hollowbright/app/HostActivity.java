@@ -6,6 +6,9 @@ public final class HostActivity {
 
     private HostActivity() {}
 
+    /** The module's native entry point, called once the module is loaded. */
+    public static native void nativeStartModule();
+
     public static float getDensity() {
         densityCalls++;
         return 2.625f;
