@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/render/nine_patch.h"
 #include "engine/resources/frame_cache.h"
 #include "engine/resources/resource_files.h"
 #include "tools/art/recipe.h"
@@ -40,6 +41,22 @@ TEST(DemoPack, EverySheetLoadsAndEveryFrameHasItsRecipeSize) {
         int border = frame.style == art::Style::NinePatch ? 2 : 0;
         EXPECT_FLOAT_EQ(found->originalSize().width, float(frame.width + border)) << frame.name;
         EXPECT_FLOAT_EQ(found->originalSize().height, float(frame.height + border)) << frame.name;
+    }
+}
+
+TEST(DemoPack, NinePatchGuidesGiveTheBubbleItsCornerInsets) {
+    engine::ResourceFiles::instance().setRoot(HB_DEMO_PACK_DIR);
+    engine::ResourceFiles::instance().setSearchPaths({"res", "fonts", "data", "sounds"});
+    // The recipe draws the bubbles 120x80 with a corner radius of 24: the guides keep the
+    // corners and two pixels beside them fixed.
+    for (const char* name : {"bg_message_chat_me.9.png", "bg_message_chat_friend.9.png"}) {
+        std::optional<engine::Image> image = engine::Image::load(name);
+        ASSERT_TRUE(image) << name;
+        std::optional<engine::NinePatchPicture> patch = engine::parseNinePatch(*image);
+        ASSERT_TRUE(patch) << name;
+        EXPECT_EQ(patch->picture.width(), 120) << name;
+        EXPECT_EQ(patch->picture.height(), 80) << name;
+        EXPECT_EQ(patch->insets, (engine::Insets{26, 26, 26, 26})) << name;
     }
 }
 

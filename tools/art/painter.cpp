@@ -129,6 +129,111 @@ void paintScene(SDL_Surface* s, const FrameRecipe& f, const Painter& painter) {
     }
 }
 
+float luminance(Rgba c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+void fillRect(SDL_Surface* s, float x, float y, float w, float h, Rgba c) {
+    SDL_Rect area{int(x), int(y), int(w), int(h)};
+    SDL_Rect bounds{0, 0, s->w, s->h};
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&area, &bounds, &clipped)) return;
+    for (int py = clipped.y; py < clipped.y + clipped.h; ++py) {
+        for (int px = clipped.x; px < clipped.x + clipped.w; ++px) blend(s, px, py, c, 1.0f);
+    }
+}
+
+// The caption of a background: a translucent band across the middle, as a location title.
+void paintLocationCaption(SDL_Surface* s, const FrameRecipe& f, const Painter& painter,
+                          float top = 0.40f) {
+    if (f.caption.empty()) return;
+    SDL_Rect band{0, int(f.height * top), f.width, int(f.height * 0.12f)};
+    fillRect(s, float(band.x), float(band.y), float(band.w), float(band.h), Rgba{0, 0, 0, 110});
+    SDL_Rect text{band.x + 20, band.y + 10, band.w - 40, band.h - 20};
+    painter.drawCaption(s, f.caption, text, f.ink, 72);
+}
+
+// An indoor place: a wall with a window on the day or night sky, a floor, and furniture.
+void paintRoom(SDL_Surface* s, const FrameRecipe& f, const Painter& painter) {
+    float w = f.width, h = f.height;
+    fillShape(
+        s, SDL_Rect{0, 0, f.width, f.height}, [](float, float) { return -1.0f; }, f.fill, {}, 0);
+    float floorY = h * 0.72f;
+    fillRect(s, 0, floorY, w, h - floorY, shade(f.fill.bottom, 0.62f));
+    fillRect(s, 0, floorY, w, 6, shade(f.fill.bottom, 0.45f));
+    bool night = luminance(f.fill.top) < 90;
+    Paint sky = night ? Paint{{15, 29, 46, 255}, {40, 64, 88, 255}}
+                      : Paint{{159, 211, 242, 255}, {232, 244, 251, 255}};
+    float wx = w * 0.14f, wy = h * 0.12f, ww = w * 0.42f, wh = h * 0.26f;
+    SDL_Rect pane{int(wx), int(wy), int(ww), int(wh)};
+    fillShape(
+        s, pane, [](float, float) { return -1.0f; }, sky, {}, 0);
+    if (night) {
+        fillShape(
+            s, pane,
+            [&](float x, float y) {
+                return circleDistance(x, y, wx + ww * 0.7f, wy + wh * 0.3f, 22);
+            },
+            Paint{{255, 250, 225, 230}, {255, 250, 225, 230}}, {}, 0);
+    }
+    Rgba frame{250, 248, 240, 255};
+    for (float t : {0.0f, 0.5f, 1.0f}) {
+        fillRect(s, wx + ww * t - 5, wy - 5, 10, wh + 10, frame);
+        fillRect(s, wx - 5, wy + wh * t - 5, ww + 10, 10, frame);
+    }
+    NameRandom random(f.name);
+    Rgba furniture = shade(f.fill.bottom, 0.42f);
+    for (float x = w * 0.05f; x < w * 0.95f;) {
+        float pw = w * (0.16f + 0.14f * random.next());
+        float ph = h * (0.08f + 0.16f * random.next());
+        fillRect(s, x, floorY - ph, pw, ph, furniture);
+        fillRect(s, x + 8, floorY - ph + 8, pw - 16, 6, shade(furniture, 1.4f));
+        x += pw + w * (0.04f + 0.08f * random.next());
+    }
+    paintLocationCaption(s, f, painter);
+}
+
+// The clock tower against the sky: a tall body with a pointed roof and a clock face showing
+// seven past four.
+void paintTower(SDL_Surface* s, const FrameRecipe& f, const Painter& painter) {
+    float w = f.width, h = f.height;
+    fillShape(
+        s, SDL_Rect{0, 0, f.width, f.height}, [](float, float) { return -1.0f; }, f.fill, {}, 0);
+    Rgba stone = shade(f.fill.bottom, 0.45f);
+    stone.a = 255;
+    float cx = w / 2, bodyW = w * 0.30f, bodyTop = h * 0.30f;
+    fillRect(s, cx - bodyW / 2, bodyTop, bodyW, h - bodyTop, stone);
+    float roofTop = h * 0.12f;
+    for (int y = int(roofTop); y < int(bodyTop); ++y) {
+        float half = (y - roofTop) / (bodyTop - roofTop) * (bodyW * 0.62f);
+        fillRect(s, cx - half, float(y), 2 * half, 1, shade(stone, 0.8f));
+    }
+    float clockY = bodyTop + bodyW * 0.55f, clockR = bodyW * 0.36f;
+    SDL_Rect face{int(cx - clockR - 2), int(clockY - clockR - 2), int(2 * clockR + 4),
+                  int(2 * clockR + 4)};
+    fillShape(
+        s, face, [&](float x, float y) { return circleDistance(x, y, cx, clockY, clockR); },
+        Paint{{245, 236, 210, 255}, {245, 236, 210, 255}}, Rgba{120, 96, 60, 255}, 4);
+    auto hand = [&](float turns, float length, float width) {
+        float angle = turns * 2 * 3.14159265f;
+        float dx = std::sin(angle) * length, dy = -std::cos(angle) * length;
+        fillShape(
+            s, face,
+            [&](float x, float y) {
+                float t = std::clamp(((x - cx) * dx + (y - clockY) * dy) / (dx * dx + dy * dy),
+                                     0.0f, 1.0f);
+                return std::hypot(x - cx - t * dx, y - clockY - t * dy) - width / 2;
+            },
+            Paint{{40, 32, 24, 255}, {40, 32, 24, 255}}, {}, 0);
+    };
+    hand((4 + 7 / 60.0f) / 12, clockR * 0.5f, 6);
+    hand(7 / 60.0f, clockR * 0.8f, 4);
+    for (float wy = clockY + clockR + 40; wy + 60 < h - 20; wy += 110) {
+        fillRect(s, cx - 16, wy, 32, 60, Rgba{255, 236, 170, 200});
+    }
+    paintLocationCaption(s, f, painter, 0.62f);
+}
+
 void paintSilhouette(SDL_Surface* s, const FrameRecipe& f, const Painter& painter) {
     float w = f.width, h = f.height;
     // Leave a clear margin so the packer has something to trim, as real character art has.
@@ -285,12 +390,19 @@ SurfacePtr Painter::paint(const FrameRecipe& f) const {
         case Style::Scene:
             paintScene(s.get(), f, *this);
             break;
+        case Style::Room:
+            paintRoom(s.get(), f, *this);
+            break;
+        case Style::Tower:
+            paintTower(s.get(), f, *this);
+            break;
         case Style::Rain:
             paintRain(s.get(), f);
             break;
     }
-    bool ownCaption =
-        f.style == Style::Scene || f.style == Style::Silhouette || f.style == Style::Rain;
+    bool ownCaption = f.style == Style::Scene || f.style == Style::Room ||
+                      f.style == Style::Tower || f.style == Style::Silhouette ||
+                      f.style == Style::Rain;
     if (!ownCaption && !f.caption.empty()) {
         int pad = std::max(4, int(std::min(w, h) * 0.08f));
         SDL_Rect box{margin + pad, margin + pad, f.width - 2 * pad, f.height - 2 * pad};

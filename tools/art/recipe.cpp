@@ -63,6 +63,10 @@ bool parseStyle(std::string_view text, Style& style, int& param) {
         style = Style::Silhouette;
     else if (name == "scene")
         style = Style::Scene;
+    else if (name == "room")
+        style = Style::Room;
+    else if (name == "tower")
+        style = Style::Tower;
     else if (name == "ninepatch")
         style = Style::NinePatch;
     else if (name == "rain")

@@ -21,7 +21,7 @@ struct Paint {
     Rgba bottom;
 };
 
-enum class Style { Rect, Circle, Ring, Silhouette, Scene, NinePatch, Rain };
+enum class Style { Rect, Circle, Ring, Silhouette, Scene, Room, Tower, NinePatch, Rain };
 
 struct FrameRecipe {
     std::string sheet;  // sheet stem ("novel_common_0001"), or "file" for a loose picture file
