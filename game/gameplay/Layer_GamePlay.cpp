@@ -1,0 +1,338 @@
+// Layer_GamePlay: loading the two steps, showing a step and dispatching on its kind, the passages
+// to the next step, touch handling and the two custom events.
+#include "game/gameplay/Layer_GamePlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/action.h"
+#include "engine/core/stage.h"
+#include "engine/core/touch.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+#include "engine/widgets/image_button.h"
+#include "engine/widgets/particle_emitter.h"
+#include "engine/widgets/scroll_area.h"
+#include "game/base/Utils.h"
+#include "game/gameplay/StepText.h"
+#include "game/state/GameController.h"
+#include "game/storydata/CellNumber.h"
+#include "game/storydata/CsvParser.h"
+#include "game/storydata/SceneScript.h"
+
+#if __has_include("game/phone/Layer_EnterPassCode.h")
+#include "game/phone/Layer_EnterPassCode.h"
+#define HB_HAS_PASSCODE_LOCK 1
+#endif
+
+namespace {
+
+constexpr int kConditionTap = 1;
+constexpr int kConditionTimed = 2;
+constexpr int kConditionImmediate = 3;
+constexpr int kConditionTapAlt = 4;
+constexpr int kConditionPasscode = 6;
+
+constexpr const char* kWaitingChangeTimer = "story_waiting_change";
+
+}  // namespace
+
+Layer_GamePlay* Layer_GamePlay::create() { return createScreen<Layer_GamePlay>(); }
+
+Layer_GamePlay::~Layer_GamePlay() {
+    // Listeners normally go when the layer leaves the stage; a layer that never entered it
+    // still registered them in constructLayout.
+    auto& events = engine::Stage::instance().events();
+    events.unlisten(replayBgmListener);
+    events.unlisten(changeUserNameListener);
+}
+
+// --- loading ---------------------------------------------------------------------------------
+
+void Layer_GamePlay::parseGameActionsData() {
+    CsvParser parser(",");
+    auto& game = GameController::getInstance();
+    const std::string scene = game.getCurrentGameScene();
+    if (!openSceneScript(parser, scene)) return;
+
+    if (!currentAction) currentAction = GameAction::create();
+    if (!nextAction) nextAction = GameAction::create();
+
+    const int step = game.getCurrentGameStepInScene(scene);
+    if (step != 0) {
+        currentAction->parseDataFromCSV(&parser, step);
+    } else {
+        currentAction->parseDataFromCSV(nullptr, 0);
+    }
+    const long rows = static_cast<long>(parser.rowCount());
+    if (static_cast<long>(step) < rows - 1) {
+        nextAction->parseDataFromCSV(&parser, step + 1);
+    } else {
+        nextAction->parseDataFromCSV(nullptr, 0);
+        nextAction->setConditionId(kConditionTap);
+        nextAction->setActionId(ActionId::EndOfScene);
+    }
+}
+
+// --- showing ---------------------------------------------------------------------------------
+
+void Layer_GamePlay::displayCurrentGameStepAndPrepareNextStep() {
+    if (!currentAction) return;
+    removeTitleCardForFirstStep();
+    removeChildByTag(kTagAnimation);
+
+    updateCurrentSilhouettes();
+    playCurrentActionGameSound();
+    activateDictionary(currentAction.get());
+    hideTalkBoard();
+
+    if (currentAction->getActionId() == ActionId::EndOfScene) {
+        // Going back into a parent scene shows that scene's step by a new run; this one ends.
+        if (endScene()) return;
+    } else {
+        dispatchCurrentStep();
+    }
+    prepareNextPassage();
+}
+
+void Layer_GamePlay::dispatchCurrentStep() {
+    const ActionId kind = currentAction->getActionId();
+    switch (kind) {
+        case ActionId::OpenChat:
+        case ActionId::ChatMessageArrives:
+            addLayerLineMessage(kind, numberAfterWord(currentAction->getText()));
+            break;
+        case ActionId::ChatNotification:
+            showLineNotification(currentAction.get());
+            updateBackgroundImage();
+            break;
+        case ActionId::MaskText:
+        case ActionId::MaskNarration:
+        case ActionId::MaskNarrationPink:
+        case ActionId::MaskNarrationOrange:
+        case ActionId::MaskNarrationBlue:
+        case ActionId::MaskNarrationGreen:
+        case ActionId::MaskNarrationPurple:
+        case ActionId::MaskTextPink:
+        case ActionId::MaskTextOrange:
+        case ActionId::MaskTextBlue:
+        case ActionId::MaskTextGreen:
+        case ActionId::MaskTextPurple:
+            updateBackgroundImage();
+            showOrHideIconOnTextBoxAndMask(true);
+            addLayerMask(kind, "", nullptr);
+            break;
+        case ActionId::CloseMask:
+            updateBackgroundImage();
+            removeChildByTag(kTagMask);
+            break;
+        case ActionId::ShowPicture:
+            addLayerMask(ActionId::ShowPicture, currentAction->getImageId(), nullptr);
+            break;
+        case ActionId::Talk:
+            showTalkStep();
+            break;
+        case ActionId::Choice:
+            updateBackgroundImage();
+            removeMaskAndAppLayer();
+            addLayerMask(ActionId::MaskNarration, "", [this] { showChoiceOverlay(); });
+            break;
+        case ActionId::OpenTimelineWithSplash:
+        case ActionId::OpenTimeline:
+            goToTwitter(currentAction.get());
+            break;
+        case ActionId::OpenChatList:
+        case ActionId::OpenWebSearch:
+        case ActionId::PlayAnimation: {
+            engine::Retained<GameAction> step = currentAction;
+            startChange([this, step] {
+                removeMaskAndAppLayer();
+                if (step->getActionId() == ActionId::PlayAnimation) displayGif(step->getImageId());
+            });
+            break;
+        }
+        case ActionId::SetCurrentUser:
+            GameController::getInstance().setCurrentUserId(cellNumber(currentAction->getText()));
+            break;
+        case ActionId::EndOfScene:
+        case ActionId::NoAction:
+        case ActionId::StageOnly:
+        case ActionId::StageOnlyAlt:
+            break;
+    }
+}
+
+void Layer_GamePlay::prepareNextPassage() {
+    if (!nextAction) return;
+    // Only the choice buttons leave a choice: no timed passage may skip it.
+    if (currentAction && currentAction->getActionId() == ActionId::Choice) return;
+
+    const int condition = nextAction->getConditionId();
+    if (condition == kConditionImmediate) {
+        const double delay = isChangingLayer ? kImmediateAfterChangeSeconds : 0.0;
+        startAction(engine::act::chain({engine::act::delay(delay), engine::act::call([this] {
+                                            advanceStoredStep();
+                                            parseGameActionsData();
+                                            displayCurrentGameStepAndPrepareNextStep();
+                                        })}));
+    } else if (condition == kConditionTimed) {
+        isChangingLayer = true;
+        double delay = kPauseSeconds;
+        if (currentAction && currentAction->getActionId() == ActionId::ChatMessageArrives) {
+            delay = kPauseAfterChatSeconds;
+        } else if (nextAction->getActionId() == ActionId::ChatNotification) {
+            delay = kPauseBeforeNotificationSeconds;
+        }
+        startAction(engine::act::chain({engine::act::delay(delay), engine::act::call([this] {
+                                            Utils& utils = Utils::getInstance();
+                                            if (utils.isRunningActionText()) utils.stopActionText();
+                                            isChangingLayer = false;
+                                            onNextStep();
+                                        })}));
+    }
+}
+
+void Layer_GamePlay::advanceStoredStep() {
+    auto& game = GameController::getInstance();
+    const std::string scene = game.getCurrentGameScene();
+    game.setCurrentGameStepInScene(game.getCurrentGameStepInScene(scene) + 1, scene);
+}
+
+// --- moving on -------------------------------------------------------------------------------
+
+void Layer_GamePlay::onNextStep() {
+    if (isChangeRunningOrWaiting()) return;
+    if (currentAction && currentAction->getActionId() == ActionId::Choice) return;
+
+    if (nextAction && nextAction->getActionId() == ActionId::EndOfScene) {
+        if (currentAction) {
+            currentAction->parseDataFromCSV(nullptr, 0);
+            currentAction->setActionId(ActionId::EndOfScene);
+        }
+        nextAction->parseDataFromCSV(nullptr, 0);
+    } else {
+        advanceStoredStep();
+        parseGameActionsData();
+    }
+    displayCurrentGameStepAndPrepareNextStep();
+}
+
+bool Layer_GamePlay::isChangeRunningOrWaiting() const {
+    return isChangingLayer || static_cast<bool>(waitingChange_);
+}
+
+void Layer_GamePlay::startChange(Callback before) {
+    if (!isChangingLayer && !waitingChange_) {
+        animateChangeLayer(std::move(before), nullptr);
+        return;
+    }
+    // A later step's change replaces one that is still waiting: only the step on screen counts.
+    waitingChange_ = std::move(before);
+    every(kWaitingChangeTimer, 0, [this](float) {
+        if (isChangingLayer) return;
+        cancelTimer(kWaitingChangeTimer);
+        Callback before = std::move(waitingChange_);
+        waitingChange_ = nullptr;
+        animateChangeLayer(std::move(before), nullptr);
+    });
+}
+
+// --- touches ---------------------------------------------------------------------------------
+
+void Layer_GamePlay::registerTouchHandler() {
+    auto* handler = engine::TouchHandler::create();
+    handler->setSwallows(true);
+    handler->began = [this](engine::Touch& t) { return onTouchBegan(t); };
+    handler->moved = [this](engine::Touch& t) { onTouchMoved(t); };
+    handler->ended = [this](engine::Touch& t) { onTouchEnded(t); };
+    handler->cancelled = [this](engine::Touch&) { isTouchMoved = false; };
+    engine::Stage::instance().touches().attach(handler, this);
+}
+
+bool Layer_GamePlay::onTouchBegan(engine::Touch& touch) {
+    touchBeganPoint = touch.location;
+    return true;
+}
+
+void Layer_GamePlay::onTouchMoved(engine::Touch& touch) {
+    const engine::Vec2 d = touch.location - touchBeganPoint;
+    isTouchMoved = std::hypot(d.x, d.y) >= kSwipeDistance;
+}
+
+void Layer_GamePlay::onTouchEnded(engine::Touch& touch) {
+    playTouchParticle(touch.location);
+    if (isTouchMoved) {
+        isTouchMoved = false;
+        return;
+    }
+    if (isChangeRunningOrWaiting()) return;
+    isTouchMoved = false;
+
+    Utils& utils = Utils::getInstance();
+    if (utils.isRunningActionText()) {
+        utils.stopActionText();
+        return;
+    }
+    if (!nextAction) return;
+    const int condition = nextAction->getConditionId();
+    if (condition == kConditionPasscode) {
+        // A choice is left only by its buttons, also when the row after it asks for the code.
+        if (currentAction && currentAction->getActionId() == ActionId::Choice) return;
+        openPasscodeLock();
+        return;
+    }
+    if (condition == kConditionTap || condition == kConditionTapAlt) onNextStep();
+}
+
+void Layer_GamePlay::playTouchParticle(engine::Vec2 at) {
+    engine::ParticleEmitter* particle = engine::ParticleEmitter::create(kParticleFile);
+    if (particle == nullptr) return;
+    particle->setPosition(toLocal(at));
+    particle->setRemoveWhenFinished(true);
+    addChild(particle, kZParticle);
+}
+
+void Layer_GamePlay::openPasscodeLock() {
+#ifdef HB_HAS_PASSCODE_LOCK
+    animateChangeLayer(
+        [this] {
+            if (auto* lock = Layer_EnterPassCode::create([this] { onNextStep(); })) {
+                addChild(lock, kZOverlay);
+            }
+        },
+        nullptr);
+#endif
+}
+
+// --- events and stage hooks ------------------------------------------------------------------
+
+void Layer_GamePlay::registerListeners() {
+    auto& events = engine::Stage::instance().events();
+    replayBgmListener = events.listen(kEventReplayBgm, 1, [this](void* e) { replayBGM(e); });
+    changeUserNameListener =
+        events.listen(kEventChangeUserName, 2, [this](void* e) { handleChangeUserNameEvent(e); });
+}
+
+void Layer_GamePlay::replayBGM(void* /*event*/) { playCurrentBGM(); }
+
+void Layer_GamePlay::handleChangeUserNameEvent(void* /*event*/) {
+    if (nameLabel == nullptr || !currentAction) return;
+    if (currentAction->getCSVName() == kHeroPlaceholder) {
+        nameLabel->setText(GameController::getInstance().getUserName());
+    }
+}
+
+void Layer_GamePlay::onEntryTransitionFinished() {
+    Layer_Base::onEntryTransitionFinished();
+    parseGameActionsData();
+    displayCurrentGameStepAndPrepareNextStep();
+}
+
+void Layer_GamePlay::onStageExit() {
+    auto& events = engine::Stage::instance().events();
+    events.unlisten(replayBgmListener);
+    events.unlisten(changeUserNameListener);
+    replayBgmListener = 0;
+    changeUserNameListener = 0;
+    Layer_Base::onStageExit();
+}

@@ -1,0 +1,179 @@
+// Layer_GamePlay: the story player. It plays the current scene's script one step at a time: it
+// keeps the step on screen and the step after it, shows a step (stage, sounds, dictionary term,
+// then the work of its kind), and moves on by the next step's condition — on a tap, after a timed
+// pause, at once, or through the passcode lock. Every advance is written to the persistent store
+// at once, so a new player resumes on the step that was on screen.
+//
+// The code is split by concern: Layer_GamePlay.cpp (steps, passages, touches, events),
+// Layer_GamePlayStage.cpp (sheets, background, silhouettes, text box, sounds),
+// Layer_GamePlayChapter.cpp (title card, choices, end of scene, way back to the title) and
+// Layer_GamePlayOverlays.cpp (veils, app layers, dictionary unlock, menu buttons).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/counted.h"
+#include "engine/core/event_bus.h"
+#include "engine/core/geometry.h"
+#include "game/base/Layer_Base.h"
+#include "game/storydata/ActionId.h"
+#include "game/storydata/GameAction.h"
+
+namespace engine {
+class ImageButton;
+class Label;
+class ScrollArea;
+class Sprite;
+struct Touch;
+}  // namespace engine
+
+class Layer_GamePlay : public Layer_Base {
+  public:
+    // Children found again by tag, and their z-orders.
+    static constexpr int kTagAppLayer = 103;
+    static constexpr int kTagMask = 104;
+    static constexpr int kTagTitleCard = 105;
+    static constexpr int kTagChoice = 106;
+    static constexpr int kTagTextBox = 107;
+    static constexpr int kTagPauseButton = 108;
+    static constexpr int kTagLogButton = 109;
+    static constexpr int kTagHomeScreen = 118;  // in the root scene, beside this layer
+    static constexpr int kTagAnimation = 124;
+
+    static constexpr int kZInRootScene = 3;
+    static constexpr int kZAnimation = 1;
+    static constexpr int kZSilhouette = 2;
+    static constexpr int kZTextBox = 3;
+    static constexpr int kZTextView = 4;
+    static constexpr int kZButtons = 5;
+    static constexpr int kZAppLayer = 6;
+    static constexpr int kZTitleCard = 6;
+    static constexpr int kZDictionary = 6;
+    static constexpr int kZMask = 7;
+    static constexpr int kZTapIndicator = 8;
+    static constexpr int kZParticle = 9;
+    static constexpr int kZChoice = 10;
+    static constexpr int kZOverlay = 10;  // passcode lock, pause menu, backlog
+
+    // A touch that moves this far from where it went down is a swipe, not a tap.
+    static constexpr float kSwipeDistance = 20;
+    // The delay of a condition-3 advance shown while a screen change runs.
+    static constexpr double kImmediateAfterChangeSeconds = 0.6;
+    // The condition-2 pauses: after an arriving chat message, before a notification, otherwise.
+    static constexpr double kPauseAfterChatSeconds = 3.5;
+    static constexpr double kPauseBeforeNotificationSeconds = 1.0;
+    static constexpr double kPauseSeconds = 2.0;
+
+    static constexpr const char* kEventChangeUserName = "name_event_change_username";
+    static constexpr const char* kEventReplayBgm = "name_event_replay_bgm";
+    static constexpr const char* kParticleFile = "particle_texture.plist";
+
+    static Layer_GamePlay* create();
+    ~Layer_GamePlay() override;
+
+    // --- steps and passages (Layer_GamePlay.cpp) -------------------------------------------
+    void parseGameActionsData();
+    void displayCurrentGameStepAndPrepareNextStep();
+    void onNextStep();
+    void replayBGM(void* event);
+    void handleChangeUserNameEvent(void* event);
+
+    // --- stage (Layer_GamePlayStage.cpp) ---------------------------------------------------
+    void loadSpriteFrameCached() override;
+    void removeSpriteFrameCached() override;
+    void constructLayout() override;
+    void updateBackgroundImage();
+    void updateCurrentSilhouettes();
+    void showOrHideIconOnTextBoxAndMask(bool show);
+    void playCurrentBGM();
+    void playCurrentActionGameSound();
+
+    // --- chapter flow (Layer_GamePlayChapter.cpp) ------------------------------------------
+    void showBeginOrEndScene(bool begin);
+    void onClickChoiceOne(engine::Node* sender);
+    void onClickChoiceTwo(engine::Node* sender);
+    void goBackToTopScreen();
+
+    // --- overlays and buttons (Layer_GamePlayOverlays.cpp) ---------------------------------
+    void addLayerMask(ActionId kind, const std::string& pictureName, Callback onTextShown);
+    void addLayerLineMessage(ActionId kind, int messageId);
+    void showLineNotification(GameAction* step);
+    void goToTwitter(GameAction* step);
+    void displayGif(const std::string& name);
+    void activateDictionary(GameAction* step);
+    void openLayerDictionary(engine::Node* sender);
+    void onClickPauseMenu(engine::Node* sender);
+    void onClickLogMenu(engine::Node* sender);
+
+    // --- engine hooks ------------------------------------------------------------------------
+    void onEntryTransitionFinished() override;
+    void onStageExit() override;
+    std::string typeName() const override { return "Layer_GamePlay"; }
+
+    // A screen change runs, or a step's change waits for the running one to end: taps and
+    // onNextStep do nothing meanwhile.
+    bool isChangeRunningOrWaiting() const;
+
+    // Test probe: called after each write of a group of progress writes (a choice: 1 parent
+    // step, 2 branch flag, 3 scene, 4 branch step; a return from a branch: 1 flag, 2 scene),
+    // inside the commit that groups them.
+    static void setAfterProgressWriteHook(std::function<void(int)> hook);
+
+    // Fields of the player.
+    bool isTouchMoved = false;
+    engine::Vec2 touchBeganPoint;
+    engine::ScrollArea* textScrollView = nullptr;
+    engine::ImageButton* lineNotification = nullptr;
+    engine::ImageButton* dictionaryButton = nullptr;
+    engine::Label* nameLabel = nullptr;
+    engine::Sprite* silhouetteSpriteOne = nullptr;
+    engine::Sprite* silhouetteSpriteTwo = nullptr;
+    engine::Sprite* textBoxIcon = nullptr;
+    engine::Retained<GameAction> currentAction;
+    engine::Retained<GameAction> nextAction;
+    engine::EventBus::ListenerId changeUserNameListener = 0;
+    engine::EventBus::ListenerId replayBgmListener = 0;
+
+  private:
+    // Steps and passages.
+    void dispatchCurrentStep();
+    void prepareNextPassage();
+    void advanceStoredStep();
+    void registerListeners();
+    void registerTouchHandler();
+    bool onTouchBegan(engine::Touch& touch);
+    void onTouchMoved(engine::Touch& touch);
+    void onTouchEnded(engine::Touch& touch);
+    void playTouchParticle(engine::Vec2 at);
+    void openPasscodeLock();
+    // Starts a screen change with `before` at its midpoint; while another change runs it waits
+    // for that one to end first, so the step's work is not refused and lost.
+    void startChange(Callback before);
+
+    // Stage.
+    void buildStage();
+    void buildTextBox();
+    void buildMenuButtons();
+    engine::ImageButton* makeMenuButton(const std::string& image, const std::string& icon,
+                                        const std::string& caption);
+    void hideTalkBoard();
+    void showTalkStep();
+    engine::Sprite* makeSilhouette(const std::string& frame, float x);
+
+    // Chapter flow.
+    void handleInterstitialAd();
+    void showTitleCard();
+    void removeTitleCardForFirstStep();
+    void showChoiceOverlay();
+    void chooseBranch(const std::string& branch, bool first);
+    // Ends the scene; true when the story went back into a parent scene (already shown).
+    bool endScene();
+    void handOverToEndOfChapter();
+
+    // Overlays.
+    void removeMaskAndAppLayer();
+
+    Callback waitingChange_;
+    bool endOfChapterStarted_ = false;
+};

@@ -1,0 +1,269 @@
+// Layer_GamePlay's chapter flow: the interstitial ad before a chapter, the title card, the choice
+// overlay and the choice buttons, the end of a scene (back into the parent scene of a branch, or
+// on to the end-of-chapter screen) and the way back to the title screen.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "engine/core/action.h"
+#include "engine/render/color_layer.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+#include "engine/services/audio_player.h"
+#include "engine/widgets/image_button.h"
+#include "game/base/SoundController.h"
+#include "game/base/VisibleRect.h"
+#include "game/gameplay/Layer_GamePlay.h"
+#include "game/gameplay/StepText.h"
+#include "game/gameplay/StoryBranches.h"
+#include "game/platform/AdClient.h"
+#include "game/state/GameController.h"
+#include "game/storydata/CsvParser.h"
+#include "game/storydata/SceneScript.h"
+#include "game/screens/Layer_EndGameScene.h"
+#include "game/screens/Layer_Top.h"
+
+namespace {
+
+constexpr const char* kBlackFont = "fonts/NotoSerifJP-Black.otf";
+constexpr const char* kChapterTable = "chapter_name.csv";
+constexpr const char* kPrologueRow = "プロローグ";
+constexpr float kUpperFontSize = 40;
+constexpr float kLowerFontSize = 60;
+constexpr float kChoiceFontSize = 36;
+constexpr double kFadeInSeconds = 0.5;
+constexpr int kZTitleScreen = 2;
+
+std::function<void(int)>& progressWriteHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+void afterProgressWrite(int write) {
+    if (progressWriteHook()) progressWriteHook()(write);
+}
+
+engine::Label* makeCardLine(const std::string& text, float size) {
+    engine::Label* label = engine::Label::create(text, kBlackFont, size, 0, engine::TextAlign::Center);
+    label->setOpacity(0);
+    label->startAction(engine::act::fadeIn(kFadeInSeconds));
+    return label;
+}
+
+}  // namespace
+
+void Layer_GamePlay::setAfterProgressWriteHook(std::function<void(int)> hook) {
+    progressWriteHook() = std::move(hook);
+}
+
+// --- before the chapter ----------------------------------------------------------------------
+
+void Layer_GamePlay::handleInterstitialAd() {
+    auto& game = GameController::getInstance();
+    if (!game.needShowInterstitialAd()) return;
+    AdClient& ads = AdClient::current();
+    if (ads.isAvailable(AdClient::kInterstitialAd)) {
+        engine::AudioPlayer::instance().pauseMusic();
+        engine::AudioPlayer::instance().pauseAllEffects();
+        ads.show(AdClient::kInterstitialAd);
+    }
+    // Once per setting of the flag, also when no ad was ready.
+    game.setNeedShowInterstitialAd(false);
+}
+
+// --- title card ------------------------------------------------------------------------------
+
+void Layer_GamePlay::showBeginOrEndScene(bool begin) {
+    if (!begin) {
+        handOverToEndOfChapter();
+        return;
+    }
+    removeMaskAndAppLayer();
+    if (GameController::getInstance().needBackToMainChapter()) return;
+    showTitleCard();
+}
+
+void Layer_GamePlay::showTitleCard() {
+    engine::ColorLayer* card = engine::ColorLayer::create({0, 0, 0, 255}, screenSize);
+    card->setPosition(screenOrigin);
+
+    const std::string scene = GameController::getInstance().getCurrentGameScene();
+    const std::string key = scene == "0" ? kPrologueRow : scene;
+    CsvParser table(",");
+    int row = -1;
+    if (table.openFile(kChapterTable, "\n")) {
+        for (size_t r = 1; r < table.rowCount(); ++r) {
+            if (table.getData(static_cast<uint32_t>(r), 0) == key) {
+                row = static_cast<int>(r);
+                break;
+            }
+        }
+    }
+    if (row > 0) {
+        const auto cell = [&](uint32_t column) {
+            return std::string(table.getData(static_cast<uint32_t>(row), column));
+        };
+        const float cx = screenSize.width / 2, cy = screenSize.height / 2;
+        engine::Label* upper = makeCardLine(cell(1), kUpperFontSize);
+        upper->setPosition(cx, cy + upper->contentSize().height / 2 + 10);
+        card->addChild(upper);
+        engine::Label* lower = makeCardLine(cell(2), kLowerFontSize);
+        lower->setPosition(cx, cy - lower->contentSize().height / 2 - 10);
+        card->addChild(lower);
+
+        if (engine::Sprite* picture = engine::Sprite::create(cell(3) + ".png")) {
+            picture->setScale(0.5f);
+            picture->setRotation(30);
+            const engine::Size p = picture->contentSize();
+            picture->setPosition(lower->position().x + lower->contentSize().width / 2 + p.width / 4,
+                                 lower->position().y + lower->contentSize().height / 2 - p.height / 4);
+            picture->setOpacity(0);
+            picture->startAction(engine::act::fadeIn(kFadeInSeconds));
+            card->addChild(picture);
+        }
+    }
+    addChild(card, kZTitleCard, kTagTitleCard);
+}
+
+void Layer_GamePlay::removeTitleCardForFirstStep() {
+    auto& game = GameController::getInstance();
+    if (game.getCurrentGameStepInScene(game.getCurrentGameScene()) <= 0) return;
+    engine::Node* card = findChild(kTagTitleCard);
+    if (card == nullptr || card->actionCount() > 0) return;  // already on its way out
+    card->removeAllChildren();
+    card->startAction(engine::act::chain(
+        {engine::act::delay(0.5), engine::act::fadeOut(0.2), engine::act::removeSelf()}));
+}
+
+// --- choices ---------------------------------------------------------------------------------
+
+void Layer_GamePlay::showChoiceOverlay() {
+    if (!currentAction || findChild(kTagChoice) != nullptr) return;
+    const engine::Rect visible = VisibleRect::getVisibleRect();
+    engine::ColorLayer* overlay = engine::ColorLayer::create({0, 0, 0, 0}, visible.size);
+    overlay->setPosition(visible.origin);
+    overlay->setCascadesOpacity(false);  // the buttons stay opaque while the shade fades in
+    addChild(overlay, kZChoice, kTagChoice);
+    overlay->startAction(
+        engine::act::chain({engine::act::delay(2.0), engine::act::fadeTo(0.3, 205)}));
+
+    const float centreX = screenOrigin.x + screenSize.width / 2;
+    const float centreY = screenOrigin.y + screenSize.height / 2;
+    const auto addButton = [&](const std::string& caption, bool first) {
+        engine::ImageButton* button = engine::ImageButton::create("btn_select.png");
+        const engine::Size size = button->contentSize();
+        engine::Label* title = engine::Label::create(caption, kBlackFont, kChoiceFontSize,
+                                                     size.width - 100, engine::TextAlign::Center);
+        button->setTitleNode(title);
+        button->onClick([this, first](engine::Node* s) {
+            first ? onClickChoiceOne(s) : onClickChoiceTwo(s);
+        });
+        // Positions in the overlay, which lies at the visible origin.
+        const float startX = first ? visible.origin.x - size.width / 2
+                                   : visible.origin.x + visible.size.width + size.width / 2;
+        const float y = first ? centreY + size.height / 2 + 20 : centreY - size.height / 2 - 20;
+        button->setPosition(engine::Vec2{startX, y} - visible.origin);
+        overlay->addChild(button);
+        button->startAction(engine::act::chain(
+            {engine::act::delay(first ? 2.0 : 3.0),
+             engine::act::moveTo(0.3, engine::Vec2{centreX, y} - visible.origin)}));
+    };
+    addButton(withPlayerName(currentAction->getChoiceOne()), true);
+    addButton(withPlayerName(currentAction->getChoiceTwo()), false);
+}
+
+void Layer_GamePlay::onClickChoiceOne(engine::Node* /*sender*/) {
+    if (currentAction) chooseBranch(currentAction->getFileOne(), true);
+}
+
+void Layer_GamePlay::onClickChoiceTwo(engine::Node* /*sender*/) {
+    if (currentAction) chooseBranch(currentAction->getFileTwo(), false);
+}
+
+void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
+    // A second tap during a screen change, or a button of a choice that has gone, writes nothing.
+    if (isChangeRunningOrWaiting()) return;
+    if (!currentAction || currentAction->getActionId() != ActionId::Choice) return;
+
+    auto& game = GameController::getInstance();
+    const std::string scene = game.getCurrentGameScene();
+    const int step = game.getCurrentGameStepInScene(scene);
+    CsvParser probe(",");
+    if (branch.empty() || !openSceneScript(probe, branch)) {
+        // A misspelt branch would leave the story on a scene without steps: keep the choice.
+        std::fprintf(stderr, "story: the choice in scene \"%s\" row %d names no playable %s branch (\"%s\")\n",
+                     scene.c_str(), step, first ? "first" : "second", branch.c_str());
+        return;
+    }
+
+    SoundController::getInstance().playPressButtonSound();
+    removeChildByTag(kTagChoice);
+
+    const ActionId after = nextAction ? nextAction->getActionId() : ActionId::NoAction;
+    {
+        auto commit = game.batch();
+        if (after != ActionId::NoAction && after != ActionId::EndOfScene) {
+            game.setCurrentGameStepInScene(step + 1, scene);
+            afterProgressWrite(1);
+            game.setNeedBackToMainChapter(true);
+            afterProgressWrite(2);
+        }
+        game.setCurrentGameScene(branch);
+        afterProgressWrite(3);
+        game.setCurrentGameStepInScene(1, branch);
+        afterProgressWrite(4);
+    }
+    parseGameActionsData();
+    displayCurrentGameStepAndPrepareNextStep();
+}
+
+// --- end of a scene --------------------------------------------------------------------------
+
+bool Layer_GamePlay::endScene() {
+    auto& game = GameController::getInstance();
+    const std::string scene = game.getCurrentGameScene();
+    // The flag belongs to a branch; on any other scene it is stale and the scene ends normally.
+    if (game.needBackToMainChapter() && !isBranchScene(scene)) game.setNeedBackToMainChapter(false);
+
+    showBeginOrEndScene(false);
+    if (!game.needBackToMainChapter()) return false;
+    {
+        auto commit = game.batch();
+        game.setNeedBackToMainChapter(false);
+        afterProgressWrite(1);
+        game.setCurrentGameScene(parentSceneOf(scene));
+        afterProgressWrite(2);
+    }
+    parseGameActionsData();
+    displayCurrentGameStepAndPrepareNextStep();
+    return true;
+}
+
+void Layer_GamePlay::handOverToEndOfChapter() {
+    if (GameController::getInstance().needBackToMainChapter()) {
+        removeMaskAndAppLayer();
+        return;
+    }
+    // One hand-over per player: a second end while the first waits for its midpoint is dropped.
+    if (endOfChapterStarted_) return;
+    endOfChapterStarted_ = true;
+    SoundController::getInstance().stopBackgroundMusic();
+    startChange([this] {
+        removeMaskAndAppLayer();
+        engine::Node* root = parent();
+        if (root == nullptr) return;
+        if (Layer_EndGameScene* end = Layer_EndGameScene::create()) {
+            root->addChild(end, Layer_EndGameScene::kZInRootScene);
+        }
+        removeFromParent();
+    });
+}
+
+// --- back to the title -----------------------------------------------------------------------
+
+void Layer_GamePlay::goBackToTopScreen() {
+    engine::Node* root = parent();
+    if (root == nullptr) return;
+    if (Layer_Top* top = Layer_Top::create()) root->addChild(top, kZTitleScreen);
+    removeFromParent();
+}

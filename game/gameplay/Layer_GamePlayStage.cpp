@@ -1,0 +1,274 @@
+// Layer_GamePlay's stage: the sprite sheets of the story, the text box with its name plate, tap
+// indicator and menu buttons, the background picture, the silhouettes, the talk step and the
+// music and effect of each step.
+#include <cstdio>
+#include <string>
+
+#include "engine/core/action.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+#include "engine/resources/frame_cache.h"
+#include "engine/widgets/image_button.h"
+#include "engine/widgets/scroll_area.h"
+#include "game/base/SoundController.h"
+#include "game/base/Utils.h"
+#include "game/gameplay/Layer_GamePlay.h"
+#include "game/gameplay/StepText.h"
+#include "game/state/GameController.h"
+
+namespace {
+
+constexpr const char* kBlackFont = "fonts/NotoSerifJP-Black.otf";
+constexpr const char* kLightFont = "fonts/NotoSerifJP-Light.otf";
+constexpr float kNameFontSize = 30;
+constexpr float kCaptionFontSize = 26;
+constexpr float kTalkFontSize = 30;
+constexpr float kTalkLineHeight = 56;
+constexpr const char* kGifSheet = "novel_gif_0001.plist";
+constexpr int kStorySheets = 20;
+constexpr int kFakeAppSheets = 4;
+
+std::string numberedSheet(const char* area, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s_%04d.plist", area, n);
+    return name;
+}
+
+// A picture of the frame, or an empty picture when no loaded sheet holds it.
+engine::Sprite* pictureOrEmpty(const std::string& frame) {
+    engine::Sprite* sprite = engine::Sprite::create(frame);
+    return sprite != nullptr ? sprite : engine::Sprite::create();
+}
+
+// The pulse the menu buttons run once when they are made.
+void runButtonPulse(engine::Node* button) {
+    button->startAction(engine::act::chain({engine::act::delay(0.3), engine::act::scaleTo(0.5, 1.1f),
+                                            engine::act::scaleTo(0.2, 1.0f)}));
+}
+
+float halfWidth(const engine::Node* n) { return n->contentSize().width / 2; }
+float halfHeight(const engine::Node* n) { return n->contentSize().height / 2; }
+
+}  // namespace
+
+// --- sprite sheets ---------------------------------------------------------------------------
+
+void Layer_GamePlay::loadSpriteFrameCached() {
+    if (GameController::getInstance().getCurrentGameScene() == "0") {
+        Utils::loadUpSpriteFrameCached(kGifSheet);
+    }
+    for (int i = 1; i <= kStorySheets; ++i) Utils::loadUpSpriteFrameCached(numberedSheet("novel_story", i));
+    for (int i = 1; i <= kFakeAppSheets; ++i) Utils::loadUpSpriteFrameCached(numberedSheet("novel_fake", i));
+}
+
+void Layer_GamePlay::removeSpriteFrameCached() {
+    Utils::removeSpriteFrameCached(kGifSheet);
+    for (int i = 1; i <= kStorySheets; ++i) Utils::removeSpriteFrameCached(numberedSheet("novel_story", i));
+    for (int i = 1; i <= kFakeAppSheets; ++i) Utils::removeSpriteFrameCached(numberedSheet("novel_fake", i));
+}
+
+// --- building --------------------------------------------------------------------------------
+
+void Layer_GamePlay::constructLayout() {
+    handleInterstitialAd();
+    isTouchMoved = false;
+    registerListeners();
+    registerTouchHandler();
+    Layer_Base::constructLayout();
+    if (GameController::getInstance().isBeginScene()) showBeginOrEndScene(true);
+    buildStage();
+}
+
+void Layer_GamePlay::buildStage() {
+    buildTextBox();
+    buildMenuButtons();
+}
+
+void Layer_GamePlay::buildTextBox() {
+    const float x0 = screenOrigin.x, y0 = screenOrigin.y, w = screenSize.width;
+    const float banner = Utils::getBannerAdHeight();
+
+    engine::Sprite* box = pictureOrEmpty("bg_textbox.png");
+    box->setPosition(x0 + w / 2, y0 + banner + halfHeight(box));
+    addChild(box, kZTextBox, kTagTextBox);
+    box->setVisible(false);
+
+    textBoxIcon = pictureOrEmpty("icon_textbox.png");
+    textBoxIcon->setPosition(box->position().x + halfWidth(box) - halfWidth(textBoxIcon) - 40,
+                             box->position().y - halfHeight(box) + halfHeight(textBoxIcon) + 40);
+    addChild(textBoxIcon, kZTapIndicator);
+    textBoxIcon->setVisible(false);
+
+    // The scroll picture only measures the view; it is not shown.
+    engine::Sprite* measure = pictureOrEmpty("bg_scrollview_text.png");
+    const engine::Size viewSize = measure->contentSize();
+    textScrollView = engine::ScrollArea::create(viewSize, engine::ScrollAxis::Vertical);
+    textScrollView->setSwallowsTouches(false);
+    textScrollView->setPosition(x0 + w / 2 - viewSize.width / 2,
+                                box->position().y - halfHeight(box) + 30);
+    addChild(textScrollView, kZTextView);
+    textScrollView->setVisible(false);
+
+    nameLabel = engine::Label::create(kHeroPlaceholder, kBlackFont, kNameFontSize);
+    nameLabel->setAnchorPoint({0, 0.5f});
+    nameLabel->setPosition(textScrollView->position().x + 20, textScrollView->position().y +
+                                                                  viewSize.height +
+                                                                  halfHeight(nameLabel) + 20);
+    addChild(nameLabel, kZTextView);
+    nameLabel->setVisible(false);
+}
+
+engine::ImageButton* Layer_GamePlay::makeMenuButton(const std::string& image,
+                                                    const std::string& icon,
+                                                    const std::string& caption) {
+    engine::ImageButton* button = engine::ImageButton::create(image);
+    engine::Sprite* iconPicture = pictureOrEmpty(icon);
+    iconPicture->setPosition(10, halfHeight(button));
+    button->addChild(iconPicture);
+    engine::Label* title = engine::Label::create(caption, kBlackFont, kCaptionFontSize);
+    title->setPosition(iconPicture->position().x + halfWidth(iconPicture) + halfWidth(title) + 10,
+                       iconPicture->position().y);
+    button->addChild(title);
+    return button;
+}
+
+void Layer_GamePlay::buildMenuButtons() {
+    engine::Node* box = findChild(kTagTextBox);
+
+    engine::ImageButton* pause = makeMenuButton("bg_btn_pause.png", "icon_sub_stop.png", "一時停止");
+    pause->onClick([this](engine::Node* s) { onClickPauseMenu(s); });
+    pause->setPosition(box->position().x, nameLabel->position().y);
+    addChild(pause, kZButtons, kTagPauseButton);
+    runButtonPulse(pause);
+    pause->setVisible(false);
+
+    engine::ImageButton* log = makeMenuButton("bg_btn_log.png", "icon_sub_log.png", "ログ");
+    log->onClick([this](engine::Node* s) { onClickLogMenu(s); });
+    log->setPosition(pause->position().x + halfWidth(pause) + halfWidth(log) + 50,
+                     pause->position().y);
+    addChild(log, kZButtons, kTagLogButton);
+    runButtonPulse(log);
+    log->setVisible(false);
+
+    dictionaryButton = engine::ImageButton::create("img_info_dictionary.png");
+    dictionaryButton->onClick([this](engine::Node* s) { openLayerDictionary(s); });
+    dictionaryButton->setPosition(
+        screenOrigin.x + screenSize.width + halfWidth(dictionaryButton),
+        box->position().y + halfHeight(box) + halfHeight(dictionaryButton) + 10);
+    addChild(dictionaryButton, kZButtons);
+    dictionaryButton->setVisible(false);
+}
+
+// --- the talk board --------------------------------------------------------------------------
+
+void Layer_GamePlay::hideTalkBoard() {
+    for (int tag : {kTagTextBox, kTagPauseButton, kTagLogButton}) {
+        if (engine::Node* n = findChild(tag)) n->setVisible(false);
+    }
+    if (textScrollView) textScrollView->setVisible(false);
+    if (nameLabel) nameLabel->setVisible(false);
+    if (textBoxIcon) {
+        textBoxIcon->setVisible(false);
+        textBoxIcon->stopActions();
+    }
+}
+
+void Layer_GamePlay::showOrHideIconOnTextBoxAndMask(bool show) {
+    if (textBoxIcon == nullptr) return;
+    textBoxIcon->setVisible(show);
+    textBoxIcon->stopActions();
+    if (!show) return;
+    textBoxIcon->setOpacity(255);
+    textBoxIcon->startAction(engine::act::forever(engine::act::chain(
+        {engine::act::fadeTo(0.5, 127), engine::act::fadeTo(0.5, 255)})));
+}
+
+void Layer_GamePlay::showTalkStep() {
+    updateBackgroundImage();
+    removeMaskAndAppLayer();
+
+    const float viewWidth = textScrollView->contentSize().width;
+    engine::Label* text = engine::Label::create(withPlayerName(currentAction->getText()), kLightFont,
+                                                kTalkFontSize, viewWidth - 20);
+    text->setLineHeight(kTalkLineHeight);
+    text->setAnchorPoint({0.5f, 1.0f});
+
+    textScrollView->content()->removeAllChildren();
+    textScrollView->setInnerSize({viewWidth, text->contentSize().height + 20});
+    const engine::Size inner = textScrollView->innerSize();
+    text->setPosition(inner.width / 2, inner.height - 10);
+    textScrollView->content()->addChild(text);
+    textScrollView->showStart();
+
+    nameLabel->setText(speakerName(currentAction->getCSVName()));
+
+    for (int tag : {kTagTextBox, kTagPauseButton, kTagLogButton}) {
+        if (engine::Node* n = findChild(tag)) n->setVisible(true);
+    }
+    textScrollView->setVisible(true);
+    nameLabel->setVisible(true);
+    showOrHideIconOnTextBoxAndMask(true);
+
+    Utils::getInstance().runActionText(text, nullptr);
+}
+
+// --- background and silhouettes --------------------------------------------------------------
+
+void Layer_GamePlay::updateBackgroundImage() {
+    if (!currentAction || currentAction->getImageId().empty()) return;
+    phoneScreenSprite->stopActions();
+    const bool found = phoneScreenSprite->setFrame(currentAction->getImageId() + ".png");
+    phoneScreenSprite->setVisible(found);
+}
+
+engine::Sprite* Layer_GamePlay::makeSilhouette(const std::string& frame, float x) {
+    engine::Sprite* picture = pictureOrEmpty(frame);
+    picture->setPosition(x, screenOrigin.y + screenSize.height / 2 + Utils::getBannerAdHeight());
+    addChild(picture, kZSilhouette);
+    return picture;
+}
+
+void Layer_GamePlay::updateCurrentSilhouettes() {
+    if (!currentAction) return;
+    if (silhouetteSpriteOne) removeChild(silhouetteSpriteOne);
+    if (silhouetteSpriteTwo) removeChild(silhouetteSpriteTwo);
+    silhouetteSpriteOne = silhouetteSpriteTwo = nullptr;
+
+    const std::string one = currentAction->getSilhouetteOne();
+    const std::string two = currentAction->getSilhouetteTwo();
+    const float centre = screenOrigin.x + screenSize.width / 2;
+    // Side by side they meet at the centre line; alone, a silhouette stands at the centre.
+    if (!one.empty()) {
+        silhouetteSpriteOne = makeSilhouette(one, centre);
+        if (!two.empty()) {
+            silhouetteSpriteOne->setPosition(centre - halfWidth(silhouetteSpriteOne),
+                                             silhouetteSpriteOne->position().y);
+        }
+    }
+    if (!two.empty()) {
+        silhouetteSpriteTwo = makeSilhouette(two, centre);
+        if (!one.empty()) {
+            silhouetteSpriteTwo->setPosition(centre + halfWidth(silhouetteSpriteTwo),
+                                             silhouetteSpriteTwo->position().y);
+        }
+    }
+}
+
+// --- sound -----------------------------------------------------------------------------------
+
+void Layer_GamePlay::playCurrentBGM() {
+    if (!currentAction) return;
+    SoundController& sound = SoundController::getInstance();
+    const std::string music = currentAction->getBGMName();
+    if (!music.empty()) {
+        sound.playBGM(music);
+    } else {
+        sound.stopBackgroundMusic();
+    }
+}
+
+void Layer_GamePlay::playCurrentActionGameSound() {
+    if (!currentAction) return;
+    playCurrentBGM();
+    SoundController::getInstance().playSoundEffect(currentAction->getSEName());
+}
