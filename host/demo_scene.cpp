@@ -1,6 +1,7 @@
 // The demo scene: a showcase of the render nodes on a 750x1334 design.
 #include "host/demo_scene.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "engine/render/nine_slice_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/resources/frame_cache.h"
+#include "engine/widgets/image_button.h"
+#include "engine/widgets/list_area.h"
+#include "engine/widgets/paged_area.h"
+#include "engine/widgets/panel.h"
 
 namespace {
 
@@ -114,6 +119,59 @@ void addStory(Node* scene, const std::string& font) {
     story->every("reveal", kRevealEvery, [story](float) { reveal(story); });
 }
 
+// A stretched button in the top-right corner that counts its clicks in its title.
+void addButton(Node* scene, const std::string& font) {
+    ImageButton* button = ImageButton::createStretchable("bubble.9.png", {220, 60});
+    if (!button || !button->hasNormalImage()) return;
+    button->setPosition(615, 1295);
+    if (!font.empty()) button->setTitle("押してね", font, 26);
+    auto clicks = std::make_shared<int>(0);
+    button->onClick([clicks](Node* sender) {
+        static_cast<ImageButton*>(sender)->setTitleText("押した ×" + std::to_string(++*clicks));
+    });
+    scene->addChild(button);
+}
+
+// A short list of rows to drag, and four pages to swipe, along the bottom edge.
+void addListAndPages(Node* scene, const std::string& font) {
+    ListArea* list = ListArea::create({330, 200});
+    list->setPosition(25, 20);
+    list->setItemGap(6);
+    for (int i = 0; i < 12; ++i) {
+        Panel* row = Panel::create({330, 56});
+        row->addChild(ColorLayer::create(
+            i % 2 ? Color4{60, 80, 130, 255} : Color4{110, 60, 90, 255}, row->contentSize()));
+        if (!font.empty()) {
+            Label* text = Label::create("項目 " + std::to_string(i + 1), font, 26);
+            text->setPosition(165, 28);
+            row->addChild(text);
+        }
+        list->append(row);
+    }
+    scene->addChild(list);
+
+    PagedArea* pages = PagedArea::create({340, 200});
+    pages->setPosition(385, 20);
+    const Color4 colours[] = {
+        {200, 80, 80, 255}, {80, 160, 90, 255}, {70, 100, 200, 255}, {190, 150, 60, 255}};
+    int n = 0;
+    for (const Color4& c : colours) {
+        Panel* page = Panel::create();
+        page->addChild(ColorLayer::create(c, {340, 200}));
+        if (!font.empty()) {
+            Label* text = Label::create("ページ " + std::to_string(++n), font, 30);
+            text->setPosition(170, 115);
+            page->addChild(text);
+        }
+        pages->addPage(page);
+    }
+    pages->setDotsVisible(true);
+    pages->setDotGap(0.5f);
+    pages->setDotScale(0.8f);
+    pages->setSelectedDotColor({255, 0, 78});
+    scene->addChild(pages);
+}
+
 }  // namespace
 
 engine::Node* makeDemoScene() {
@@ -124,5 +182,7 @@ engine::Node* makeDemoScene() {
     addSprites(scene);
     addBubble(scene, font);
     addStory(scene, font);
+    addButton(scene, font);
+    addListAndPages(scene, font);
     return scene;
 }
