@@ -43,6 +43,11 @@ void ListArea::setItemGap(float gap) {
     refreshLayout();
 }
 
+void ListArea::setContentSize(Size size) {
+    ScrollArea::setContentSize(size);
+    refreshLayout();
+}
+
 void ListArea::layOutIfNeeded() {
     const bool lost = std::any_of(items_.begin(), items_.end(), [this](const Retained<Node>& r) {
         return r->parent() != content();

@@ -28,6 +28,7 @@ class ListArea : public ScrollArea {
     float itemGap() const { return gap_; }
 
     void refreshLayout();
+    void setContentSize(Size size) override;  // the view's size; the items are placed again
 
     void draw(Canvas& canvas, const DrawContext& ctx) override;
     std::string typeName() const override { return "ListArea"; }

@@ -53,6 +53,7 @@ bool TextField::init(Size size, const std::string& background) {
         return false;  // only watches; the touch goes on to whoever is under it
     };
     setTouchEnabled(true);
+    if ((size.width <= 0 || size.height <= 0) && background_) size = background_->pictureSize();
     setContentSize(size);
     return true;
 }

@@ -52,7 +52,7 @@ class TextInputService {
 class TextField : public Widget, public TextInputSink {
   public:
     // `background` is a sprite-frame name or picture file drawn nine-sliced over `size` (empty:
-    // no background).
+    // no background). An empty size takes the background picture's own size.
     static TextField* create(Size size, const std::string& background = {});
     bool init(Size size, const std::string& background);
     ~TextField() override;

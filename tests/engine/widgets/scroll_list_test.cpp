@@ -53,6 +53,9 @@ TEST_F(WidgetTest, ListStacksItemsTopDownInOrderWithTheGap) {
     list->append(centred);
     EXPECT_EQ(list->innerSize().height, 620);  // measuring lays out first
     EXPECT_EQ(centred->position(), Vec2(375, 20));
+    // A narrower view centres the items again.
+    list->setContentSize({710, 400});
+    EXPECT_EQ(list->item(0)->position(), Vec2(5, 320));
 }
 
 TEST_F(ListTest, OpensAtTheTopAndShowsTheBottomAtOnce) {

@@ -155,6 +155,10 @@ TEST_F(TextFieldTest, LeavingTheStageEndsEditingAndDropsTheFocus) {
     field = TextField::create({10, 10});  // for the fixture's tear-down
 }
 
+TEST_F(TextFieldTest, EmptySizeTakesTheBackgroundsOwn) {
+    EXPECT_EQ(TextField::create({}, "bg_editbox.png")->contentSize(), Size(60, 30));
+}
+
 TEST_F(TextFieldTest, SecondFieldTakesTheFocusFromTheFirst) {
     TextField* other = TextField::create({500, 80});
     other->setPosition(375, 300);
