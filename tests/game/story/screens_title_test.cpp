@@ -186,9 +186,15 @@ TEST_F(TitleScreen, MessageBoxesForAnEmptySceneAndAnEmptyDictionary) {
 // there their buttons leave the title as it is.
 TEST_F(TitleScreen, ScreensNotYetThereLeaveTheTitleStanding) {
     Layer_Top* top = openTitle();
+#if !__has_include("game/screens/Layer_Archive.h")
     tapNode(button(top, "btn_top_archives.png"));
+#endif
+#if !__has_include("game/screens/Layer_Profile.h")
     tapNode(button(top, "btn_top_profiel.png"));
+#endif
+#if !__has_include("game/screens/Layer_Setting.h")
     tapNode(textEntry(top, "設定"));
+#endif
     harness().advanceSeconds(1.1);
     EXPECT_EQ(screenOfType("Layer_Top"), top);
 }
