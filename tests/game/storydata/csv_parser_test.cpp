@@ -147,6 +147,9 @@ TEST(CsvParser, SeveralFieldSeparators) {
     CsvParser parser(";|");
     parser.appendText("a;b|\"c;d\"|e,f\n", "\n");
     EXPECT_EQ(tableOf(parser), (Rows{{"a", "b", "c;d", "e,f"}}));
+    CsvParser noSeparator("");
+    noSeparator.appendText("a,b\n\"c\"d\n", "\n");
+    EXPECT_EQ(tableOf(noSeparator), (Rows{{"a,b"}, {"cd"}}));
 }
 
 TEST(CsvParser, WidestRowIsTheLargestCellCountSoFar) {
