@@ -133,13 +133,14 @@ TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
          [](const PackCopy& p) {
              p.append("data/YURI5章.csv",
                       "2,,line_999,2,2\n3,,line,1,1\n4,,tuitter_5_70,26,1\n5,,tuitter5_7,10,1\n"
-                      "6,,42,14,1\n");
+                      "6,,42,14,1\n7,,tuitter_3_2,26,1\n");
          },
          {"data/YURI5章.csv:2: message 999 is not in line_message.csv",
           "data/YURI5章.csv:3: chat step text 'line' is not a five-letter word and a message",
           "data/YURI5章.csv:4: timeline rows 5 to 70 are outside twitter_data.csv (7 posts)",
           "data/YURI5章.csv:5: timeline step text 'tuitter5_7' is not WORD7_FIRST_LAST",
-          "data/YURI5章.csv:6: user 42 is not in line_user.csv"},
+          "data/YURI5章.csv:6: user 42 is not in line_user.csv",
+          "data/YURI5章.csv:7: timeline rows 3 to 2: the first is above the last"},
          true},
         {"pictures, silhouettes, sounds and terms that are not there",
          [](const PackCopy& p) {
@@ -154,6 +155,13 @@ TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
           "data/IORI章.csv:5: dictionary term '鐘_伝説' contains '_'",
           "data/IORI章.csv:5: background bg_nowhere.png is in no story sheet",
           "data/IORI章.csv:6: dictionary term '未登録' is not in dictionary.csv"},
+         true},
+        {"a dictionary term inside a longer one",
+         [](const PackCopy& p) {
+             p.append("data/dictionary.csv", "時計,古い時計。\n");
+             p.append("data/YURI6章.csv", "2,ゆり,テスト,8,1,,,,,,,,,,,,,時計\n");
+         },
+         {"data/YURI6章.csv:2: dictionary term '時計' is part of '時計塔' (data/0章.csv:8)"},
          true},
         {"an animation outside the prologue",
          [](const PackCopy& p) { p.append("data/RURI2章.csv", "3,,,27,1,,,,,,,gif_rain\n"); },

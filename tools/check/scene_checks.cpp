@@ -85,6 +85,23 @@ class SceneChecker {
             queue_.pop_front();
             checkScene(entry);
         }
+        checkTermsApart();
+    }
+
+    // A term is taken as found when its text occurs anywhere in the stored list, so a term
+    // inside a longer one never unlocks once the longer one has been found.
+    void checkTermsApart() {
+        for (const auto& [term, use] : usedTerms_) {
+            for (const auto& [other, otherUse] : usedTerms_) {
+                if (other != term && other.find(term) != std::string::npos) {
+                    add(use.first, use.second,
+                        "dictionary term '" + term + "' is part of '" + other + "' (" +
+                            otherUse.first + ":" + std::to_string(otherUse.second) +
+                            "): once that one is found, this one never unlocks");
+                    break;
+                }
+            }
+        }
     }
 
   private:
@@ -202,6 +219,7 @@ class SceneChecker {
             } else if (!tables_.terms.count(term)) {
                 add(file, row, "dictionary term '" + term + "' is not in dictionary.csv");
             }
+            usedTerms_.emplace(term, std::make_pair(file, row));
         }
     }
 
@@ -302,6 +320,10 @@ class SceneChecker {
             add(file, row,
                 "timeline rows " + first + " to " + last + " are outside twitter_data.csv (" +
                     std::to_string(tables_.posts) + " posts): empty posts show");
+        } else if (a > b) {
+            add(file, row,
+                "timeline rows " + first + " to " + last +
+                    ": the first is above the last, so only row " + last + " shows");
         }
     }
 
@@ -352,6 +374,7 @@ class SceneChecker {
     Tables tables_;
     std::set<std::string> seen_;
     std::deque<Entry> queue_;
+    std::map<std::string, std::pair<std::string, int>> usedTerms_;  // term -> first use
 };
 
 }  // namespace
