@@ -239,6 +239,12 @@ TEST_F(CsvFiles, MissingFileLeavesTheTableUnchanged) {
     EXPECT_EQ(tableOf(parser), (Rows{{"a"}}));
 }
 
+TEST_F(CsvFiles, TextEndsAtTheFirstZeroByte) {
+    CsvParser parser(",");
+    ASSERT_TRUE(parser.openFile("zero_byte.csv", "\n"));
+    EXPECT_EQ(tableOf(parser), (Rows{{"a", "b"}}));
+}
+
 TEST_F(CsvFiles, NameOutsideTheResourcesIsNotRead) {
     CsvParser parser(",");
     EXPECT_FALSE(parser.openFile("../outside.csv", "\n"));
