@@ -6,6 +6,7 @@
 
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/panel.h"
+#include "engine/widgets/scroll_area.h"
 #include "widget_test_support.h"
 
 using namespace engine;
@@ -131,6 +132,23 @@ TEST_F(PagedTest, SwipeStartingOnAButtonTurnsThePageWithoutClicking) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(pages->currentPage(), 1);
     EXPECT_EQ(turned, std::vector<int>{1});
+}
+
+TEST_F(PagedTest, NestedVerticalAreaKeepsVerticalDragsAndGivesUpSwipes) {
+    ScrollArea* text = ScrollArea::create({600, 400});  // page space y 200..600: screen 400..800
+    text->setPosition(0, 200);
+    text->setInnerSize({600, 1000});
+    pages->page(0)->addChild(text);
+    harness.drag({400, 500}, {400, 700}, 0.3);
+    harness.advanceSeconds(1);
+    EXPECT_GT(text->scrollOffset(), 150);
+    EXPECT_EQ(pages->scrollOffset(), 0);
+    EXPECT_TRUE(turned.empty());
+    const float kept = text->scrollOffset();
+    harness.drag({500, 600}, {250, 600}, 0.25);
+    harness.advanceSeconds(1);
+    EXPECT_EQ(pages->currentPage(), 1);
+    EXPECT_EQ(text->scrollOffset(), kept) << "the swipe did not scroll the text";
 }
 
 TEST_F(PagedTest, DotsFollowTheCurrentPageAndTheirSettings) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/stage.h"
+#include "engine/widgets/sdl_text_events.h"
 #include "widget_test_support.h"
 
 using namespace engine;
@@ -153,6 +154,30 @@ TEST_F(TextFieldTest, LeavingTheStageEndsEditingAndDropsTheFocus) {
     field->setDelegate(nullptr);
     field->release();
     field = TextField::create({10, 10});  // for the fixture's tear-down
+}
+
+TEST_F(TextFieldTest, SdlTextEventsReachTheFocusedField) {
+    field->beginEditing();
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    SDL_strlcpy(e.edit.text, "ひか", sizeof e.edit.text);
+    EXPECT_TRUE(forwardSdlTextEvent(e));
+    EXPECT_EQ(field->composition(), "ひか") << "the composition shows at once";
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "光", sizeof e.text.text);
+    EXPECT_TRUE(forwardSdlTextEvent(e));
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RETURN;
+    EXPECT_TRUE(forwardSdlTextEvent(e));
+    e.key.keysym.sym = SDLK_a;
+    EXPECT_FALSE(forwardSdlTextEvent(e)) << "plain keys arrive as text input";
+    EXPECT_EQ(field->text(), "") << "typed text and keys are queued for the next frame";
+    harness.advanceFrames(1);
+    EXPECT_EQ(field->text(), "光");
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(recorder.calls.back(), "ended");
 }
 
 TEST_F(TextFieldTest, EmptySizeTakesTheBackgroundsOwn) {
