@@ -1,0 +1,214 @@
+// The story player's step sequence: loading and showing steps, the passages by condition, taps
+// and swipes, saved progress, the keyboard's tap, and a step's change waiting for a running one.
+#include <string>
+
+#include "engine/core/touch.h"
+#include "engine/widgets/image_button.h"
+#include "engine/widgets/particle_emitter.h"
+#include "game/gameplay/StoryKeyTap.h"
+#include "story_fixture.h"
+
+namespace story_test {
+namespace {
+
+using Sequencer = StoryTest;
+
+TEST_F(Sequencer, NewSceneShowsTheCardAndRowOnesConditionDecidesHowTheFirstStepComes) {
+    struct Case {
+        int condition;
+        int stepAfterStart;
+    };
+    for (const Case c : {Case{1, 0}, Case{4, 0}, Case{3, 1}}) {
+        SCOPED_TRACE(c.condition);
+        writeScript("1", {{.action = 8, .condition = c.condition, .text = "はじまり"},
+                          {.action = 8, .text = "つぎ"}});
+        Layer_GamePlay* play = startStory("1", 0);
+        EXPECT_NE(play->findChild(Layer_GamePlay::kTagTitleCard), nullptr);
+        EXPECT_EQ(storedStep(), c.stepAfterStart);
+        tapStory();
+        EXPECT_EQ(storedStep(), 1);
+        advance(1.0);  // the card goes with the first step
+        EXPECT_EQ(play->findChild(Layer_GamePlay::kTagTitleCard), nullptr);
+        play->removeFromParent();
+    }
+}
+
+TEST_F(Sequencer, OneRowScriptEndsTheChapterOnTheTapAfterTheRow) {
+    writeScript("1", {{.action = 8, .text = "ひとつだけ"}});
+    startStory("1", 1);
+    tapThroughText();
+    EXPECT_EQ(storedStep(), 1);
+    advance(1.1);
+    EXPECT_NE(screenOfType("Layer_EndGameScene"), nullptr);
+    EXPECT_EQ(screenOfType("Layer_GamePlay"), nullptr);
+    EXPECT_EQ(storedStep(), 1);  // the finished scene stays on its last row
+    EXPECT_EQ(game().getCurrentGameScene(), "1");
+}
+
+TEST_F(Sequencer, FirstTapCompletesTheTalkTextAndTheNextOneMovesOn) {
+    writeScript("1", {{.action = 8, .text = "とても長い台詞がゆっくりと現れる"}, {.action = 8}});
+    startStory("1", 1);
+    ASSERT_TRUE(Utils::getInstance().isRunningActionText());
+    tapStory();
+    EXPECT_FALSE(Utils::getInstance().isRunningActionText());
+    EXPECT_EQ(storedStep(), 1);
+    tapStory();
+    EXPECT_EQ(storedStep(), 2);
+}
+
+TEST_F(Sequencer, SwipeOfTwentyUnitsDoesNotAdvanceButEveryTouchPlaysTheParticle) {
+    struct Case {
+        float distance;
+        int stepAfter;
+    };
+    for (const Case c : {Case{19, 2}, Case{20, 1}, Case{80, 1}}) {
+        SCOPED_TRACE(c.distance);
+        writeScript("1", {{.action = 5}, {.action = 5}});
+        Layer_GamePlay* play = startStory("1", 1);
+        harness().drag({375, 1000}, {375, 1000 + c.distance}, 0.1);
+        EXPECT_EQ(storedStep(), c.stepAfter);
+        EXPECT_FALSE(play->isTouchMoved);
+        EXPECT_EQ(harness().findAllOfType("ParticleEmitter").size(), 1u);
+        play->removeFromParent();
+    }
+}
+
+TEST_F(Sequencer, TimedPassageWaitsByKindAndIgnoresTaps) {
+    struct Case {
+        int currentKind, nextKind;
+        double seconds;
+    };
+    for (const Case c : {Case{2, 8, 3.5}, Case{5, 3, 1.0}, Case{5, 8, 2.0}}) {
+        SCOPED_TRACE(c.seconds);
+        writeScript("1", {{.action = 5},
+                          {.action = c.currentKind, .text = "line_0"},
+                          {.action = c.nextKind, .condition = 2, .text = "line_0"},
+                          {.action = 5}});
+        Layer_GamePlay* play = startStory("1", 1);
+        tapStory();  // row 2 comes, row 3 is timed
+        ASSERT_EQ(storedStep(), 2);
+        advance(c.seconds - 0.2);
+        tapStory();
+        EXPECT_EQ(storedStep(), 2);
+        advance(0.3);
+        EXPECT_EQ(storedStep(), 3);
+        play->removeFromParent();
+    }
+}
+
+TEST_F(Sequencer, ResumingReplaysTheSavedStepsWork) {
+    writeScript("1", {{.action = 5}, {.action = 5}, {.action = 14, .text = "7"}, {.action = 5}});
+    game().setCurrentUserId(0);
+    Layer_GamePlay* play = startStory("1", 3);
+    EXPECT_EQ(game().getCurrentUserId(), 7);
+    EXPECT_EQ(play->findChild(Layer_GamePlay::kTagTitleCard), nullptr);
+    play->removeFromParent();
+
+    game().setCurrentUserId(0);
+    restartStore();
+    Layer_GamePlay* again = Layer_GamePlay::create();
+    root()->addChild(again, Layer_GamePlay::kZInRootScene);
+    harness().advanceFrames(1);
+    EXPECT_EQ(game().getCurrentUserId(), 7);
+    EXPECT_EQ(storedStep(), 3);
+}
+
+TEST_F(Sequencer, StepBeyondTheScriptEndsTheSceneOnTheNextTap) {
+    writeScript("1", {{.action = 5}});
+    startStory("1", 9);
+    tapStory();
+    advance(1.1);
+    EXPECT_NE(screenOfType("Layer_EndGameScene"), nullptr);
+}
+
+TEST_F(Sequencer, MissingScriptShowsOnlyTheStageAndNoTapMovesTheStory) {
+    Layer_GamePlay* play = startStory("NOPE", 1);
+    EXPECT_FALSE(play->currentAction);
+    tapStory();
+    advance(1.1);
+    EXPECT_EQ(storedStep(), 1);
+    EXPECT_EQ(screenOfType("Layer_EndGameScene"), nullptr);
+}
+
+TEST_F(Sequencer, KindsWithoutTheirAppsStillPassByTheirConditions) {
+    writeScript("1", {{.action = 5},
+                      {.action = 1, .condition = 3, .text = "line_3"},
+                      {.action = 2, .condition = 3, .text = "line_4"},
+                      {.action = 3, .condition = 3, .text = "line_5"},
+                      {.action = 10, .condition = 3, .text = "twitter_1_3"},
+                      {.action = 13, .condition = 3, .image = "img_chat_list"},
+                      {.action = 25, .condition = 3, .text = "時計塔"},
+                      {.action = 27, .condition = 3, .image = "gif_rain"},
+                      {.action = 26, .condition = 3, .text = "twitter_1_3"},
+                      {.action = 6, .condition = 3, .image = "nothing_here"},
+                      {.action = 8, .condition = 3, .text = "おわり"}});
+    startStory("1", 1);
+    tapStory();
+    advance(8.0);
+    EXPECT_EQ(storedStep(), 11);
+}
+
+// A condition-3 step shown while a screen change runs comes 0.6 s later; when it starts its own
+// change, that change waits for the running one instead of being refused.
+TEST_F(Sequencer, StepsChangeWaitsForTheRunningChangeToEnd) {
+    writeScript("1", {{.action = 5}, {.action = 13}, {.action = 25, .condition = 3}, {.action = 5}});
+    Layer_GamePlay* play = startStory("1", 1);
+    tapStory();  // row 2 fades (1.0 s); row 3 comes at 0.6 s
+    advance(0.7);
+    EXPECT_EQ(storedStep(), 3);
+    EXPECT_TRUE(play->isChangeRunningOrWaiting());
+    tapStory();
+    EXPECT_EQ(storedStep(), 3);
+    advance(0.5);  // the first change has ended; row 3's own change runs now
+    EXPECT_TRUE(play->isChangingLayer);
+    advance(1.0);
+    EXPECT_FALSE(play->isChangeRunningOrWaiting());
+    tapStory();
+    EXPECT_EQ(storedStep(), 4);
+}
+
+TEST_F(Sequencer, EndOfSceneDuringARunningChangeStillHandsOver) {
+    writeScript("1", {{.action = 5}, {.action = 13}, {.action = -1, .condition = 3}});
+    startStory("1", 1);
+    tapStory();
+    advance(2.2);
+    EXPECT_NE(screenOfType("Layer_EndGameScene"), nullptr);
+    EXPECT_EQ(screensOfType("Layer_EndGameScene"), 1);
+}
+
+TEST_F(Sequencer, KeyboardTapActsOnTheStoryButAnOpaqueLayerAboveTakesIt) {
+    writeScript("1", {{.action = 5}, {.action = 5}, {.action = 5}});
+    Layer_GamePlay* play = startStory("1", 1);
+    ASSERT_TRUE(queueStoryTapFromKeyboard());
+    harness().advanceFrames(1);
+    EXPECT_EQ(storedStep(), 2);
+
+    // A menu over the story swallows every touch, the keyboard's too.
+    auto* menu = engine::Node::create();
+    play->addChild(menu, Layer_GamePlay::kZOverlay);
+    auto* handler = engine::TouchHandler::create();
+    handler->setSwallows(true);
+    int taken = 0;
+    handler->began = [&](engine::Touch&) { return ++taken > 0; };
+    harness().stage().touches().attach(handler, menu);
+    ASSERT_TRUE(queueStoryTapFromKeyboard());
+    harness().advanceFrames(1);
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(storedStep(), 2);
+}
+
+TEST_F(Sequencer, KeyboardTapPressesNoButton) {
+    writeScript("1", {{.action = 8, .text = "ボタンの上"}, {.action = 8}});
+    Layer_GamePlay* play = startStory("1", 1);
+    tapStory();  // the text is whole; the buttons show
+    int clicks = 0;
+    auto* button = static_cast<engine::ImageButton*>(play->findChild(Layer_GamePlay::kTagPauseButton));
+    button->onClick([&](engine::Node*) { ++clicks; });
+    ASSERT_TRUE(queueStoryTapFromKeyboard());
+    harness().advanceFrames(1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(storedStep(), 2);
+}
+
+}  // namespace
+}  // namespace story_test
