@@ -9,7 +9,7 @@
 extern "C" {
 
 JNIEXPORT jboolean JNICALL Java_org_hollowbright_test_FrameProbe_nativeHasApplication(JNIEnv*,
-                                                                                     jclass) {
+                                                                                      jclass) {
     return currentApplication() != nullptr ? JNI_TRUE : JNI_FALSE;
 }
 
