@@ -59,7 +59,7 @@ bool TextField::init(Size size, const std::string& background) {
 }
 
 TextField::~TextField() {
-    watchOutsideTouches(false);
+    if (editing_) watchOutsideTouches(false);  // attached only while editing
 }
 
 void TextField::setContentSize(Size size) {

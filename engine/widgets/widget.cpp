@@ -17,9 +17,8 @@ Widget::Widget() {
     handler_->cancelled = [this](Touch& t) { handleEnded(t, true); };
 }
 
-Widget::~Widget() {
-    detachHandler();
-}
+// The dispatcher drops the handlers of a destroyed node by itself.
+Widget::~Widget() = default;
 
 void Widget::setTouchEnabled(bool on) {
     if (touchEnabled_ == on) return;
