@@ -41,18 +41,30 @@ constexpr engine::Color3 kPurple{89, 60, 105};
 VeilLook veilLookOf(ActionId kind) {
     const uint8_t seeThrough = Layer_Mask::kSeeThroughOpacity;
     switch (kind) {
-        case ActionId::MaskText: return {{0, 0, 0}, seeThrough, false};
-        case ActionId::MaskNarrationPink: return {kPink, 255, true};
-        case ActionId::MaskNarrationOrange: return {kOrange, 255, true};
-        case ActionId::MaskNarrationBlue: return {kBlue, 255, true};
-        case ActionId::MaskNarrationGreen: return {kGreen, 255, true};
-        case ActionId::MaskNarrationPurple: return {kPurple, 255, true};
-        case ActionId::MaskTextPink: return {kPink, seeThrough, false};
-        case ActionId::MaskTextOrange: return {kOrange, seeThrough, false};
-        case ActionId::MaskTextBlue: return {kBlue, seeThrough, false};
-        case ActionId::MaskTextGreen: return {kGreen, seeThrough, false};
-        case ActionId::MaskTextPurple: return {kPurple, seeThrough, false};
-        default: return {};
+        case ActionId::MaskText:
+            return {{0, 0, 0}, seeThrough, false};
+        case ActionId::MaskNarrationPink:
+            return {kPink, 255, true};
+        case ActionId::MaskNarrationOrange:
+            return {kOrange, 255, true};
+        case ActionId::MaskNarrationBlue:
+            return {kBlue, 255, true};
+        case ActionId::MaskNarrationGreen:
+            return {kGreen, 255, true};
+        case ActionId::MaskNarrationPurple:
+            return {kPurple, 255, true};
+        case ActionId::MaskTextPink:
+            return {kPink, seeThrough, false};
+        case ActionId::MaskTextOrange:
+            return {kOrange, seeThrough, false};
+        case ActionId::MaskTextBlue:
+            return {kBlue, seeThrough, false};
+        case ActionId::MaskTextGreen:
+            return {kGreen, seeThrough, false};
+        case ActionId::MaskTextPurple:
+            return {kPurple, seeThrough, false};
+        default:
+            return {};
     }
 }
 
@@ -82,8 +94,7 @@ bool hasVisibleLetter(engine::Label& label) {
 
 Layer_Mask* Layer_Mask::create(const std::string& text, ActionId kind,
                                const std::string& pictureName, Callback onTextShown) {
-    return engine::createAutoreleased<Layer_Mask>(text, kind, pictureName,
-                                                  std::move(onTextShown));
+    return engine::createAutoreleased<Layer_Mask>(text, kind, pictureName, std::move(onTextShown));
 }
 
 bool Layer_Mask::init(const std::string& text, ActionId kind, const std::string& picture,
@@ -106,12 +117,12 @@ void Layer_Mask::constructLayout() {
     pause->setPosition(screenOrigin.x + pause->contentSize().width,
                        screenOrigin.y + banner + pause->contentSize().height / 2 + 10);
 
-    engine::ImageButton* log = addMenuButton("bg_btn_log.png", "icon_sub_log.png", "ログ",
-                                             kTagLogButton);
+    engine::ImageButton* log =
+        addMenuButton("bg_btn_log.png", "icon_sub_log.png", "ログ", kTagLogButton);
     log->onClick([this](engine::Node* sender) { onClickLogMenu(sender); });
-    log->setPosition(pause->position().x + pause->contentSize().width / 2 +
-                         log->contentSize().width / 2 + 50,
-                     pause->position().y);
+    log->setPosition(
+        pause->position().x + pause->contentSize().width / 2 + log->contentSize().width / 2 + 50,
+        pause->position().y);
 
     addTextLabel();
 
@@ -147,9 +158,9 @@ void Layer_Mask::addTextLabel() {
     textLabel_ = engine::Label::create(shown, kTextFont, kTextFontSize,
                                        screenSize.width - 2 * kTextSideMargin);
     textLabel_->setLineHeight(kTextLineHeight);
-    textLabel_->setPosition(screenOrigin.x + screenSize.width / 2,
-                            screenOrigin.y + screenSize.height / 2 +
-                                Utils::getBannerAdHeight() / 2);
+    textLabel_->setPosition(
+        screenOrigin.x + screenSize.width / 2,
+        screenOrigin.y + screenSize.height / 2 + Utils::getBannerAdHeight() / 2);
     addChild(textLabel_, kZText);
 }
 

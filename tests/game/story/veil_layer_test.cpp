@@ -80,9 +80,9 @@ TEST_F(VeilTest, ThePictureKindShowsThePictureOrSaysItIsMissingAndHasNoButtons) 
     struct Case {
         const char* what;
         std::string picture;
-        bool veil;          // the black veil stays
-        bool picture_shown; // the phone screen shows the picture
-        const char* text;   // the words on screen, null for none
+        bool veil;           // the black veil stays
+        bool picture_shown;  // the phone screen shows the picture
+        const char* text;    // the words on screen, null for none
     };
     const Case cases[] = {
         {"a picture the sheets hold", kPicture, false, true, nullptr},
@@ -100,8 +100,8 @@ TEST_F(VeilTest, ThePictureKindShowsThePictureOrSaysItIsMissingAndHasNoButtons) 
             ASSERT_NE(veil->phoneScreenSprite->frame(), nullptr);
             EXPECT_EQ(veil->phoneScreenSprite->contentSize(), frameSize(c.picture + ".png"));
             EXPECT_EQ(veil->phoneScreenSprite->position(),
-                      (veil->screenOrigin + engine::Vec2{veil->screenSize.width / 2,
-                                                         veil->screenSize.height / 2}));
+                      (veil->screenOrigin +
+                       engine::Vec2{veil->screenSize.width / 2, veil->screenSize.height / 2}));
         }
         EXPECT_EQ(veil->textLabel()->isVisible(), c.text != nullptr);
         if (c.text != nullptr) {
@@ -145,7 +145,10 @@ TEST_F(VeilTest, TextAndButtonsStandWhereTheLayoutPutsThem) {
     const float pauseY = o.y + banner + pauseSize.height / 2 + 10;
     const Button buttons[] = {
         {108, "bg_btn_pause.png", "icon_sub_stop.png", "一時停止", {pauseX, pauseY}},
-        {109, "bg_btn_log.png", "icon_sub_log.png", "ログ",
+        {109,
+         "bg_btn_log.png",
+         "icon_sub_log.png",
+         "ログ",
          {pauseX + pauseSize.width / 2 + logSize.width / 2 + 50, pauseY}},
     };
     for (const Button& b : buttons) {
@@ -169,8 +172,8 @@ TEST_F(VeilTest, TextAndButtonsStandWhereTheLayoutPutsThem) {
         EXPECT_EQ(caption->text(), b.caption);
         EXPECT_EQ(caption->fontFile(), "fonts/NotoSerifJP-Black.otf");
         EXPECT_FLOAT_EQ(caption->fontSize(), 26);
-        EXPECT_FLOAT_EQ(caption->position().x, 10 + icon->contentSize().width / 2 +
-                                                   caption->contentSize().width / 2 + 10);
+        EXPECT_FLOAT_EQ(caption->position().x,
+                        10 + icon->contentSize().width / 2 + caption->contentSize().width / 2 + 10);
         EXPECT_FLOAT_EQ(caption->position().y, icon->position().y);
     }
 
@@ -198,8 +201,8 @@ TEST_F(VeilTest, TheMenuButtonsOpenNothingWhileTheirMenusDoNotExist) {
         harness().advanceSeconds(1.0);
         for (int tag : {Layer_Mask::kTagPauseButton, Layer_Mask::kTagLogButton}) {
             engine::Node* button = veil->findChild(tag);
-            harness().tap(button->toWorld({button->contentSize().width / 2,
-                                           button->contentSize().height / 2}));
+            harness().tap(button->toWorld(
+                {button->contentSize().width / 2, button->contentSize().height / 2}));
         }
         EXPECT_EQ(story()->children().size(), 1u);
         EXPECT_EQ(story()->findChild(104), veil);

@@ -14,8 +14,12 @@ using VeilInStory = StoryTest;
 constexpr int kChoice = 9;
 
 Row choiceRow(const std::string& question) {
-    return {.action = kChoice, .text = question, .choiceOne = "行く", .choiceTwo = "残る",
-            .fileOne = "1A", .fileTwo = "1B"};
+    return {.action = kChoice,
+            .text = question,
+            .choiceOne = "行く",
+            .choiceTwo = "残る",
+            .fileOne = "1A",
+            .fileTwo = "1B"};
 }
 
 TEST_F(VeilInStory, AChoiceWithAnEmptyQuestionStillOffersItsButtons) {
