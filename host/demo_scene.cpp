@@ -114,6 +114,7 @@ void addStory(Node* scene, const std::string& font) {
     story->setAnchorPoint({0.5f, 1.0f});
     story->setPosition(375, 520);
     story->setLetterColor(0, {240, 200, 90});
+    story->setName("story");
     scene->addChild(story);
     reveal(story);
     story->every("reveal", kRevealEvery, [story](float) { reveal(story); });

@@ -22,7 +22,7 @@ int runHeadless(const HostOptions& options, const std::vector<engine::ScenarioSt
     engine::HarnessOptions setup;
     if (options.viewSize) setup.viewPixels = *options.viewSize;
     engine::Harness harness(setup);
-    engine::Node* scene = makeStartScene();
+    engine::Node* scene = makeStartScene(options);
     if (scene) harness.runScene(scene);
 
     const engine::Scenario fallback = engine::parseScenario(kDefaultHeadlessRun);

@@ -53,9 +53,9 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             result.error = message;
             return result;
         };
-        if (name == "--headless" || name == "--help" || name == "-h") {
+        if (name == "--headless" || name == "--help" || name == "-h" || name == "--demo") {
             if (inlineValue) return fail(name + " takes no value");
-            (name == "--headless" ? o.headless : o.help) = true;
+            (name == "--headless" ? o.headless : name == "--demo" ? o.demo : o.help) = true;
         } else if (name == "--size") {
             auto v = value();
             if (!v) return fail("--size needs a value WxH");
@@ -97,7 +97,9 @@ std::string hostUsage(const std::string& program) {
            "                     drag X1 Y1 X2 Y2 SECONDS, shot FILE.png, tree, type TEXT,\n"
            "                     key NAME, quit. Points are design units (750x1334, y up);\n"
            "                     '#' starts a comment line. A malformed line exits with code 2.\n"
-           "  --content DIR      folder of the story content (resources)\n"
+           "  --content DIR      folder of the story content (default: the demo pack the build\n"
+           "                     makes)\n"
+           "  --demo             shows the engine's demo scene instead of the game\n"
            "  --data-dir DIR     folder of the persistent store (store.sqlite3)\n"
            "  --density N        screen density reported to the game (pixels per dp)\n"
            "  --help             this text\n"

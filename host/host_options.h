@@ -10,6 +10,7 @@
 struct HostOptions {
     bool headless = false;
     bool help = false;
+    bool demo = false;                     // --demo: the engine's demo scene instead of the game
     std::optional<engine::Size> viewSize;  // --size WxH, in view pixels
     std::string scenarioFile;              // --scenario FILE
     std::string contentDir;                // --content DIR

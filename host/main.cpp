@@ -8,11 +8,13 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/resources/resource_files.h"
+#include "engine/services/audio_player.h"
+#include "engine/services/device.h"
 #include "engine/services/persistent_store.h"
 #include "game/platform/DesktopHostBridge.h"
 #include "host/host_options.h"
 #include "host/host_run.h"
+#include "host/start_scene.h"
 
 namespace {
 
@@ -71,12 +73,14 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
     }
-    if (!options.contentDir.empty()) {
-        if (!isDirectory(options.contentDir)) {
-            std::cerr << program << ": --content: " << options.contentDir << " is not a folder\n";
-            return kExitUsage;
-        }
-        engine::ResourceFiles::instance().setRoot(options.contentDir);
+    const std::string content = contentRootFor(options);
+    if (!options.demo && !isDirectory(content)) {
+        std::cerr << program << ": the content folder " << (content.empty() ? "(none)" : content)
+                  << " does not exist"
+                  << (options.contentDir.empty() ? " (build the demo pack, or give --content)"
+                                                 : "")
+                  << "\n";
+        return kExitUsage;
     }
     if (!options.dataDir.empty() &&
         !engine::PersistentStore::instance().openInFolder(options.dataDir)) {
@@ -85,7 +89,13 @@ int main(int argc, char** argv) {
     }
     installHostBridge(options);
 
+    // Headless runs show no message box, open no link and play no sound.
+    engine::Device::instance().setHeadless(options.headless);
+    if (options.headless) engine::AudioPlayer::instance().start(engine::AudioBackendKind::Silent);
+
     const std::vector<engine::ScenarioStep>* steps =
         options.scenarioFile.empty() ? nullptr : &scenario.steps;
-    return options.headless ? runHeadless(options, steps) : runWindow(options, steps);
+    const int code = options.headless ? runHeadless(options, steps) : runWindow(options, steps);
+    engine::AudioPlayer::instance().shutdown();
+    return code;
 }

@@ -1,7 +1,14 @@
-// The scene the host runs first. A default shows an empty scene; a scene factory defined in
-// another source of the program (the demo scene, later the game's root scene) replaces it.
+// The scene the host runs first: the game's root scene over the content pack, or the engine's
+// demo scene with --demo.
 #pragma once
 
-#include "engine/core/node.h"
+#include <string>
 
-engine::Node* makeStartScene();
+#include "engine/core/node.h"
+#include "host/host_options.h"
+
+// The content root the game reads: --content, else the demo pack the build makes.
+std::string contentRootFor(const HostOptions& options);
+
+// Starts the game (or the demo scene) on the stage the host has set up and returns its scene.
+engine::Node* makeStartScene(const HostOptions& options);

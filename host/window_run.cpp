@@ -11,6 +11,8 @@
 #include "engine/core/stage.h"
 #include "engine/harness/harness.h"
 #include "engine/render/game_window.h"
+#include "engine/widgets/sdl_text_events.h"
+#include "game/app/ApplicationOwner.h"
 #include "host/host_run.h"
 #include "host/start_scene.h"
 
@@ -55,15 +57,22 @@ void handleOtherEvent(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             stage.queueText(e.text.text);
             break;
+        case SDL_TEXTEDITING:  // an input method's composition in progress
+            engine::forwardSdlTextEvent(e);
+            break;
         case SDL_KEYDOWN:
             if (auto key = keyFor(e.key.keysym.sym)) stage.queueKey(*key);
             break;
         case SDL_WINDOWEVENT:
+            // Minimising plays the host's "background" call: the game stops its frame loop and
+            // pauses its sound; restoring brings both back.
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 stage.queueTouchCancel(0);
-                stage.stopLoop();
+                if (GameApplication* app = currentApplication()) app->enteredBackground();
+                else stage.stopLoop();
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                stage.startLoop();
+                if (GameApplication* app = currentApplication()) app->returnedToForeground();
+                else stage.startLoop();
             }
             break;
         default:
@@ -94,7 +103,7 @@ int playScenario(const HostOptions& options, const std::vector<engine::ScenarioS
     engine::Harness harness(setup);  // first: it resets the stage the window then sets up
     engine::GameWindow window;
     if (!openWindow(window, options)) return 1;
-    if (engine::Node* scene = makeStartScene()) harness.runScene(scene);
+    if (engine::Node* scene = makeStartScene(options)) harness.runScene(scene);
     Uint64 since = SDL_GetPerformanceCounter();
     harness.setAfterFrame([&] {
         window.pumpEvents(handleOtherEvent);
@@ -115,7 +124,7 @@ int playLive(const HostOptions& options) {
     stage.setClock(std::make_unique<engine::SteadyClock>());
     engine::GameWindow window;
     if (!openWindow(window, options)) return 1;
-    stage.runScene(makeStartScene());
+    stage.runScene(makeStartScene(options));
     if (!stage.runningScene()) stage.runScene(engine::Node::create());
     Uint64 since = SDL_GetPerformanceCounter();
     while (!window.quitRequested()) {

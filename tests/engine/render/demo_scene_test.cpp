@@ -20,9 +20,9 @@ TEST(DemoScene, ShowsLayersSpritesBubbleAndRevealsTheStory) {
     EXPECT_GE(harness.findAllOfType("ColorLayer").size(), 4u);
     EXPECT_GE(harness.findAllOfType("Sprite").size(), 6u);
     EXPECT_NE(harness.findType("NineSliceSprite"), nullptr);
-    auto labels = harness.findAllOfType("Label");
-    ASSERT_EQ(labels.size(), 2u);
-    auto* story = static_cast<Label*>(labels.back());
+    EXPECT_GE(harness.findAllOfType("Label").size(), 2u);
+    auto* story = static_cast<Label*>(harness.scene()->findChild("story"));
+    ASSERT_NE(story, nullptr);
     EXPECT_GT(story->lineCount(), 3);
 
     const std::string dir = std::string(HB_BUILD_DIR) + "/render-shots";

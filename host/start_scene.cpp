@@ -1,0 +1,34 @@
+// The host's choice of first scene.
+#include "host/start_scene.h"
+
+#include "engine/resources/resource_files.h"
+#include "game/app/DesktopLaunch.h"
+#include "host/demo_scene.h"
+
+#ifndef HB_DEFAULT_CONTENT_DIR
+#define HB_DEFAULT_CONTENT_DIR ""
+#endif
+
+namespace {
+
+// The demo scene shows the engine's own test pictures and the system's CJK fonts.
+void pointResourcesAtDemoPictures() {
+    auto& files = engine::ResourceFiles::instance();
+    files.setRoot("/");
+    files.setSearchPaths({HB_SOURCE_DIR "/tests/fixtures/resources",
+                          HB_SOURCE_DIR "/tests/fixtures/render", "/usr/share/fonts/opentype/noto"});
+}
+
+}  // namespace
+
+std::string contentRootFor(const HostOptions& options) {
+    return options.contentDir.empty() ? std::string(HB_DEFAULT_CONTENT_DIR) : options.contentDir;
+}
+
+engine::Node* makeStartScene(const HostOptions& options) {
+    if (options.demo) {
+        pointResourcesAtDemoPictures();
+        return makeDemoScene();
+    }
+    return startDesktopGame(contentRootFor(options));
+}
