@@ -31,6 +31,7 @@ constexpr const char* kPrologueRow = "プロローグ";
 constexpr float kUpperFontSize = 40;
 constexpr float kLowerFontSize = 60;
 constexpr float kChoiceFontSize = 36;
+constexpr engine::Color4 kChoiceTextColor{62, 42, 24, 255};
 constexpr double kFadeInSeconds = 0.5;
 constexpr int kZTitleScreen = 2;
 
@@ -154,6 +155,7 @@ void Layer_GamePlay::showChoiceOverlay() {
         const engine::Size size = button->contentSize();
         engine::Label* title = engine::Label::create(caption, kBlackFont, kChoiceFontSize,
                                                      size.width - 100, engine::TextAlign::Center);
+        title->setTextColor(kChoiceTextColor);  // the button picture is light
         button->setTitleNode(title);
         button->onClick([this, first](engine::Node* s) {
             first ? onClickChoiceOne(s) : onClickChoiceTwo(s);

@@ -1,0 +1,154 @@
+// The story player's stage: background, silhouettes, music, the name plate and talk text, the
+// sprite sheets, and screenshots of a talk step and a choice.
+#include <string>
+
+#include "engine/core/stage.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+#include "engine/resources/sprite_frame.h"
+#include "engine/widgets/scroll_area.h"
+#include "story_fixture.h"
+
+namespace story_test {
+namespace {
+
+using Stage = StoryTest;
+
+std::string frameName(const engine::Sprite* sprite) {
+    return sprite->frame() ? sprite->frame()->name() : std::string();
+}
+
+TEST_F(Stage, BackgroundKeptOnAnEmptyNameAndHiddenOnAMissingPicture) {
+    struct Case {
+        std::string image;
+        bool visible;
+        std::string frame;
+    };
+    for (const Case& c : {Case{"", true, "bg_street_rain.png"}, Case{"no_such_picture", false, ""},
+                          Case{"bg_clocktower", true, "bg_clocktower.png"}}) {
+        SCOPED_TRACE(c.image);
+        writeScript("1", {{.action = 5, .image = "bg_street_rain"}, {.action = 5, .image = c.image}});
+        Layer_GamePlay* play = startStory("1", 1);
+        tapStory();
+        ASSERT_EQ(storedStep(), 2);
+        EXPECT_EQ(play->phoneScreenSprite->isVisible(), c.visible);
+        if (c.visible) {
+            EXPECT_EQ(frameName(play->phoneScreenSprite), c.frame);
+        }
+        play->removeFromParent();
+    }
+}
+
+TEST_F(Stage, SilhouettesStandCentredAloneAndMeetAtTheCentreInPairs) {
+    struct Case {
+        std::string one, two;
+    };
+    for (const Case& c : {Case{"1", ""}, Case{"", "2"}, Case{"1", "2"}}) {
+        SCOPED_TRACE(c.one + "|" + c.two);
+        writeScript("1", {{.action = 5, .silhouetteOne = c.one, .silhouetteTwo = c.two}});
+        Layer_GamePlay* play = startStory("1", 1);
+        const float centre = play->screenOrigin.x + play->screenSize.width / 2;
+        engine::Sprite* one = play->silhouetteSpriteOne;
+        engine::Sprite* two = play->silhouetteSpriteTwo;
+        ASSERT_EQ(one != nullptr, !c.one.empty());
+        ASSERT_EQ(two != nullptr, !c.two.empty());
+        if (one && two) {
+            EXPECT_FLOAT_EQ(one->position().x + one->contentSize().width / 2, centre);
+            EXPECT_FLOAT_EQ(two->position().x - two->contentSize().width / 2, centre);
+            EXPECT_GT(one->contentSize().width, 0);
+        } else {
+            EXPECT_FLOAT_EQ((one ? one : two)->position().x, centre);
+        }
+        play->removeFromParent();
+    }
+}
+
+TEST_F(Stage, MusicGoesOnOverEqualNamesAndStopsOnAnEmptyOne) {
+    writeScript("1", {{.action = 5, .bgm = "bgm_daily.mp3"},
+                      {.action = 5, .bgm = "bgm_daily.mp3"},
+                      {.action = 5}});
+    startStory("1", 1);
+    const auto& record = engine::AudioPlayer::instance().record();
+    EXPECT_EQ(SoundController::getInstance().currentBGMFile(), "bgm_daily.mp3");
+    const int starts = record.musicStarts;
+    tapStory();
+    EXPECT_EQ(record.musicStarts, starts);
+    EXPECT_EQ(SoundController::getInstance().currentBGMFile(), "bgm_daily.mp3");
+    tapStory();
+    EXPECT_EQ(SoundController::getInstance().currentBGMFile(), "");
+
+    // Leaving the settings asks for the step's music again.
+    engine::Stage::instance().events().post(Layer_GamePlay::kEventReplayBgm);
+    EXPECT_EQ(SoundController::getInstance().currentBGMFile(), "");
+}
+
+TEST_F(Stage, TalkShowsThePlayersNameAndThePlateFollowsANameChange) {
+    game().setUserName("アキラ");
+    writeScript("1", {{.action = 8, .text = "ヒカル、こっちだ", .name = "ヒカル"},
+                      {.action = 8, .text = "はい", .name = "ヒカルの影"}});
+    Layer_GamePlay* play = startStory("1", 1);
+    EXPECT_EQ(play->nameLabel->text(), "アキラ");
+    EXPECT_TRUE(play->nameLabel->isVisible());
+    auto* text = static_cast<engine::Label*>(play->textScrollView->content()->children().at(0));
+    EXPECT_EQ(text->text(), "アキラ、こっちだ");
+
+    game().setUserName("ミナト");
+    engine::Stage::instance().events().post(Layer_GamePlay::kEventChangeUserName);
+    EXPECT_EQ(play->nameLabel->text(), "ミナト");
+    EXPECT_EQ(text->text(), "アキラ、こっちだ");  // the text on screen is not rewritten
+
+    tapThroughText();
+    EXPECT_EQ(play->nameLabel->text(), "ヒカルの影");
+}
+
+TEST_F(Stage, LongTalkTextScrollsInsideTheView) {
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "長い台詞が続いていく。";
+    writeScript("1", {{.action = 8, .text = longText}});
+    Layer_GamePlay* play = startStory("1", 1);
+    EXPECT_GT(play->textScrollView->maxScrollOffset(), 0);
+}
+
+TEST_F(Stage, LeavingAnySceneUnloadsTheAnimationSheet) {
+    auto& frames = engine::FrameCache::instance();
+    writeScript("0", {{.action = 5}});
+    Layer_GamePlay* prologue = startStory("0", 1);
+    EXPECT_TRUE(frames.isSheetLoaded("novel_gif_0001.plist"));
+    prologue->removeFromParent();
+    EXPECT_FALSE(frames.isSheetLoaded("novel_gif_0001.plist"));
+    EXPECT_FALSE(frames.isSheetLoaded("novel_story_0001.plist"));
+
+    frames.addSheet("novel_gif_0001.plist");
+    writeScript("1", {{.action = 5}});
+    Layer_GamePlay* chapter = startStory("1", 1);
+    chapter->removeFromParent();
+    EXPECT_FALSE(frames.isSheetLoaded("novel_gif_0001.plist"));
+}
+
+TEST_F(Stage, ScreenshotsOfATalkStepAndAChoice) {
+    writeScript("1", {{.action = 8,
+                       .text = "……こんな時間に、誰が鐘を鳴らしてるんだ？ ヒカルは時計塔を見上げた。",
+                       .name = "ヒカル",
+                       .silhouetteOne = "1",
+                       .silhouetteTwo = "2",
+                       .image = "bg_clocktower"},
+                      {.action = 9,
+                       .text = "どうする？",
+                       .choiceOne = "時計塔へ向かう",
+                       .choiceTwo = "家に帰る",
+                       .fileOne = "1",
+                       .fileTwo = "1"}});
+    startStory("1", 1);
+    tapStory();
+    advance(1.0);
+    const std::string dir = std::string(HB_BUILD_DIR) + "/story-screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(harness().screenshot(dir + "/talk.png"));
+    tapStory();
+    tapThroughText();
+    advance(3.5);
+    EXPECT_TRUE(harness().screenshot(dir + "/choice.png"));
+}
+
+}  // namespace
+}  // namespace story_test
