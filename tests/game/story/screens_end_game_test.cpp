@@ -10,6 +10,7 @@
 #include "engine/core/touch.h"
 #include "engine/harness/node_query.h"
 #include "engine/render/label.h"
+#include "engine/services/audio_player.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/SoundController.h"
 #include "game/screens/Layer_EndGameScene.h"
@@ -184,14 +185,17 @@ TEST_F(EndGameScreen, StartsTheOfferedChapterAtItsFirstStep) {
         game().setNeedShowInterstitialAd(false);
         game().setCurrentGameStepInScene(9, c.started);
         Layer_EndGameScene* screen = openAfter(c.finished);
-        EXPECT_EQ(SoundController::getInstance().currentBGMFile().empty(), false);
+        EXPECT_EQ(SoundController::getInstance().currentBGMFile(), "end_story.mp3");
+        const int stops = engine::AudioPlayer::instance().record().musicStops;
         tapNode(shownButton(screen, c.button));
         EXPECT_EQ(game().getCurrentGameScene(), c.started);
         EXPECT_EQ(game().getCurrentGameStepInScene(c.started), 0);
         EXPECT_EQ(game().needShowInterstitialAd(), c.interstitial);
         harness().advanceSeconds(0.55);
         EXPECT_EQ(screenOfType("Layer_EndGameScene"), nullptr);
-        EXPECT_TRUE(SoundController::getInstance().currentBGMFile().empty());
+        EXPECT_GT(engine::AudioPlayer::instance().record().musicStops, stops);
+        ASSERT_NE(screenOfType("Layer_GamePlay"), nullptr);
+        EXPECT_EQ(screenOfType("Layer_GamePlay")->zOrder(), 3);
         harness().advanceSeconds(0.5);
         for (engine::Node* child : std::vector<engine::Node*>(root()->children())) {
             child->removeFromParent();
@@ -201,8 +205,10 @@ TEST_F(EndGameScreen, StartsTheOfferedChapterAtItsFirstStep) {
 
 TEST_F(EndGameScreen, HomeAndAnEmptyNextSceneLeadToTheTitle) {
     Layer_EndGameScene* screen = openAfter("3");
+    const int stops = engine::AudioPlayer::instance().record().musicStops;
     tapNode(engine::findFirstOfType(screen, "ImageButton"));  // the home button
     harness().advanceSeconds(0.55);
+    EXPECT_GT(engine::AudioPlayer::instance().record().musicStops, stops);
     EXPECT_EQ(screenOfType("Layer_EndGameScene"), nullptr);
     ASSERT_NE(screenOfType("Layer_Top"), nullptr);
     EXPECT_EQ(screenOfType("Layer_Top")->zOrder(), 2);

@@ -21,6 +21,7 @@
 #include "engine/services/persistent_store.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
+#include "game/platform/DesktopHostBridge.h"
 #include "game/platform/HostBridge.h"
 
 namespace screens_test {
@@ -70,6 +71,7 @@ class ScreensTest : public testing::Test {
 
     void TearDown() override {
         harness_.reset();
+        HostBridge::install(std::make_unique<DesktopHostBridge>(DesktopHostBridge::Metrics{}));
         engine::FrameCache::instance().removeSheet("novel_top_0001.plist");
         engine::PersistentStore::instance().close();
         std::filesystem::remove_all(dir_);

@@ -133,6 +133,8 @@ TEST_F(TitleScreen, StartResetsTheStoryAndHandsOverAtFullBlack) {
     EXPECT_EQ(changeCovers(), 1);
     harness().advanceSeconds(0.55);
     EXPECT_EQ(screenOfType("Layer_Top"), nullptr);
+    ASSERT_NE(screenOfType("Layer_GamePlay"), nullptr);
+    EXPECT_EQ(screenOfType("Layer_GamePlay")->zOrder(), 3);
 }
 
 TEST_F(TitleScreen, ContinueKeepsTheStoredStory) {
@@ -143,6 +145,8 @@ TEST_F(TitleScreen, ContinueKeepsTheStoredStory) {
     tapNode(button(top, "btn_top_continue.png"));
     harness().advanceSeconds(0.55);
     EXPECT_EQ(screenOfType("Layer_Top"), nullptr);
+    ASSERT_NE(screenOfType("Layer_GamePlay"), nullptr);
+    EXPECT_EQ(screenOfType("Layer_GamePlay")->zOrder(), 3);
     EXPECT_EQ(game().getCurrentGameScene(), "5");
     EXPECT_EQ(game().getCurrentGameStepInScene("5"), 7);
     EXPECT_TRUE(device().messageBoxes.empty());
