@@ -210,5 +210,45 @@ TEST_F(Sequencer, KeyboardTapPressesNoButton) {
     EXPECT_EQ(storedStep(), 2);
 }
 
+TEST_F(Sequencer, PasscodeConditionOpensTheLockAfterTheFadeAndOnlyTheLockMovesOn) {
+    writeScript("1", {{.action = 5}, {.action = 5, .condition = 6}, {.action = 5}});
+    Layer_GamePlay* play = startStory("1", 1);
+    tapStory();
+    advance(0.6);
+    EXPECT_EQ(storedStep(), 1);
+#if __has_include("game/phone/Layer_EnterPassCode.h")
+    EXPECT_NE(harness().findType("Layer_EnterPassCode"), nullptr);
+#else
+    EXPECT_FALSE(play->isChangingLayer);  // no lock yet: the tap does nothing
+#endif
+    tapStory();
+    advance(1.0);
+    EXPECT_EQ(storedStep(), 1);
+}
+
+TEST_F(Sequencer, DictionaryTermUnlocksOnceAlsoWhenPartOfAStoredTerm) {
+    struct Case {
+        std::string stored, term;
+        bool unlocks;
+    };
+    for (const Case& c : {Case{"", "時計塔", true}, Case{"旧校舎の時計塔_", "時計塔", false},
+                          Case{"時計塔_", "鐘", true}}) {
+        SCOPED_TRACE(c.term);
+        game().resetGameStory();
+        if (!c.stored.empty()) game().addDictionaryToList(c.stored.substr(0, c.stored.size() - 1));
+        game().setNumberDictionaryActivated(0);
+        engine::AudioPlayer::instance().clearRecord();
+        writeScript("1", {{.action = 5, .dictionary = c.term}});
+        Layer_GamePlay* play = startStory("1", 1);
+        EXPECT_EQ(game().getNumberDictionaryActivated(), c.unlocks ? 1 : 0);
+        EXPECT_EQ(game().getListDictionary().find(c.term + "_") == 0, c.unlocks);
+        EXPECT_EQ(play->dictionaryButton->isVisible(), c.unlocks);
+        // The sound is played, or reported as missing when the pack has no such file.
+        const auto& sound = engine::AudioPlayer::instance().record();
+        EXPECT_EQ(sound.effects.size() + sound.unplayable.size(), c.unlocks ? 1u : 0u);
+        play->removeFromParent();
+    }
+}
+
 }  // namespace
 }  // namespace story_test
