@@ -2,7 +2,8 @@
 // the next talk step shown (its progress written to the store, the script read again, the stage
 // rebuilt and the text reveal started) — on scene scripts of 2,000 and 20,000 rows.
 //
-//   cmake --build build/<name>-release --target bench_story && build/<name>-release/bench/bench_story
+//   cmake --build build/<name>-release --target bench_story &&
+//   build/<name>-release/bench/bench_story
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -24,7 +25,8 @@ namespace {
 const std::string kPack = HB_DEFAULT_CONTENT_DIR;
 
 std::filesystem::path makeFolder() {
-    std::string folder = (std::filesystem::temp_directory_path() / "hb_bench_story_XXXXXX").string();
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "hb_bench_story_XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) return {};
     std::filesystem::create_directories(std::filesystem::path(folder) / "data");
     return folder;

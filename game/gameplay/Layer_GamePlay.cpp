@@ -37,7 +37,9 @@ constexpr const char* kWaitingChangeTimer = "story_waiting_change";
 
 }  // namespace
 
-Layer_GamePlay* Layer_GamePlay::create() { return createScreen<Layer_GamePlay>(); }
+Layer_GamePlay* Layer_GamePlay::create() {
+    return createScreen<Layer_GamePlay>();
+}
 
 Layer_GamePlay::~Layer_GamePlay() {
     // Listeners normally go when the layer leaves the stage; a layer that never entered it
@@ -313,7 +315,9 @@ void Layer_GamePlay::registerListeners() {
         events.listen(kEventChangeUserName, 2, [this](void* e) { handleChangeUserNameEvent(e); });
 }
 
-void Layer_GamePlay::replayBGM(void* /*event*/) { playCurrentBGM(); }
+void Layer_GamePlay::replayBGM(void* /*event*/) {
+    playCurrentBGM();
+}
 
 void Layer_GamePlay::handleChangeUserNameEvent(void* /*event*/) {
     if (nameLabel == nullptr || !currentAction) return;

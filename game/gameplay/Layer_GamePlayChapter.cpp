@@ -17,11 +17,11 @@
 #include "game/gameplay/StepText.h"
 #include "game/gameplay/StoryBranches.h"
 #include "game/platform/AdClient.h"
+#include "game/screens/Layer_EndGameScene.h"
+#include "game/screens/Layer_Top.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScript.h"
-#include "game/screens/Layer_EndGameScene.h"
-#include "game/screens/Layer_Top.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ void afterProgressWrite(int write) {
 }
 
 engine::Label* makeCardLine(const std::string& text, float size) {
-    engine::Label* label = engine::Label::create(text, kBlackFont, size, 0, engine::TextAlign::Center);
+    engine::Label* label =
+        engine::Label::create(text, kBlackFont, size, 0, engine::TextAlign::Center);
     label->setOpacity(0);
     label->startAction(engine::act::fadeIn(kFadeInSeconds));
     return label;
@@ -116,8 +117,9 @@ void Layer_GamePlay::showTitleCard() {
             picture->setScale(0.5f);
             picture->setRotation(30);
             const engine::Size p = picture->contentSize();
-            picture->setPosition(lower->position().x + lower->contentSize().width / 2 + p.width / 4,
-                                 lower->position().y + lower->contentSize().height / 2 - p.height / 4);
+            picture->setPosition(
+                lower->position().x + lower->contentSize().width / 2 + p.width / 4,
+                lower->position().y + lower->contentSize().height / 2 - p.height / 4);
             picture->setOpacity(0);
             picture->startAction(engine::act::fadeIn(kFadeInSeconds));
             card->addChild(picture);
@@ -157,9 +159,8 @@ void Layer_GamePlay::showChoiceOverlay() {
                                                      size.width - 100, engine::TextAlign::Center);
         title->setTextColor(kChoiceTextColor);  // the button picture is light
         button->setTitleNode(title);
-        button->onClick([this, first](engine::Node* s) {
-            first ? onClickChoiceOne(s) : onClickChoiceTwo(s);
-        });
+        button->onClick(
+            [this, first](engine::Node* s) { first ? onClickChoiceOne(s) : onClickChoiceTwo(s); });
         // Positions in the overlay, which lies at the visible origin.
         const float startX = first ? visible.origin.x - size.width / 2
                                    : visible.origin.x + visible.size.width + size.width / 2;
@@ -193,8 +194,10 @@ void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
     CsvParser probe(",");
     if (branch.empty() || !openSceneScript(probe, branch)) {
         // A misspelt branch would leave the story on a scene without steps: keep the choice.
-        std::fprintf(stderr, "story: the choice in scene \"%s\" row %d names no playable %s branch (\"%s\")\n",
-                     scene.c_str(), step, first ? "first" : "second", branch.c_str());
+        std::fprintf(
+            stderr,
+            "story: the choice in scene \"%s\" row %d names no playable %s branch (\"%s\")\n",
+            scene.c_str(), step, first ? "first" : "second", branch.c_str());
         return;
     }
 

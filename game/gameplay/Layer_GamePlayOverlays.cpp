@@ -32,8 +32,8 @@ void Layer_GamePlay::addLayerMask(ActionId kind, const std::string& pictureName,
     if (kind == ActionId::ShowPicture) {
         startChange([this, text, pictureName, onTextShown] {
             removeMaskAndAppLayer();
-            if (auto* mask = Layer_Mask::create(text, ActionId::ShowPicture, pictureName,
-                                                onTextShown)) {
+            if (auto* mask =
+                    Layer_Mask::create(text, ActionId::ShowPicture, pictureName, onTextShown)) {
                 addChild(mask, kZAppLayer, kTagAppLayer);
             }
         });

@@ -42,12 +42,17 @@ engine::Sprite* pictureOrEmpty(const std::string& frame) {
 
 // The pulse the menu buttons run once when they are made.
 void runButtonPulse(engine::Node* button) {
-    button->startAction(engine::act::chain({engine::act::delay(0.3), engine::act::scaleTo(0.5, 1.1f),
-                                            engine::act::scaleTo(0.2, 1.0f)}));
+    button->startAction(
+        engine::act::chain({engine::act::delay(0.3), engine::act::scaleTo(0.5, 1.1f),
+                            engine::act::scaleTo(0.2, 1.0f)}));
 }
 
-float halfWidth(const engine::Node* n) { return n->contentSize().width / 2; }
-float halfHeight(const engine::Node* n) { return n->contentSize().height / 2; }
+float halfWidth(const engine::Node* n) {
+    return n->contentSize().width / 2;
+}
+float halfHeight(const engine::Node* n) {
+    return n->contentSize().height / 2;
+}
 
 }  // namespace
 
@@ -57,14 +62,18 @@ void Layer_GamePlay::loadSpriteFrameCached() {
     if (GameController::getInstance().getCurrentGameScene() == "0") {
         Utils::loadUpSpriteFrameCached(kGifSheet);
     }
-    for (int i = 1; i <= kStorySheets; ++i) Utils::loadUpSpriteFrameCached(numberedSheet("novel_story", i));
-    for (int i = 1; i <= kFakeAppSheets; ++i) Utils::loadUpSpriteFrameCached(numberedSheet("novel_fake", i));
+    for (int i = 1; i <= kStorySheets; ++i)
+        Utils::loadUpSpriteFrameCached(numberedSheet("novel_story", i));
+    for (int i = 1; i <= kFakeAppSheets; ++i)
+        Utils::loadUpSpriteFrameCached(numberedSheet("novel_fake", i));
 }
 
 void Layer_GamePlay::removeSpriteFrameCached() {
     Utils::removeSpriteFrameCached(kGifSheet);
-    for (int i = 1; i <= kStorySheets; ++i) Utils::removeSpriteFrameCached(numberedSheet("novel_story", i));
-    for (int i = 1; i <= kFakeAppSheets; ++i) Utils::removeSpriteFrameCached(numberedSheet("novel_fake", i));
+    for (int i = 1; i <= kStorySheets; ++i)
+        Utils::removeSpriteFrameCached(numberedSheet("novel_story", i));
+    for (int i = 1; i <= kFakeAppSheets; ++i)
+        Utils::removeSpriteFrameCached(numberedSheet("novel_fake", i));
 }
 
 // --- building --------------------------------------------------------------------------------
@@ -111,9 +120,9 @@ void Layer_GamePlay::buildTextBox() {
 
     nameLabel = engine::Label::create(kHeroPlaceholder, kBlackFont, kNameFontSize);
     nameLabel->setAnchorPoint({0, 0.5f});
-    nameLabel->setPosition(textScrollView->position().x + 20, textScrollView->position().y +
-                                                                  viewSize.height +
-                                                                  halfHeight(nameLabel) + 20);
+    nameLabel->setPosition(
+        textScrollView->position().x + 20,
+        textScrollView->position().y + viewSize.height + halfHeight(nameLabel) + 20);
     addChild(nameLabel, kZTextView);
     nameLabel->setVisible(false);
 }
@@ -135,7 +144,8 @@ engine::ImageButton* Layer_GamePlay::makeMenuButton(const std::string& image,
 void Layer_GamePlay::buildMenuButtons() {
     engine::Node* box = findChild(kTagTextBox);
 
-    engine::ImageButton* pause = makeMenuButton("bg_btn_pause.png", "icon_sub_stop.png", "一時停止");
+    engine::ImageButton* pause =
+        makeMenuButton("bg_btn_pause.png", "icon_sub_stop.png", "一時停止");
     pause->onClick([this](engine::Node* s) { onClickPauseMenu(s); });
     pause->setPosition(box->position().x, nameLabel->position().y);
     addChild(pause, kZButtons, kTagPauseButton);
@@ -179,8 +189,8 @@ void Layer_GamePlay::showOrHideIconOnTextBoxAndMask(bool show) {
     textBoxIcon->stopActions();
     if (!show) return;
     textBoxIcon->setOpacity(255);
-    textBoxIcon->startAction(engine::act::forever(engine::act::chain(
-        {engine::act::fadeTo(0.5, 127), engine::act::fadeTo(0.5, 255)})));
+    textBoxIcon->startAction(engine::act::forever(
+        engine::act::chain({engine::act::fadeTo(0.5, 127), engine::act::fadeTo(0.5, 255)})));
 }
 
 void Layer_GamePlay::showTalkStep() {
@@ -188,8 +198,8 @@ void Layer_GamePlay::showTalkStep() {
     removeMaskAndAppLayer();
 
     const float viewWidth = textScrollView->contentSize().width;
-    engine::Label* text = engine::Label::create(withPlayerName(currentAction->getText()), kLightFont,
-                                                kTalkFontSize, viewWidth - 20);
+    engine::Label* text = engine::Label::create(withPlayerName(currentAction->getText()),
+                                                kLightFont, kTalkFontSize, viewWidth - 20);
     text->setLineHeight(kTalkLineHeight);
     text->setAnchorPoint({0.5f, 1.0f});
 

@@ -7,7 +7,8 @@ bool queueStoryTapFromKeyboard() {
     engine::Stage& stage = engine::Stage::instance();
     if (stage.textFocus() != nullptr) return false;
     const engine::Rect visible = stage.visibleRect();
-    const engine::Vec2 outside = stage.designToView({visible.origin.x - 100, visible.origin.y - 100});
+    const engine::Vec2 outside =
+        stage.designToView({visible.origin.x - 100, visible.origin.y - 100});
     stage.queueTouchDown(kKeyboardTouchId, outside);
     stage.queueTouchUp(kKeyboardTouchId, outside);
     return true;

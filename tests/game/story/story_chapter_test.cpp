@@ -79,8 +79,8 @@ TEST_F(Chapter, TitleCardFromTheChapterTable) {
         "プロローグ,プロローグ,雨の夜の鐘,img_card_bell\n"
         "0,ゼロ,読まれない行,img_card_bell\n"
         "1,第一章,既読のつかない夜,no_such_picture\n");
-    for (const Case& c : {Case{"0", {"プロローグ", "雨の夜の鐘"}, 3}, Case{"1", {"第一章", "既読のつかない夜"}, 2},
-                          Case{"7", {}, 0}}) {
+    for (const Case& c : {Case{"0", {"プロローグ", "雨の夜の鐘"}, 3},
+                          Case{"1", {"第一章", "既読のつかない夜"}, 2}, Case{"7", {}, 0}}) {
         SCOPED_TRACE(c.scene);
         writeScript(c.scene, {{.action = 5}});
         Layer_GamePlay* play = startStory(c.scene, 0);
@@ -106,7 +106,8 @@ class Choices : public StoryTest {
                                   .choiceTwo = "帰る",
                                   .fileOne = "2A",
                                   .fileTwo = "2B"}};
-        for (int i = 0; i < rowsAfter; ++i) rows.push_back({.action = 5, .condition = conditionAfter});
+        for (int i = 0; i < rowsAfter; ++i)
+            rows.push_back({.action = 5, .condition = conditionAfter});
         writeScript("2", rows);
         writeScript("2A", {{.action = 5, .text = "枝の一"}, {.action = 5, .text = "枝の二"}});
         writeScript("2B", {{.action = 5}});
@@ -123,7 +124,8 @@ class Choices : public StoryTest {
         return dynamic_cast<engine::ImageButton*>(overlay->children().at(index));
     }
     void tapButton(engine::Node* button) {
-        harness().tap(button->toWorld({button->contentSize().width / 2, button->contentSize().height / 2}));
+        harness().tap(
+            button->toWorld({button->contentSize().width / 2, button->contentSize().height / 2}));
     }
 };
 
@@ -182,8 +184,12 @@ TEST_F(Choices, MisspeltBranchWritesNothingAndKeepsTheChoice) {
     for (const std::string branch : {"", "2C"}) {
         SCOPED_TRACE(branch);
         std::vector<Row> rows = {{.action = 5},
-                                 {.action = 9, .text = "？", .choiceOne = "行く", .choiceTwo = "帰る",
-                                  .fileOne = branch, .fileTwo = "2B"},
+                                 {.action = 9,
+                                  .text = "？",
+                                  .choiceOne = "行く",
+                                  .choiceTwo = "帰る",
+                                  .fileOne = branch,
+                                  .fileTwo = "2B"},
                                  {.action = 5}};
         writeScript("2", rows);
         Layer_GamePlay* play = startStory("2", 2);
@@ -204,8 +210,12 @@ TEST_F(Choices, MisspeltBranchWritesNothingAndKeepsTheChoice) {
 
 TEST_F(Choices, SecondChoiceTapDuringTheBranchesChangeWritesNothing) {
     writeScript("2", {{.action = 5},
-                      {.action = 9, .text = "？", .choiceOne = "行く", .choiceTwo = "帰る",
-                       .fileOne = "2A", .fileTwo = "2B"},
+                      {.action = 9,
+                       .text = "？",
+                       .choiceOne = "行く",
+                       .choiceTwo = "帰る",
+                       .fileOne = "2A",
+                       .fileTwo = "2B"},
                       {.action = 5}});
     writeScript("2A", {{.action = 13, .image = "img_chat_list"}, {.action = 5}});
     Layer_GamePlay* play = startStory("2", 2);

@@ -90,10 +90,24 @@ class StoryTest : public testing::Test {
                "note3,choice1,choice2,file1,file2,dictionary\n";
         int step = 1;
         for (const Row& r : rows) {
-            const std::vector<std::string> cells = {
-                std::to_string(step++), r.name, r.text, std::to_string(r.action),
-                std::to_string(r.condition), "", r.silhouetteOne, r.silhouetteTwo, r.bgm, r.se,
-                "", r.image, "", r.choiceOne, r.choiceTwo, r.fileOne, r.fileTwo, r.dictionary};
+            const std::vector<std::string> cells = {std::to_string(step++),
+                                                    r.name,
+                                                    r.text,
+                                                    std::to_string(r.action),
+                                                    std::to_string(r.condition),
+                                                    "",
+                                                    r.silhouetteOne,
+                                                    r.silhouetteTwo,
+                                                    r.bgm,
+                                                    r.se,
+                                                    "",
+                                                    r.image,
+                                                    "",
+                                                    r.choiceOne,
+                                                    r.choiceTwo,
+                                                    r.fileOne,
+                                                    r.fileTwo,
+                                                    r.dictionary};
             for (size_t i = 0; i < cells.size(); ++i) out << (i ? "," : "") << quoted(cells[i]);
             out << "\n";
         }

@@ -151,7 +151,8 @@ TEST_F(Sequencer, KindsWithoutTheirAppsStillPassByTheirConditions) {
 // A condition-3 step shown while a screen change runs comes 0.6 s later; when it starts its own
 // change, that change waits for the running one instead of being refused.
 TEST_F(Sequencer, StepsChangeWaitsForTheRunningChangeToEnd) {
-    writeScript("1", {{.action = 5}, {.action = 13}, {.action = 25, .condition = 3}, {.action = 5}});
+    writeScript("1",
+                {{.action = 5}, {.action = 13}, {.action = 25, .condition = 3}, {.action = 5}});
     Layer_GamePlay* play = startStory("1", 1);
     tapStory();  // row 2 fades (1.0 s); row 3 comes at 0.6 s
     advance(0.7);
@@ -202,7 +203,8 @@ TEST_F(Sequencer, KeyboardTapPressesNoButton) {
     Layer_GamePlay* play = startStory("1", 1);
     tapStory();  // the text is whole; the buttons show
     int clicks = 0;
-    auto* button = static_cast<engine::ImageButton*>(play->findChild(Layer_GamePlay::kTagPauseButton));
+    auto* button =
+        static_cast<engine::ImageButton*>(play->findChild(Layer_GamePlay::kTagPauseButton));
     button->onClick([&](engine::Node*) { ++clicks; });
     ASSERT_TRUE(queueStoryTapFromKeyboard());
     harness().advanceFrames(1);

@@ -27,7 +27,8 @@ TEST_F(Stage, BackgroundKeptOnAnEmptyNameAndHiddenOnAMissingPicture) {
     for (const Case& c : {Case{"", true, "bg_street_rain.png"}, Case{"no_such_picture", false, ""},
                           Case{"bg_clocktower", true, "bg_clocktower.png"}}) {
         SCOPED_TRACE(c.image);
-        writeScript("1", {{.action = 5, .image = "bg_street_rain"}, {.action = 5, .image = c.image}});
+        writeScript("1",
+                    {{.action = 5, .image = "bg_street_rain"}, {.action = 5, .image = c.image}});
         Layer_GamePlay* play = startStory("1", 1);
         tapStory();
         ASSERT_EQ(storedStep(), 2);
@@ -126,18 +127,19 @@ TEST_F(Stage, LeavingAnySceneUnloadsTheAnimationSheet) {
 }
 
 TEST_F(Stage, ScreenshotsOfATalkStepAndAChoice) {
-    writeScript("1", {{.action = 8,
-                       .text = "……こんな時間に、誰が鐘を鳴らしてるんだ？ ヒカルは時計塔を見上げた。",
-                       .name = "ヒカル",
-                       .silhouetteOne = "1",
-                       .silhouetteTwo = "2",
-                       .image = "bg_clocktower"},
-                      {.action = 9,
-                       .text = "どうする？",
-                       .choiceOne = "時計塔へ向かう",
-                       .choiceTwo = "家に帰る",
-                       .fileOne = "1",
-                       .fileTwo = "1"}});
+    writeScript("1",
+                {{.action = 8,
+                  .text = "……こんな時間に、誰が鐘を鳴らしてるんだ？ ヒカルは時計塔を見上げた。",
+                  .name = "ヒカル",
+                  .silhouetteOne = "1",
+                  .silhouetteTwo = "2",
+                  .image = "bg_clocktower"},
+                 {.action = 9,
+                  .text = "どうする？",
+                  .choiceOne = "時計塔へ向かう",
+                  .choiceTwo = "家に帰る",
+                  .fileOne = "1",
+                  .fileTwo = "1"}});
     startStory("1", 1);
     tapStory();
     advance(1.0);
