@@ -1,6 +1,8 @@
-// The first screen. The caution screen is not part of the game yet: until it is, there is none.
+// The first screen: the caution notice.
 #include "game/app/FirstScreen.h"
 
+#include "game/screens/Layer_Caution.h"
+
 engine::Node* createFirstScreen() {
-    return nullptr;
+    return Layer_Caution::create();
 }

@@ -120,8 +120,11 @@ TEST_F(AppTest, LaunchSetsTheViewUpAndRunsTheRootScene) {
     ASSERT_NE(background(), nullptr);
     EXPECT_EQ(ads_->listener(), background());
     EXPECT_EQ(background()->zOrder(), 0);
-    // no first screen yet: the background layer is the scene's only child
-    EXPECT_EQ(stage().runningScene()->children().size(), 1u);
+    // after the phone frame, the caution screen is the first screen, at z-order 2
+    const auto& children = stage().runningScene()->children();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[1]->typeName(), "Layer_Caution");
+    EXPECT_EQ(children[1]->zOrder(), 2);
 }
 
 TEST_F(AppTest, LaunchKeepsAJitSettingTheEnvironmentHas) {
