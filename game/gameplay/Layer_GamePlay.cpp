@@ -179,6 +179,9 @@ void Layer_GamePlay::prepareNextPassage() {
                                         })}));
     } else if (condition == kConditionTimed) {
         isChangingLayer = true;
+        // A screen change started by the step itself clears isChangingLayer when it ends; the
+        // pause must still hold the taps off until its own end.
+        timedPassageRunning_ = true;
         double delay = kPauseSeconds;
         if (currentAction && currentAction->getActionId() == ActionId::ChatMessageArrives) {
             delay = kPauseAfterChatSeconds;
@@ -189,6 +192,7 @@ void Layer_GamePlay::prepareNextPassage() {
                                             Utils& utils = Utils::getInstance();
                                             if (utils.isRunningActionText()) utils.stopActionText();
                                             isChangingLayer = false;
+                                            timedPassageRunning_ = false;
                                             onNextStep();
                                         })}));
     }
@@ -220,7 +224,7 @@ void Layer_GamePlay::onNextStep() {
 }
 
 bool Layer_GamePlay::isChangeRunningOrWaiting() const {
-    return isChangingLayer || static_cast<bool>(waitingChange_);
+    return isChangingLayer || timedPassageRunning_ || static_cast<bool>(waitingChange_);
 }
 
 void Layer_GamePlay::startChange(Callback before) {
