@@ -179,9 +179,6 @@ void Layer_GamePlay::prepareNextPassage() {
                                         })}));
     } else if (condition == kConditionTimed) {
         isChangingLayer = true;
-        // A screen change started by the step itself clears isChangingLayer when it ends; the
-        // pause must still hold the taps off until its own end.
-        timedPassageRunning_ = true;
         double delay = kPauseSeconds;
         if (currentAction && currentAction->getActionId() == ActionId::ChatMessageArrives) {
             delay = kPauseAfterChatSeconds;
@@ -192,7 +189,6 @@ void Layer_GamePlay::prepareNextPassage() {
                                             Utils& utils = Utils::getInstance();
                                             if (utils.isRunningActionText()) utils.stopActionText();
                                             isChangingLayer = false;
-                                            timedPassageRunning_ = false;
                                             onNextStep();
                                         })}));
     }
@@ -224,7 +220,7 @@ void Layer_GamePlay::onNextStep() {
 }
 
 bool Layer_GamePlay::isChangeRunningOrWaiting() const {
-    return isChangingLayer || timedPassageRunning_ || static_cast<bool>(waitingChange_);
+    return isChangingLayer || static_cast<bool>(waitingChange_);
 }
 
 void Layer_GamePlay::startChange(Callback before) {

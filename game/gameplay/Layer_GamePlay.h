@@ -111,8 +111,8 @@ class Layer_GamePlay : public Layer_Base {
     void onStageExit() override;
     std::string typeName() const override { return "Layer_GamePlay"; }
 
-    // A screen change runs, a step's change waits for the running one to end, or a timed
-    // passage runs: taps and onNextStep do nothing meanwhile.
+    // A screen change runs, or a step's change waits for the running one to end: taps and
+    // onNextStep do nothing meanwhile.
     bool isChangeRunningOrWaiting() const;
 
     // Test probe: called after each write of a group of progress writes (a choice: 1 parent
@@ -175,6 +175,5 @@ class Layer_GamePlay : public Layer_Base {
     void removeMaskAndAppLayer();
 
     Callback waitingChange_;
-    bool timedPassageRunning_ = false;
     bool endOfChapterStarted_ = false;
 };

@@ -96,19 +96,6 @@ TEST_F(Sequencer, TimedPassageWaitsByKindAndIgnoresTaps) {
     }
 }
 
-// A step's own screen change ends (1.0 s) before its timed passage (2.0 s): taps in between
-// must not move the story on, or the passage would take a second step at its end.
-TEST_F(Sequencer, TimedPassageHoldsTapsOffAfterTheStepsOwnChangeHasEnded) {
-    writeScript("1", {{.action = 5}, {.action = 13}, {.action = 5, .condition = 2}, {.action = 5}});
-    startStory("1", 1);
-    tapStory();
-    advance(1.5);
-    tapStory();
-    EXPECT_EQ(storedStep(), 2);
-    advance(0.6);
-    EXPECT_EQ(storedStep(), 3);
-}
-
 TEST_F(Sequencer, ResumingReplaysTheSavedStepsWork) {
     writeScript("1", {{.action = 5}, {.action = 5}, {.action = 14, .text = "7"}, {.action = 5}});
     game().setCurrentUserId(0);
