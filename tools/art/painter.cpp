@@ -231,7 +231,7 @@ void paintTower(SDL_Surface* s, const FrameRecipe& f, const Painter& painter) {
     for (float wy = clockY + clockR + 40; wy + 60 < h - 20; wy += 110) {
         fillRect(s, cx - 16, wy, 32, 60, Rgba{255, 236, 170, 200});
     }
-    paintLocationCaption(s, f, painter, 0.62f);
+    paintLocationCaption(s, f, painter, 0.47f);  // between the clock and the title buttons
 }
 
 void paintSilhouette(SDL_Surface* s, const FrameRecipe& f, const Painter& painter) {
