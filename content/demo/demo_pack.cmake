@@ -34,7 +34,9 @@ foreach(pair ${hb_demo_fonts})
   list(APPEND hb_demo_outputs ${HB_DEMO_CONTENT_DIR}/fonts/${target_name})
 endforeach()
 
-file(GLOB hb_demo_tables CONFIGURE_DEPENDS ${HB_DEMO_SOURCE}/data/*.csv)
+# The tables, and the pack's own pages and settings (the official account's page).
+file(GLOB hb_demo_tables CONFIGURE_DEPENDS ${HB_DEMO_SOURCE}/data/*.csv
+     ${HB_DEMO_SOURCE}/data/*.html ${HB_DEMO_SOURCE}/data/*.txt)
 foreach(table ${hb_demo_tables})
   get_filename_component(table_name ${table} NAME)
   add_custom_command(
