@@ -129,6 +129,34 @@ class Choices : public StoryTest {
     }
 };
 
+TEST_F(Choices, ButtonsSlideInFromOppositeSidesAboveAndBelowTheCentreLine) {
+    writeScript("2", {{.action = 9,
+                       .text = "？",
+                       .choiceOne = "行く",
+                       .choiceTwo = "帰る",
+                       .fileOne = "2A",
+                       .fileTwo = "2B"}});
+    Layer_GamePlay* play = startStory("2", 1);
+    tapThroughText();
+    engine::ImageButton* one = choiceButton(play, 0);
+    engine::ImageButton* two = choiceButton(play, 1);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    const float centreX = play->screenOrigin.x + play->screenSize.width / 2;
+    const float centreY = play->screenOrigin.y + play->screenSize.height / 2;
+    const float width = one->contentSize().width, height = one->contentSize().height;
+    EXPECT_FLOAT_EQ(one->position().x, -width / 2);
+    EXPECT_FLOAT_EQ(two->position().x, 750 + width / 2);
+    advance(2.4);
+    EXPECT_FLOAT_EQ(one->position().x, centreX);
+    EXPECT_FLOAT_EQ(two->position().x, 750 + width / 2);
+    advance(1.0);
+    EXPECT_FLOAT_EQ(two->position().x, centreX);
+    EXPECT_FLOAT_EQ(one->position().y - height / 2 - (two->position().y + height / 2), 40);
+    EXPECT_FLOAT_EQ(one->position().y - height / 2 - 20, centreY);
+    EXPECT_EQ(play->findChild(Layer_GamePlay::kTagChoice)->opacity(), 205);
+}
+
 TEST_F(Choices, ChoiceWithRowsAfterItPlaysTheBranchAndResumesTheParent) {
     Layer_GamePlay* play = startAtChoice(2);
     engine::ImageButton* first = choiceButton(play, 0);
@@ -251,6 +279,19 @@ TEST_F(Chapter, BranchFlagOnAMainChapterIsClearedAndTheChapterEnds) {
     advance(1.1);
     EXPECT_NE(screenOfType("Layer_EndGameScene"), nullptr);
     (void)play;
+}
+
+TEST_F(Chapter, BackToTheTitleKeepsTheStoredPlace) {
+    writeScript("1", {{.action = 5}, {.action = 5}});
+    Layer_GamePlay* play = startStory("1", 2);
+    play->goBackToTopScreen();
+    harness().advanceFrames(1);
+    EXPECT_EQ(screenOfType("Layer_GamePlay"), nullptr);
+    engine::Node* top = screenOfType("Layer_Top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->zOrder(), 2);
+    EXPECT_EQ(game().getCurrentGameScene(), "1");
+    EXPECT_EQ(storedStep(), 2);
 }
 
 // --- progress writes under a kill ------------------------------------------------------------
