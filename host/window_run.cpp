@@ -13,6 +13,7 @@
 #include "engine/render/game_window.h"
 #include "engine/widgets/sdl_text_events.h"
 #include "game/app/ApplicationOwner.h"
+#include "game/gameplay/StoryKeyTap.h"
 #include "host/host_run.h"
 #include "host/start_scene.h"
 
@@ -50,6 +51,10 @@ std::optional<engine::Key> keyFor(SDL_Keycode code) {
     }
 }
 
+bool isReadOnKey(SDL_Keycode code) {
+    return code == SDLK_SPACE || code == SDLK_RETURN || code == SDLK_KP_ENTER;
+}
+
 // The events the game window leaves to the host.
 void handleOtherEvent(const SDL_Event& e) {
     engine::Stage& stage = engine::Stage::instance();
@@ -62,6 +67,9 @@ void handleOtherEvent(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (auto key = keyFor(e.key.keysym.sym)) stage.queueKey(*key);
+            // Space and enter read on: a tap on the story itself (nothing while a text field
+            // has the keyboard).
+            if (!e.key.repeat && isReadOnKey(e.key.keysym.sym)) queueStoryTapFromKeyboard();
             break;
         case SDL_WINDOWEVENT:
             // Minimising plays the host's "background" call: the game stops its frame loop and
