@@ -30,6 +30,18 @@ struct Quad {
     Color4 color;  // multiplies the texels (tint, alpha = opacity); the fill colour without source
 };
 
+// How a batch of quads meets what is already there. "Source" below is the texel times the quad
+// colour (the quad colour alone without a picture), alpha included.
+enum class BlendMode : uint8_t {
+    Normal,    // alpha blending: target = source x alpha + target x (1 - alpha)
+    Additive,  // light: target = target + source x alpha; the target's alpha is kept
+    // The quad colour counts as already multiplied by its alpha, and so do the texels (the
+    // canvas multiplies them, the source stays straight): target = texel x texel alpha x colour
+    // + target x (1 - texel alpha x colour alpha). With colour channels no greater than its alpha
+    // this is normal blending; what lies above adds light (a colour of alpha 0 is pure light).
+    Premultiplied,
+};
+
 class Canvas {
   public:
     virtual ~Canvas() = default;
@@ -38,6 +50,13 @@ class Canvas {
 
     // Draws the quads in order, blended over what is there. Null source: solid colour quads.
     virtual void drawQuads(const PixelSource* source, const Quad* quads, size_t count) = 0;
+    // The same with a blend mode for the whole batch. A canvas that only knows normal blending
+    // (a recording double, say) draws every batch through the plain form.
+    virtual void drawQuads(const PixelSource* source, const Quad* quads, size_t count,
+                           BlendMode mode) {
+        (void)mode;
+        drawQuads(source, quads, count);
+    }
 
     // Axis-aligned clip rectangles in design space; a pushed rectangle is intersected with the
     // one in effect. Every push needs its pop.

@@ -163,32 +163,81 @@ void RendererCanvas::flushGeometry(SDL_Texture* texture) {
 }
 
 void RendererCanvas::drawQuads(const PixelSource* source, const Quad* quads, size_t count) {
+    drawQuads(source, quads, count, BlendMode::Normal);
+}
+
+void RendererCanvas::drawQuads(const PixelSource* source, const Quad* quads, size_t count,
+                               BlendMode mode) {
     if (count == 0) return;
     SDL_Texture* texture = nullptr;
-    float texW = 1, texH = 1;
+    Size textureSize{1, 1};
     if (source) {
         texture = textureFor(*source);
         if (!texture) return;
-        texW = static_cast<float>(source->width);
-        texH = static_cast<float>(source->height);
+        textureSize = {static_cast<float>(source->width), static_cast<float>(source->height)};
     }
+    switch (mode) {
+        case BlendMode::Normal:
+            drawPass(texture, textureSize, quads, count, SDL_BLENDMODE_BLEND, Pass::AsGiven);
+            break;
+        case BlendMode::Additive:
+            drawPass(texture, textureSize, quads, count, SDL_BLENDMODE_ADD, Pass::AsGiven);
+            break;
+        case BlendMode::Premultiplied:
+            // target x (1 - texel alpha x colour alpha): black blended at the quads' alpha; then
+            // + texel x texel alpha x colour: the colour added with the quad's alpha at full.
+            drawPass(texture, textureSize, quads, count, SDL_BLENDMODE_BLEND, Pass::AlphaOnly);
+            drawPass(texture, textureSize, quads, count, SDL_BLENDMODE_ADD, Pass::ColourOnly);
+            break;
+    }
+}
+
+namespace {
+
+// True when drawing the colour in the mode leaves the target as it is.
+bool changesNothing(Color4 c, SDL_BlendMode blend) {
+    if (c.a == 0) return true;
+    return blend == SDL_BLENDMODE_ADD && c.r == 0 && c.g == 0 && c.b == 0;
+}
+
+}  // namespace
+
+void RendererCanvas::drawPass(SDL_Texture* texture, Size textureSize, const Quad* quads,
+                              size_t count, SDL_BlendMode blend, Pass pass) {
+    // SDL takes the mode of a textured draw from the texture and of a solid one from the
+    // renderer; both are put back to blending afterwards, which the rest of the frame expects.
+    if (texture)
+        SDL_SetTextureBlendMode(texture, blend);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    auto colourFor = [pass](Color4 c) -> Color4 {
+        switch (pass) {
+            case Pass::AlphaOnly:
+                return {0, 0, 0, c.a};
+            case Pass::ColourOnly:
+                return {c.r, c.g, c.b, 255};
+            case Pass::AsGiven:
+                break;
+        }
+        return c;
+    };
     const Rect area = visibleArea();
     vertices_.clear();
     indices_.clear();
     for (size_t q = 0; q < count; ++q) {
         const Quad& quad = quads[q];
-        if (quad.color.a == 0) continue;
+        const Color4 c = colourFor(quad.color);
+        if (changesNothing(c, blend)) continue;
         float x0 = quad.corners[0].x, x1 = x0, y0 = quad.corners[0].y, y1 = y0;
-        for (const Vec2& c : quad.corners) {
-            x0 = std::min(x0, c.x);
-            x1 = std::max(x1, c.x);
-            y0 = std::min(y0, c.y);
-            y1 = std::max(y1, c.y);
+        for (const Vec2& corner : quad.corners) {
+            x0 = std::min(x0, corner.x);
+            x1 = std::max(x1, corner.x);
+            y0 = std::min(y0, corner.y);
+            y1 = std::max(y1, corner.y);
         }
         if (x1 < area.minX() || x0 > area.maxX() || y1 < area.minY() || y0 > area.maxY()) continue;
         Vec2 pixels[4];
         for (int i = 0; i < 4; ++i) pixels[i] = designToPixel(quad.corners[i]);
-        const Color4 c = quad.color;
         RectCopy copy;
         if (asRectCopy(pixels, quad.texels, texture != nullptr, copy)) {
             flushGeometry(texture);
@@ -209,13 +258,17 @@ void RendererCanvas::drawQuads(const PixelSource* source, const Quad* quads, siz
         SDL_Color color{c.r, c.g, c.b, c.a};
         for (int i = 0; i < 4; ++i) {
             // Divided, not multiplied by a reciprocal, so whole texels stay whole.
-            vertices_.push_back(
-                SDL_Vertex{SDL_FPoint{pixels[i].x, pixels[i].y}, color,
-                           SDL_FPoint{quad.texels[i].x / texW, quad.texels[i].y / texH}});
+            vertices_.push_back(SDL_Vertex{SDL_FPoint{pixels[i].x, pixels[i].y}, color,
+                                           SDL_FPoint{quad.texels[i].x / textureSize.width,
+                                                      quad.texels[i].y / textureSize.height}});
         }
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
     flushGeometry(texture);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void RendererCanvas::pushClip(Rect design) {

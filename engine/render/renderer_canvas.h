@@ -1,6 +1,9 @@
 // RendererCanvas: the Canvas over an SDL_Renderer. Quads become SDL_RenderGeometry calls, clip
 // rectangles become the renderer's clip rectangle, and pictures are uploaded to SDL textures once
-// per PixelSource id (again when the version changes; dropped after a while unused).
+// per PixelSource id (again when the version changes; dropped after a while unused). Normal and
+// additive batches use SDL's blend and add modes; a premultiplied batch is drawn in two passes
+// that every SDL renderer (the software one too) can do: the quads' alpha darkens the target,
+// then their colour is added at full strength.
 //
 // Design space is mapped onto a viewport rectangle of the target with the exact-fit rule (each
 // axis scaled on its own); the rest of the target is cleared black (letterboxing).
@@ -33,6 +36,8 @@ class RendererCanvas : public Canvas {
     void beginFrame(Color4 clear) override;
     void endFrame() override;
     void drawQuads(const PixelSource* source, const Quad* quads, size_t count) override;
+    void drawQuads(const PixelSource* source, const Quad* quads, size_t count,
+                   BlendMode mode) override;
     void pushClip(Rect design) override;
     void popClip() override;
     Rect visibleArea() const override;
@@ -53,7 +58,11 @@ class RendererCanvas : public Canvas {
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
     };
+    // How one pass turns a quad's colour into what SDL draws.
+    enum class Pass { AsGiven, AlphaOnly, ColourOnly };
     SDL_Texture* textureFor(const PixelSource& source);
+    void drawPass(SDL_Texture* texture, Size textureSize, const Quad* quads, size_t count,
+                  SDL_BlendMode blend, Pass pass);
     void flushGeometry(SDL_Texture* texture);
     void applyClip();
     void evictUnused();

@@ -20,6 +20,10 @@ namespace {
 
 constexpr float kMaxMagnitude = 1e6f;  // seconds, sizes, speeds and angles beyond this are refused
 
+// GL blend factors as emitter files write them.
+constexpr int kGlOne = 1;
+constexpr int kGlOneMinusSrcAlpha = 771;
+
 float number(const PlistValue& dict, std::string_view key, float fallback = 0) {
     const PlistValue* v = dict.find(key);
     if (!v) return fallback;
@@ -140,6 +144,13 @@ std::optional<std::string> inflateIfCompressed(const std::string& bytes, size_t 
     inflateEnd(&stream);
     if (rc != Z_STREAM_END) return std::nullopt;
     return out;
+}
+
+BlendMode EmitterDefinition::blendMode() const {
+    if (blendDestination == kGlOne) return BlendMode::Additive;
+    if (blendSource == kGlOne && blendDestination == kGlOneMinusSrcAlpha)
+        return BlendMode::Premultiplied;
+    return BlendMode::Normal;
 }
 
 std::optional<EmitterDefinition> parseEmitterDefinition(std::string_view plist,

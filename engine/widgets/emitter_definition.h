@@ -5,6 +5,8 @@
 // textureFileName (beside the definition file, else through the search paths) or, failing that,
 // from textureImageData: base64 text of a PNG, usually gzip- or zlib-compressed.
 //
+// The GL blend factors choose how the particles meet the picture beneath (blendMode()).
+//
 // Missing keys read as 0, except finishParticleSize (-1: as the start size) and duration (-1:
 // for ever when missing). Values are kept in sane ranges so a hostile file cannot ask for
 // millions of particles or expand a tiny texture into gigabytes.
@@ -15,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/canvas.h"
 #include "engine/core/geometry.h"
 
 namespace engine {
@@ -53,7 +56,10 @@ struct EmitterDefinition {
     float rotationEnd = 0, rotationEndVariance = 0;
 
     int blendSource = 0, blendDestination = 0;  // GL blend factors as written in the file
-    bool additive() const { return blendDestination == 1; }  // GL_ONE
+    // The canvas mode nearest to the two factors: a destination factor of ONE adds light;
+    // ONE with ONE_MINUS_SRC_ALPHA is premultiplied blending; anything else blends normally.
+    BlendMode blendMode() const;
+    bool additive() const { return blendMode() == BlendMode::Additive; }
 
     std::string textureFileName;
     std::shared_ptr<Texture> texture;  // null when neither the file nor the data gave one

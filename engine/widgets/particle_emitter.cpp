@@ -20,6 +20,10 @@ ColorF clamped(ColorF c) {
     return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
             std::clamp(c.a, 0.0f, 1.0f)};
 }
+Color4 premultiplied(Color4 c) {
+    auto times = [a = c.a](uint8_t v) { return static_cast<uint8_t>((v * a + 127) / 255); };
+    return {times(c.r), times(c.g), times(c.b), c.a};
+}
 }  // namespace
 
 ParticleEmitter* ParticleEmitter::create(const std::string& definitionFile) {
@@ -155,7 +159,10 @@ void ParticleEmitter::draw(Canvas& canvas, const DrawContext& ctx) {
     const PixelSource source = texture ? texture->pixelSource() : PixelSource{};
     const float tw = texture ? static_cast<float>(texture->width()) : 0;
     const float th = texture ? static_cast<float>(texture->height()) : 0;
-    const Color4 base = quadColor(ctx);
+    const BlendMode mode = definition_->blendMode();
+    Color4 base = quadColor(ctx);
+    // A premultiplied colour fades by all four channels, so the node's opacity scales the tint.
+    if (mode == BlendMode::Premultiplied) base = premultiplied(base);
     std::vector<Quad> quads;
     quads.reserve(particles_.size());
     for (const Particle& p : particles_) {
@@ -181,7 +188,7 @@ void ParticleEmitter::draw(Canvas& canvas, const DrawContext& ctx) {
         quads.push_back(q);
     }
     if (quads.empty()) return;
-    canvas.drawQuads(texture ? &source : nullptr, quads.data(), quads.size());
+    canvas.drawQuads(texture ? &source : nullptr, quads.data(), quads.size(), mode);
 }
 
 std::string ParticleEmitter::describe() const {

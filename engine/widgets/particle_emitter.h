@@ -5,8 +5,8 @@
 // has stopped and the last particle has died, it can remove itself from its parent.
 //
 // Random numbers come from a RandomSource (the shared one unless another is given), so a run on
-// the virtual clock repeats exactly. The canvas blends every picture the same way, so additive
-// definitions are drawn with ordinary alpha blending.
+// the virtual clock repeats exactly. Particles are drawn in one batch in the definition's blend
+// mode: additive ones add their light, premultiplied ones take their colours as premultiplied.
 #pragma once
 
 #include <memory>
