@@ -1,0 +1,614 @@
+// The demo played headless from the real start-up, the way a player would: the caution notice,
+// the title screen, a new story, every step of the prologue and of the chapters after it (talk
+// steps, timed passages, veils, choices both ways), the end-of-chapter screen and the next
+// chapter's first step. The walk reads the demo's scene scripts to know what each step needs
+// (a tap, a pause, nothing, a choice), so the demo's text may change without breaking it. At each
+// step it checks the progress in the store and the nodes that matter on screen, and it writes a
+// picture of every kind of screen to <build>/playthrough-shots/.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/harness/harness.h"
+#include "engine/render/label.h"
+#include "engine/resources/frame_cache.h"
+#include "engine/resources/resource_files.h"
+#include "engine/services/device.h"
+#include "engine/services/persistent_store.h"
+#include "engine/widgets/image_button.h"
+#include "engine/widgets/scroll_area.h"
+#include "game/app/ApplicationOwner.h"
+#include "game/app/DesktopLaunch.h"
+#include "game/base/SoundController.h"
+#include "game/base/Utils.h"
+#include "game/gameplay/Layer_GamePlay.h"
+#include "game/gameplay/Layer_Mask.h"
+#include "game/gameplay/StepText.h"
+#include "game/platform/AdClient.h"
+#include "game/platform/DesktopHostBridge.h"
+#include "game/platform/HostBridge.h"
+#include "game/platform/NullAdClient.h"
+#include "game/screens/Layer_Caution.h"
+#include "game/state/GameController.h"
+#include "game/state/PersistentKeys.h"
+#include "game/storydata/CsvParser.h"
+#include "game/storydata/GameAction.h"
+
+namespace {
+
+const std::string kDemoPack = std::string(HB_BUILD_DIR) + "/content/demo";
+const std::string kShots = std::string(HB_BUILD_DIR) + "/playthrough-shots";
+constexpr int kFps = 60;
+
+// --- the demo's scripts, read the way the game reads them -------------------------------------
+
+struct ScriptRow {
+    ActionId kind = ActionId::NoAction;
+    int condition = 0;
+    std::string name, text, choiceOne, choiceTwo, fileOne, fileTwo;
+};
+
+// Rows 1.. of the scene's script (index 0 stands for the header: the scene not begun).
+std::vector<ScriptRow> readScript(const std::string& scene) {
+    std::vector<ScriptRow> rows(1);
+    CsvParser parser(",");
+    if (!parser.openFile("data/" + scene + "章.csv", "\n")) return rows;
+    engine::Retained<GameAction> action(GameAction::create());
+    for (size_t r = 1; r < parser.rowCount(); ++r) {
+        action->parseDataFromCSV(&parser, static_cast<int>(r));
+        rows.push_back({action->getActionId(), action->getConditionId(), action->getCSVName(),
+                        action->getText(), action->getChoiceOne(), action->getChoiceTwo(),
+                        action->getFileOne(), action->getFileTwo()});
+    }
+    return rows;
+}
+
+// The chapter table's two caption lines for a scene ("プロローグ" stands for the prologue).
+std::pair<std::string, std::string> cardLines(const std::string& scene) {
+    CsvParser parser(",");
+    if (!parser.openFile("chapter_name.csv", "\n")) return {};
+    const int row = parser.findColsData(0, scene == "0" ? "プロローグ" : scene);
+    if (row < 1) return {};
+    return {std::string(parser.getData(row, 1)), std::string(parser.getData(row, 2))};
+}
+
+bool isVeilKind(ActionId kind) {
+    const int k = static_cast<int>(kind);
+    return kind == ActionId::MaskText || kind == ActionId::MaskNarration || (k >= 15 && k <= 24);
+}
+bool isColouredVeil(ActionId kind) {
+    const int k = static_cast<int>(kind);
+    return k >= 15 && k <= 24;
+}
+
+// Kinds whose work comes at the black midpoint of a screen change.
+bool startsScreenChange(ActionId kind) {
+    return kind == ActionId::OpenChat || kind == ActionId::ShowPicture ||
+           kind == ActionId::OpenChatList || kind == ActionId::OpenWebSearch ||
+           kind == ActionId::PlayAnimation;
+}
+
+struct Visit {
+    std::string scene;
+    int step = 0;
+    bool operator==(const Visit&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Visit& v) {
+    return out << v.scene << ":" << v.step;
+}
+
+// The steps a player goes through in `scene` when every choice takes `pick` (1 or 2), and the
+// scene the chapter ends in (a branch that ends the chapter keeps its own id).
+struct ChapterRoute {
+    std::vector<Visit> visits;
+    std::string endScene;
+};
+ChapterRoute routeThrough(const std::string& scene, int pick) {
+    ChapterRoute route{{}, scene};
+    const std::vector<ScriptRow> rows = readScript(scene);
+    for (int r = 1; r < static_cast<int>(rows.size()); ++r) {
+        // A step followed at once by the next one (condition 3, no screen change to wait for)
+        // is passed within the frame that shows it: no frame ever holds it.
+        const bool passedAtOnce = r + 1 < static_cast<int>(rows.size()) &&
+                                  rows[r + 1].condition == 3 && !startsScreenChange(rows[r].kind);
+        if (!passedAtOnce) route.visits.push_back({scene, r});
+        if (rows[r].kind != ActionId::Choice) continue;
+        const std::string branch = pick == 1 ? rows[r].fileOne : rows[r].fileTwo;
+        const std::vector<ScriptRow> branchRows = readScript(branch);
+        for (int b = 1; b < static_cast<int>(branchRows.size()); ++b) {
+            route.visits.push_back({branch, b});
+        }
+        const bool rowsFollow = r + 1 < static_cast<int>(rows.size()) &&
+                                rows[r + 1].kind != ActionId::NoAction &&
+                                rows[r + 1].kind != ActionId::EndOfScene;
+        if (!rowsFollow) {
+            route.endScene = branch;
+            break;
+        }
+    }
+    return route;
+}
+
+// --- nodes ------------------------------------------------------------------------------------
+
+void collect(engine::Node* node, std::vector<engine::Node*>& out) {
+    for (engine::Node* child : node->children()) {
+        out.push_back(child);
+        collect(child, out);
+    }
+}
+std::vector<engine::Node*> descendants(engine::Node* node) {
+    std::vector<engine::Node*> out;
+    if (node != nullptr) collect(node, out);
+    return out;
+}
+// The shown image button whose normal picture is `image` (or starts with it, for a prefix).
+engine::ImageButton* shownButton(engine::Node* root, const std::string& image, bool prefix) {
+    for (engine::Node* node : descendants(root)) {
+        auto* button = dynamic_cast<engine::ImageButton*>(node);
+        if (button == nullptr || !button->isShown()) continue;
+        const std::string& name = button->normalImage();
+        if (prefix ? name.rfind(image, 0) == 0 : name == image) return button;
+    }
+    return nullptr;
+}
+std::vector<std::string> labelTexts(engine::Node* root) {
+    std::vector<std::string> texts;
+    for (engine::Node* node : descendants(root)) {
+        if (auto* label = dynamic_cast<engine::Label*>(node)) texts.push_back(label->text());
+    }
+    return texts;
+}
+engine::Vec2 worldCentre(engine::Node* node) {
+    const engine::Size size = node->contentSize();
+    return node->toWorld({size.width / 2, size.height / 2});
+}
+
+// What a step left on screen, taken every frame; the last picture before the step is left is the
+// one checked.
+struct StepView {
+    bool textBox = false;
+    std::string name;
+    std::string talk;
+    bool veil = false;
+    std::string veilText;
+    bool choice = false;
+    std::vector<std::string> choiceCaptions;
+};
+
+class RecordingHost : public HostBridge {
+  public:
+    explicit RecordingHost(int* reviews) : reviews_(reviews) {}
+    float getDensity() override { return 2.0f; }
+    int getScreenWidth() override { return 750; }
+    int getScreenHeight() override { return 1334; }
+    void showPopupReview() override { ++*reviews_; }
+
+  private:
+    int* reviews_;
+};
+
+// --- the fixture ------------------------------------------------------------------------------
+
+class Playthrough : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(kDemoPack + "/data"))
+            << "the demo pack is built by the target hb_demo_pack";
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "hb_playthrough_XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        dir_ = folder;
+        ASSERT_TRUE(engine::PersistentStore::instance().open((dir_ / "store.sqlite3").string()));
+        std::filesystem::create_directories(kShots);
+
+        AdClient::install(std::make_unique<NullAdClient>());
+        HostBridge::install(std::make_unique<RecordingHost>(&reviews_));
+        engine::Device::instance().setHeadless(true);
+        engine::Device::instance().setUrlOpener([](const std::string&) { return true; });
+        engine::FrameCache::instance().clear();
+        SoundController::getInstance().stopBackgroundMusic();
+        harness_ = std::make_unique<engine::Harness>();
+    }
+
+    void TearDown() override {
+        installApplication(nullptr);
+        harness_.reset();
+        AdClient::install(std::make_unique<NullAdClient>());
+        HostBridge::install(std::make_unique<DesktopHostBridge>(DesktopHostBridge::Metrics{}));
+        engine::FrameCache::instance().clear();
+        engine::PersistentStore::instance().close();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // The program's own start: entry point, launch over the demo pack, the root scene running.
+    void launch() {
+        root_ = startDesktopGame(kDemoPack);
+        ASSERT_NE(root_, nullptr);
+    }
+
+    engine::Harness& harness() { return *harness_; }
+    static GameController& game() { return GameController::getInstance(); }
+
+    engine::Node* screen(const std::string& type) const {
+        for (engine::Node* child : root_->children()) {
+            if (child->typeName() == type) return child;
+        }
+        return nullptr;
+    }
+    Layer_GamePlay* player() const {
+        return dynamic_cast<Layer_GamePlay*>(screen("Layer_GamePlay"));
+    }
+    bool changeRunning() const {
+        for (engine::Node* child : root_->children()) {
+            if (child->zOrder() == 19) return true;
+        }
+        return false;
+    }
+
+    // Progress as the store holds it (not what a screen remembers).
+    Visit stored() {
+        auto& store = engine::PersistentStore::instance();
+        std::string scene = store.getString(persistent_keys::kCurrentGameScene, "0");
+        return {scene, store.getInt(persistent_keys::kStepInScenePrefix + scene, 0)};
+    }
+
+    // Advances frame by frame until `done` holds; false after `seconds` without it.
+    template <typename Done>
+    bool waitFor(Done done, double seconds) {
+        for (int f = 0; f < static_cast<int>(seconds * kFps); ++f) {
+            if (done()) return true;
+            harness().advanceFrames(1);
+        }
+        return done();
+    }
+
+    void shot(const std::string& name) {
+        if (!shotsTaken_.insert(name).second) return;
+        const std::string path = kShots + "/" + name + ".png";
+        ASSERT_TRUE(harness().screenshot(path)) << path;
+        EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;
+    }
+
+    // Caution (untouched) to the title screen.
+    void reachTitleByWaiting() {
+        launch();
+        ASSERT_NE(screen("Layer_Caution"), nullptr);
+        ASSERT_TRUE(
+            waitFor([&] { return screen("Layer_Top") != nullptr && !changeRunning(); }, 8.0));
+    }
+
+    // Taps the title's start (or continue) button; the story player takes over.
+    void tapTitleButton(const std::string& image) {
+        engine::ImageButton* button = shownButton(screen("Layer_Top"), image, false);
+        ASSERT_NE(button, nullptr) << image;
+        harness().tap(worldCentre(button));
+        ASSERT_TRUE(waitFor([&] { return player() != nullptr && !changeRunning(); }, 3.0));
+        EXPECT_EQ(screen("Layer_Top"), nullptr);
+    }
+
+    StepView look(Layer_GamePlay* play) const {
+        StepView view;
+        engine::Node* box = play->findChild(Layer_GamePlay::kTagTextBox);
+        view.textBox = box != nullptr && box->isShown();
+        if (view.textBox && play->nameLabel != nullptr && play->nameLabel->isShown()) {
+            view.name = play->nameLabel->text();
+        }
+        if (view.textBox && play->textScrollView != nullptr) {
+            const auto texts = labelTexts(play->textScrollView);
+            if (!texts.empty()) view.talk = texts.front();
+        }
+        if (auto* mask = dynamic_cast<Layer_Mask*>(play->findChild(Layer_GamePlay::kTagMask))) {
+            view.veil = true;
+            if (mask->textLabel() != nullptr) view.veilText = mask->textLabel()->text();
+        }
+        if (engine::Node* overlay = play->findChild(Layer_GamePlay::kTagChoice)) {
+            view.choice = true;
+            for (engine::Node* node : descendants(overlay)) {
+                if (auto* b = dynamic_cast<engine::ImageButton*>(node)) {
+                    view.choiceCaptions.push_back(b->titleText());
+                }
+            }
+        }
+        return view;
+    }
+
+    // What a player must see on a step of this kind.
+    static void checkView(const Visit& at, const ScriptRow& row, const StepView& view) {
+        SCOPED_TRACE(testing::Message() << "step " << at << " kind " << static_cast<int>(row.kind));
+        switch (row.kind) {
+            case ActionId::Talk:
+                EXPECT_TRUE(view.textBox);
+                EXPECT_EQ(view.name, withPlayerName(row.name));
+                EXPECT_EQ(view.talk, withPlayerName(row.text));
+                break;
+            case ActionId::CloseMask:
+                EXPECT_FALSE(view.veil);
+                EXPECT_FALSE(view.textBox);
+                break;
+            case ActionId::Choice:
+                EXPECT_TRUE(view.veil);
+                EXPECT_EQ(view.veilText, withPlayerName(row.text));
+                EXPECT_TRUE(view.choice);
+                EXPECT_EQ(view.choiceCaptions,
+                          (std::vector<std::string>{withPlayerName(row.choiceOne),
+                                                    withPlayerName(row.choiceTwo)}));
+                break;
+            default:
+                if (isVeilKind(row.kind)) {
+                    EXPECT_TRUE(view.veil);
+                    EXPECT_EQ(view.veilText, withPlayerName(row.text));
+                }
+                EXPECT_FALSE(view.textBox);
+                break;
+        }
+    }
+
+    // The pause a condition-2 passage makes after `current`, before `next`.
+    static double timedPause(const ScriptRow& current, const ScriptRow& next) {
+        if (current.kind == ActionId::ChatMessageArrives)
+            return Layer_GamePlay::kPauseAfterChatSeconds;
+        if (next.kind == ActionId::ChatNotification)
+            return Layer_GamePlay::kPauseBeforeNotificationSeconds;
+        return Layer_GamePlay::kPauseSeconds;
+    }
+
+    // Plays the running chapter to its end-of-chapter screen, every choice taking `pick`, checking
+    // each step; returns the steps visited, in order, as the store recorded them.
+    std::vector<Visit> playChapter(int pick) {
+        std::vector<Visit> visits;
+        std::vector<int64_t> arrivals;
+        std::map<std::string, std::vector<ScriptRow>> scripts;
+        const auto rowOf = [&](const std::string& scene, int step) -> const ScriptRow* {
+            auto [it, added] = scripts.try_emplace(scene);
+            if (added) it->second = readScript(scene);
+            const auto& rows = it->second;
+            return step >= 1 && step < static_cast<int>(rows.size()) ? &rows[step] : nullptr;
+        };
+        StepView last;
+        Visit at = stored();
+        const ScriptRow closing{ActionId::EndOfScene, 1, {}, {}, {}, {}, {}, {}};
+        const auto leave = [&](const Visit& from) {
+            if (const ScriptRow* row = rowOf(from.scene, from.step)) checkView(from, *row, last);
+        };
+
+        for (int frame = 0; frame < 600 * kFps; ++frame) {
+            if (screen("Layer_EndGameScene") != nullptr && !changeRunning()) {
+                leave(at);
+                break;
+            }
+            Layer_GamePlay* play = player();
+            if (play == nullptr) {
+                harness().advanceFrames(1);
+                continue;
+            }
+            const Visit now = stored();
+            if (!(now == at)) {
+                leave(at);
+                at = now;
+                visits.push_back(now);
+                arrivals.push_back(harness().frame());
+            }
+            // After the last row the scene's end hides the talk board: the step was checked before.
+            const bool ended =
+                play->currentAction && play->currentAction->getActionId() == ActionId::EndOfScene;
+            if (!ended) last = look(play);
+            const ScriptRow* row = rowOf(at.scene, at.step);
+            const ScriptRow* next = rowOf(at.scene, at.step + 1);
+            if (next == nullptr) next = &closing;
+            const bool settled = !play->isChangeRunningOrWaiting() && !changeRunning();
+
+            if (row != nullptr && row->kind == ActionId::Choice) {
+                // The question comes letter by letter, then the buttons slide in.
+                engine::ImageButton* button = nullptr;
+                if (last.choice && harness().frame() - arrivals.back() > 8 * kFps) {
+                    for (engine::Node* node :
+                         descendants(play->findChild(Layer_GamePlay::kTagChoice))) {
+                        if (auto* b = dynamic_cast<engine::ImageButton*>(node);
+                            b && b->actionCount() == 0) {
+                            if (b->titleText() ==
+                                withPlayerName(pick == 1 ? row->choiceOne : row->choiceTwo))
+                                button = b;
+                        }
+                    }
+                }
+                if (button != nullptr && settled) {
+                    shot("choice");
+                    harness().tap({375, 300});  // around the buttons: nothing happens
+                    EXPECT_TRUE(stored() == at)
+                        << "a tap beside the choice buttons moved the story";
+                    harness().tap(worldCentre(button));
+                } else {
+                    harness().advanceFrames(1);
+                }
+                continue;
+            }
+            const bool tapPassage = next->condition == 1 || next->condition == 4;
+            if (!tapPassage || !settled) {
+                harness().advanceFrames(1);
+                continue;
+            }
+            if (Utils::getInstance().isRunningActionText()) {
+                harness().tap({375, 1000});  // the text comes whole; the story stays
+                EXPECT_TRUE(stored() == at) << "the tap that completed the text also moved on";
+                continue;
+            }
+            // The step is whole on screen: a picture of each kind of screen, then on.
+            if (row != nullptr && row->kind == ActionId::Talk) shot("talk");
+            if (row != nullptr && isColouredVeil(row->kind)) shot("veil_coloured");
+            if (row == nullptr && play->findChild(Layer_GamePlay::kTagTitleCard))
+                shot("title_card");
+            harness().tap({375, 1000});
+        }
+        EXPECT_NE(screen("Layer_EndGameScene"), nullptr)
+            << "the chapter did not end; last step " << at;
+
+        // Timed passages keep their time: condition 2 its pause, condition 3 at once (0.6 s while
+        // a screen change runs).
+        for (size_t i = 0; i + 1 < visits.size(); ++i) {
+            const ScriptRow* from = rowOf(visits[i].scene, visits[i].step);
+            const ScriptRow* to = rowOf(visits[i + 1].scene, visits[i + 1].step);
+            if (from == nullptr || to == nullptr || !(visits[i + 1].scene == visits[i].scene))
+                continue;
+            const double took = static_cast<double>(arrivals[i + 1] - arrivals[i]) / kFps;
+            SCOPED_TRACE(testing::Message() << visits[i] << " -> " << visits[i + 1]);
+            if (to->condition == 2) {
+                EXPECT_NEAR(took, timedPause(*from, *to), 2.5 / kFps);
+            }
+            if (to->condition == 3) {
+                EXPECT_LE(took, Layer_GamePlay::kImmediateAfterChangeSeconds + 2.5 / kFps);
+            }
+        }
+        return visits;
+    }
+
+    // The end-of-chapter screen's main-story button leads to the next chapter's first step.
+    void startNextMainChapter() {
+        const std::string next = game().getNextGameScene();
+        ASSERT_FALSE(next.empty());
+        engine::ImageButton* button = shownButton(screen("Layer_EndGameScene"), "btn_main_", true);
+        ASSERT_NE(button, nullptr);
+        harness().tap(worldCentre(button));
+        ASSERT_TRUE(waitFor([&] { return player() != nullptr && !changeRunning(); }, 3.0));
+        EXPECT_EQ(screen("Layer_EndGameScene"), nullptr);
+        EXPECT_EQ(stored(), (Visit{next, 0}));
+        checkTitleCard(next);
+    }
+
+    void checkTitleCard(const std::string& scene) {
+        engine::Node* card = player()->findChild(Layer_GamePlay::kTagTitleCard);
+        ASSERT_NE(card, nullptr) << "no title card for scene " << scene;
+        const auto [upper, title] = cardLines(scene);
+        EXPECT_FALSE(title.empty()) << "the chapter table has no line for scene " << scene;
+        EXPECT_EQ(labelTexts(card), (std::vector<std::string>{upper, title}));
+    }
+
+    // Reaches the scene's first step from its title card, by the first row's condition.
+    void reachFirstStep(const std::string& scene) {
+        const std::vector<ScriptRow> rows = readScript(scene);
+        ASSERT_GT(rows.size(), 1u);
+        if (rows[1].condition == 1 || rows[1].condition == 4) {
+            ASSERT_TRUE(waitFor([&] { return !player()->isChangeRunningOrWaiting(); }, 2.0));
+            harness().tap({375, 1000});
+        }
+        ASSERT_TRUE(waitFor([&] { return stored() == Visit{scene, 1}; }, 3.0));
+        harness().advanceSeconds(1.0);
+        EXPECT_EQ(player()->findChild(Layer_GamePlay::kTagTitleCard), nullptr);
+        if (isVeilKind(rows[1].kind)) {
+            while (Utils::getInstance().isRunningActionText()) harness().advanceFrames(1);
+        }
+        checkView({scene, 1}, rows[1], look(player()));
+    }
+
+    engine::Node* root_ = nullptr;
+    int reviews_ = 0;
+
+  private:
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::Harness> harness_;
+    std::set<std::string> shotsTaken_;
+};
+
+// --- the walk ---------------------------------------------------------------------------------
+
+TEST_F(Playthrough, CautionMovesOnToTheTitleByItselfAfterFiveSeconds) {
+    launch();
+    ASSERT_NE(screen("Layer_Caution"), nullptr);
+    const auto notice = [&] {
+        engine::Node* caution = screen("Layer_Caution");
+        return caution != nullptr && caution->findChild(Layer_Caution::kTagCautionImage) != nullptr;
+    };
+    harness().advanceSeconds(2.4);
+    EXPECT_FALSE(notice());
+    harness().advanceSeconds(0.2);
+    EXPECT_TRUE(notice());
+    harness().advanceSeconds(2.3);  // 4.9 s: the notice, no change yet
+    EXPECT_FALSE(changeRunning());
+    harness().advanceSeconds(0.2);
+    EXPECT_TRUE(changeRunning());
+    harness().advanceSeconds(0.5);
+    EXPECT_EQ(screen("Layer_Caution"), nullptr);
+    ASSERT_NE(screen("Layer_Top"), nullptr);
+    EXPECT_EQ(screen("Layer_Top")->zOrder(), 2);
+    // a fresh install: the large start button, no continue button
+    EXPECT_NE(shownButton(screen("Layer_Top"), "btn_top_start.png", false), nullptr);
+    EXPECT_EQ(shownButton(screen("Layer_Top"), "btn_top_continue.png", false), nullptr);
+}
+
+TEST_F(Playthrough, TwoTapsOnTheCautionReachTheTitleAtOnce) {
+    launch();
+    harness().advanceSeconds(0.3);
+    harness().tap({375, 667});
+    ASSERT_NE(screen("Layer_Caution")->findChild(Layer_Caution::kTagCautionImage), nullptr);
+    harness().tap({375, 667});
+    harness().tap({375, 667});
+    harness().advanceSeconds(0.6);
+    EXPECT_NE(screen("Layer_Top"), nullptr);
+    EXPECT_EQ(screen("Layer_Caution"), nullptr);
+    harness().advanceSeconds(2.0);            // the notice's own timer starts no second change
+    EXPECT_EQ(root_->children().size(), 2u);  // the background and the title
+}
+
+TEST_F(Playthrough, FromTheStartThroughBothKindsOfChoiceToTheFourthChapter) {
+    reachTitleByWaiting();
+    shot("title");
+    tapTitleButton("btn_top_start.png");
+    EXPECT_EQ(stored(), (Visit{"0", 0}));
+    EXPECT_EQ(player()->zOrder(), Layer_GamePlay::kZInRootScene);
+    checkTitleCard("0");
+    EXPECT_TRUE(game().isShowContinueGame());
+
+    // The prologue, chapter 1, chapter 2 (its first choice returns into the chapter) and chapter
+    // 3 (its second choice is its last step: the branch ends the chapter).
+    const std::vector<std::pair<std::string, int>> chapters = {
+        {"0", 1}, {"1", 1}, {"2", 1}, {"3", 2}};
+    for (size_t i = 0; i < chapters.size(); ++i) {
+        const auto& [scene, pick] = chapters[i];
+        SCOPED_TRACE("chapter " + scene);
+        const ChapterRoute route = routeThrough(scene, pick);
+        EXPECT_EQ(playChapter(pick), route.visits);
+        ASSERT_NE(screen("Layer_EndGameScene"), nullptr);
+        EXPECT_EQ(stored().scene, route.endScene);
+        EXPECT_FALSE(game().needBackToMainChapter());
+        shot("end_of_chapter");
+        if (i + 1 < chapters.size()) startNextMainChapter();
+    }
+    EXPECT_EQ(stored(), (Visit{"3B", 2}));  // the branch's last row stays stored
+    EXPECT_EQ(game().getMaxSceneInMainStory(), 4);
+    EXPECT_EQ(reviews_, 1);  // asked after chapter 3's branch, not before
+    startNextMainChapter();
+    reachFirstStep("4");
+    shot("veil_coloured");
+}
+
+// The other way of each choice, entered through the title's continue button.
+TEST_F(Playthrough, EveryChoiceOfTheDemoBothWays) {
+    struct Case {
+        std::string scene;
+        int pick;
+    };
+    const std::vector<Case> cases = {{"2", 2}, {"3", 1}, {"4", 1}, {"4", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chapter " << c.scene << " choice " << c.pick);
+        game().setCurrentGameScene(c.scene);
+        game().setCurrentGameStepInScene(0, c.scene);
+        game().setShowContinueGame(true);
+        reachTitleByWaiting();
+        tapTitleButton("btn_top_continue.png");
+        const ChapterRoute route = routeThrough(c.scene, c.pick);
+        EXPECT_EQ(playChapter(c.pick), route.visits);
+        EXPECT_EQ(stored().scene, route.endScene);
+        installApplication(nullptr);  // the next case starts the program again
+    }
+}
+
+}  // namespace
