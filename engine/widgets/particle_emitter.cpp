@@ -160,9 +160,7 @@ void ParticleEmitter::draw(Canvas& canvas, const DrawContext& ctx) {
     const float tw = texture ? static_cast<float>(texture->width()) : 0;
     const float th = texture ? static_cast<float>(texture->height()) : 0;
     const BlendMode mode = definition_->blendMode();
-    Color4 base = quadColor(ctx);
-    // A premultiplied colour fades by all four channels, so the node's opacity scales the tint.
-    if (mode == BlendMode::Premultiplied) base = premultiplied(base);
+    const Color4 base = quadColor(ctx);
     std::vector<Quad> quads;
     quads.reserve(particles_.size());
     for (const Particle& p : particles_) {
@@ -185,6 +183,9 @@ void ParticleEmitter::draw(Canvas& canvas, const DrawContext& ctx) {
         };
         q.color = {channel(p.color.r, base.r), channel(p.color.g, base.g),
                    channel(p.color.b, base.b), channel(p.color.a, base.a)};
+        // ONE, ONE_MINUS_SRC_ALPHA expects premultiplied colours: the definition's colours are
+        // straight, so they are multiplied here, and a particle fading out fades its light too.
+        if (mode == BlendMode::Premultiplied) q.color = premultiplied(q.color);
         quads.push_back(q);
     }
     if (quads.empty()) return;

@@ -6,7 +6,8 @@
 //
 // Random numbers come from a RandomSource (the shared one unless another is given), so a run on
 // the virtual clock repeats exactly. Particles are drawn in one batch in the definition's blend
-// mode: additive ones add their light, premultiplied ones take their colours as premultiplied.
+// mode: additive ones add their light; premultiplied ones have their colours multiplied by their
+// alpha first, as that mode expects.
 #pragma once
 
 #include <memory>

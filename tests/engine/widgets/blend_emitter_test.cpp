@@ -102,17 +102,31 @@ INSTANTIATE_TEST_SUITE_P(
             "AdditiveHalfAlpha", kGlSrcAlpha, kGlOne, {0.4f, 0.4f, 0.4f, 0.5f}, 255, 51, 102},
         ParticleBlendCase{
             "AdditiveFadedNode", kGlSrcAlpha, kGlOne, {0.4f, 0.4f, 0.4f, 1}, 128, 51, 102},
-        // Colour counted as premultiplied: all of it is added, half the target is kept.
+        ParticleBlendCase{"NormalHalfAlpha",
+                          kGlSrcAlpha,
+                          kGlOneMinusSrcAlpha,
+                          {0.4f, 0.4f, 0.4f, 0.5f},
+                          255,
+                          51,
+                          77},
+        // The straight colours are premultiplied for the mode: the same as normal blending,
+        // with no light left over where the alpha is low.
         ParticleBlendCase{
-            "Premultiplied", kGlOne, kGlOneMinusSrcAlpha, {0.4f, 0.4f, 0.4f, 0.5f}, 255, 102, 153},
-        // The node's opacity scales the colour too: (0.2, 0.2, 0.2, 0.25).
+            "Premultiplied", kGlOne, kGlOneMinusSrcAlpha, {0.4f, 0.4f, 0.4f, 0.5f}, 255, 51, 77},
         ParticleBlendCase{"PremultipliedFadedNode",
                           kGlOne,
                           kGlOneMinusSrcAlpha,
                           {0.4f, 0.4f, 0.4f, 0.5f},
                           128,
-                          51,
-                          89}),
+                          26,
+                          45},
+        ParticleBlendCase{"PremultipliedNearlyClearIsFaint",
+                          kGlOne,
+                          kGlOneMinusSrcAlpha,
+                          {1, 1, 1, 0.01f},
+                          255,
+                          3,
+                          5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
