@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -32,7 +34,6 @@
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
-#include "game/gameplay/StepText.h"
 #include "game/platform/AdClient.h"
 #include "game/platform/DesktopHostBridge.h"
 #include "game/platform/HostBridge.h"
@@ -79,6 +80,21 @@ std::pair<std::string, std::string> cardLines(const std::string& scene) {
     const int row = parser.findColsData(0, scene == "0" ? "プロローグ" : scene);
     if (row < 1) return {};
     return {std::string(parser.getData(row, 1)), std::string(parser.getData(row, 2))};
+}
+
+// What a player sees for a story text: every "ヒカル" written as the name the player chose.
+std::string named(std::string text) {
+    const std::string hero = "ヒカル";
+    const std::string name = GameController::getInstance().getUserName();
+    for (size_t at = text.find(hero); at != std::string::npos;
+         at = text.find(hero, at + name.size())) {
+        text.replace(at, hero.size(), name);
+    }
+    return text;
+}
+// A speaker's name is replaced only when it is exactly the hero's.
+std::string namedSpeaker(const std::string& speaker) {
+    return speaker == "ヒカル" ? GameController::getInstance().getUserName() : speaker;
 }
 
 bool isVeilKind(ActionId kind) {
@@ -273,7 +289,7 @@ class Playthrough : public testing::Test {
     }
 
     void shot(const std::string& name) {
-        if (!shotsTaken_.insert(name).second) return;
+        if (!takeShots_ || !shotsTaken_.insert(name).second) return;
         const std::string path = kShots + "/" + name + ".png";
         ASSERT_TRUE(harness().screenshot(path)) << path;
         EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;
@@ -328,8 +344,8 @@ class Playthrough : public testing::Test {
         switch (row.kind) {
             case ActionId::Talk:
                 EXPECT_TRUE(view.textBox);
-                EXPECT_EQ(view.name, withPlayerName(row.name));
-                EXPECT_EQ(view.talk, withPlayerName(row.text));
+                EXPECT_EQ(view.name, namedSpeaker(row.name));
+                EXPECT_EQ(view.talk, named(row.text));
                 break;
             case ActionId::CloseMask:
                 EXPECT_FALSE(view.veil);
@@ -337,16 +353,15 @@ class Playthrough : public testing::Test {
                 break;
             case ActionId::Choice:
                 EXPECT_TRUE(view.veil);
-                EXPECT_EQ(view.veilText, withPlayerName(row.text));
+                EXPECT_EQ(view.veilText, named(row.text));
                 EXPECT_TRUE(view.choice);
                 EXPECT_EQ(view.choiceCaptions,
-                          (std::vector<std::string>{withPlayerName(row.choiceOne),
-                                                    withPlayerName(row.choiceTwo)}));
+                          (std::vector<std::string>{named(row.choiceOne), named(row.choiceTwo)}));
                 break;
             default:
                 if (isVeilKind(row.kind)) {
                     EXPECT_TRUE(view.veil);
-                    EXPECT_EQ(view.veilText, withPlayerName(row.text));
+                    EXPECT_EQ(view.veilText, named(row.text));
                 }
                 EXPECT_FALSE(view.textBox);
                 break;
@@ -364,7 +379,7 @@ class Playthrough : public testing::Test {
 
     // Plays the running chapter to its end-of-chapter screen, every choice taking `pick`, checking
     // each step; returns the steps visited, in order, as the store recorded them.
-    std::vector<Visit> playChapter(int pick) {
+    std::vector<Visit> playChapter(int pick, std::optional<Visit> stopAt = std::nullopt) {
         std::vector<Visit> visits;
         std::vector<int64_t> arrivals;
         std::map<std::string, std::vector<ScriptRow>> scripts;
@@ -397,6 +412,7 @@ class Playthrough : public testing::Test {
                 at = now;
                 visits.push_back(now);
                 arrivals.push_back(harness().frame());
+                if (stopAt && now == *stopAt) return visits;
             }
             // After the last row the scene's end hides the talk board: the step was checked before.
             const bool ended =
@@ -416,7 +432,7 @@ class Playthrough : public testing::Test {
                         if (auto* b = dynamic_cast<engine::ImageButton*>(node);
                             b && b->actionCount() == 0) {
                             if (b->titleText() ==
-                                withPlayerName(pick == 1 ? row->choiceOne : row->choiceTwo))
+                                named(pick == 1 ? row->choiceOne : row->choiceTwo))
                                 button = b;
                         }
                     }
@@ -509,8 +525,11 @@ class Playthrough : public testing::Test {
         checkView({scene, 1}, rows[1], look(player()));
     }
 
+    std::string storePath() const { return (dir_ / "store.sqlite3").string(); }
+
     engine::Node* root_ = nullptr;
     int reviews_ = 0;
+    bool takeShots_ = false;  // only the walk from the start writes pictures
 
   private:
     std::filesystem::path dir_;
@@ -559,6 +578,7 @@ TEST_F(Playthrough, TwoTapsOnTheCautionReachTheTitleAtOnce) {
 }
 
 TEST_F(Playthrough, FromTheStartThroughBothKindsOfChoiceToTheFourthChapter) {
+    takeShots_ = true;
     reachTitleByWaiting();
     shot("title");
     tapTitleButton("btn_top_start.png");
@@ -597,6 +617,7 @@ TEST_F(Playthrough, EveryChoiceOfTheDemoBothWays) {
         int pick;
     };
     const std::vector<Case> cases = {{"2", 2}, {"3", 1}, {"4", 1}, {"4", 2}};
+    game().setUserName("ミナト");  // every talk step and veil shows the chosen name
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "chapter " << c.scene << " choice " << c.pick);
         game().setCurrentGameScene(c.scene);
@@ -609,6 +630,36 @@ TEST_F(Playthrough, EveryChoiceOfTheDemoBothWays) {
         EXPECT_EQ(stored().scene, route.endScene);
         installApplication(nullptr);  // the next case starts the program again
     }
+}
+
+// Quitting inside a branch and continuing later: the branch's step comes again, and its end
+// still leads back into the chapter at the row after the choice.
+TEST_F(Playthrough, ContinuingInsideABranchReturnsToTheChapterAfterIt) {
+    game().setCurrentGameScene("2");
+    game().setCurrentGameStepInScene(0, "2");
+    game().setShowContinueGame(true);
+    reachTitleByWaiting();
+    tapTitleButton("btn_top_continue.png");
+    const ChapterRoute route = routeThrough("2", 1);
+    const auto inBranch = std::find_if(route.visits.begin(), route.visits.end(),
+                                       [](const Visit& v) { return v.scene == "2A"; });
+    ASSERT_NE(inBranch, route.visits.end());
+    const std::vector<Visit> before(route.visits.begin(), inBranch + 1);
+    EXPECT_EQ(playChapter(1, *inBranch), before);
+    EXPECT_TRUE(game().needBackToMainChapter());
+
+    installApplication(nullptr);  // the program ends; the store stays
+    engine::PersistentStore::instance().close();
+    ASSERT_TRUE(engine::PersistentStore::instance().open(storePath()));
+    reachTitleByWaiting();
+    tapTitleButton("btn_top_continue.png");
+    EXPECT_EQ(stored(), *inBranch);
+    EXPECT_EQ(player()->findChild(Layer_GamePlay::kTagTitleCard), nullptr)
+        << "a scene already begun shows no title card";
+    const std::vector<Visit> after(inBranch + 1, route.visits.end());
+    EXPECT_EQ(playChapter(1), after);
+    EXPECT_EQ(stored().scene, "2");
+    EXPECT_FALSE(game().needBackToMainChapter());
 }
 
 }  // namespace
