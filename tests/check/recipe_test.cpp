@@ -61,6 +61,13 @@ TEST(ArtRecipe, MalformedLinesAreReportedWithTheirLine) {
         {"a\tx.png\t10x10\trect\t#000000,#ffffff,#ffffff,#ffffff", "colours must be"},
         {"a\tx_{3..1}.png\t10x10\trect\t#000000", "bad frame name or range"},
         {"a\tx_{1..}.png\t10x10\trect\t#000000", "bad frame name or range"},
+        // Sheet stems and loose pictures become files in the output folder and must stay in it.
+        {"../novel_top_0001\tx.png\t10x10\trect\t#000000", "a sheet must be a plain name"},
+        {"/tmp/novel\tx.png\t10x10\trect\t#000000", "a sheet must be a plain name"},
+        {"..\tx.png\t10x10\trect\t#000000", "a sheet must be a plain name"},
+        {"file\t../x.png\t10x10\trect\t#000000", "a loose picture must be a plain name"},
+        {"file\tsub/x.png\t10x10\trect\t#000000", "a loose picture must be a plain name"},
+        {"file\tx\\..\\y.png\t10x10\trect\t#000000", "a loose picture must be a plain name"},
     };
     for (const Case& c : cases) {
         art::RecipeResult r = art::parseRecipe(std::string("# header\n") + c.line + "\n");

@@ -21,6 +21,12 @@ std::vector<std::string_view> splitOn(std::string_view text, char separator) {
     }
 }
 
+// A name that becomes a file directly in the output folder: no folder part, not "." or "..".
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string_view::npos;
+}
+
 bool parseInt(std::string_view text, int& out) {
     if (text.empty()) return false;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -164,6 +170,10 @@ RecipeResult parseRecipe(std::string_view text) {
             error("empty sheet");
             continue;
         }
+        if (!isPlainFileName(frame.sheet)) {
+            error("a sheet must be a plain name, without a folder: " + frame.sheet);
+            continue;
+        }
         size_t x = cells[2].find('x');
         if (x == std::string_view::npos || !parseInt(cells[2].substr(0, x), frame.width) ||
             !parseInt(cells[2].substr(x + 1), frame.height) || frame.width <= 0 ||
@@ -188,6 +198,10 @@ RecipeResult parseRecipe(std::string_view text) {
         std::vector<std::string> names, values;
         if (!expandRange(std::string(cells[1]), names, values) || names.front().empty()) {
             error("bad frame name or range: " + std::string(cells[1]));
+            continue;
+        }
+        if (frame.sheet == "file" && !isPlainFileName(names.front())) {
+            error("a loose picture must be a plain name, without a folder: " + names.front());
             continue;
         }
         for (size_t i = 0; i < names.size(); ++i) {
