@@ -4,6 +4,7 @@
 #include "engine/render/sprite.h"
 #include "game/app/FirstScreen.h"
 #include "game/app/GameScene.h"
+#include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
 #include "game/base/VisibleRect.h"
 #include "game/platform/AdClient.h"
@@ -15,8 +16,7 @@ BackgroundLayer* g_adListener = nullptr;
 
 // A picture of the named frame at `position` (an empty picture when the frame is missing).
 engine::Sprite* pictureAt(const char* frame, engine::Vec2 position) {
-    engine::Sprite* picture = engine::Sprite::create(frame);
-    if (picture == nullptr) picture = engine::Sprite::create();
+    engine::Sprite* picture = spriteOrEmpty(frame);
     picture->setPosition(position);
     return picture;
 }

@@ -1,6 +1,7 @@
 // The phone's screen rectangle, measured from the common background picture.
 #include "game/base/PhoneScreen.h"
 
+#include "game/base/SpriteOrEmpty.h"
 #include "game/base/VisibleRect.h"
 
 namespace {
@@ -8,8 +9,7 @@ constexpr const char* kPhoneScreenFrame = "bg_common.png";
 }
 
 engine::Sprite* makePhoneScreenPicture() {
-    engine::Sprite* picture = engine::Sprite::create(kPhoneScreenFrame);
-    if (picture == nullptr) picture = engine::Sprite::create();  // a missing frame leaves it empty
+    engine::Sprite* picture = spriteOrEmpty(kPhoneScreenFrame);  // a missing frame leaves it empty
     picture->setPosition(VisibleRect::center());
     return picture;
 }

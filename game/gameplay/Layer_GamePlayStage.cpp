@@ -10,7 +10,9 @@
 #include "engine/resources/frame_cache.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/scroll_area.h"
+#include "game/base/ButtonPulse.h"
 #include "game/base/SoundController.h"
+#include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/StepText.h"
@@ -32,19 +34,6 @@ std::string numberedSheet(const char* area, int n) {
     char name[64];
     std::snprintf(name, sizeof name, "%s_%04d.plist", area, n);
     return name;
-}
-
-// A picture of the frame, or an empty picture when no loaded sheet holds it.
-engine::Sprite* pictureOrEmpty(const std::string& frame) {
-    engine::Sprite* sprite = engine::Sprite::create(frame);
-    return sprite != nullptr ? sprite : engine::Sprite::create();
-}
-
-// The pulse the menu buttons run once when they are made.
-void runButtonPulse(engine::Node* button) {
-    button->startAction(
-        engine::act::chain({engine::act::delay(0.3), engine::act::scaleTo(0.5, 1.1f),
-                            engine::act::scaleTo(0.2, 1.0f)}));
 }
 
 float halfWidth(const engine::Node* n) {
@@ -97,19 +86,19 @@ void Layer_GamePlay::buildTextBox() {
     const float x0 = screenOrigin.x, y0 = screenOrigin.y, w = screenSize.width;
     const float banner = Utils::getBannerAdHeight();
 
-    engine::Sprite* box = pictureOrEmpty("bg_textbox.png");
+    engine::Sprite* box = spriteOrEmpty("bg_textbox.png");
     box->setPosition(x0 + w / 2, y0 + banner + halfHeight(box));
     addChild(box, kZTextBox, kTagTextBox);
     box->setVisible(false);
 
-    textBoxIcon = pictureOrEmpty("icon_textbox.png");
+    textBoxIcon = spriteOrEmpty("icon_textbox.png");
     textBoxIcon->setPosition(box->position().x + halfWidth(box) - halfWidth(textBoxIcon) - 40,
                              box->position().y - halfHeight(box) + halfHeight(textBoxIcon) + 40);
     addChild(textBoxIcon, kZTapIndicator);
     textBoxIcon->setVisible(false);
 
     // The scroll picture only measures the view; it is not shown.
-    engine::Sprite* measure = pictureOrEmpty("bg_scrollview_text.png");
+    engine::Sprite* measure = spriteOrEmpty("bg_scrollview_text.png");
     const engine::Size viewSize = measure->contentSize();
     textScrollView = engine::ScrollArea::create(viewSize, engine::ScrollAxis::Vertical);
     textScrollView->setSwallowsTouches(false);
@@ -131,7 +120,7 @@ engine::ImageButton* Layer_GamePlay::makeMenuButton(const std::string& image,
                                                     const std::string& icon,
                                                     const std::string& caption) {
     engine::ImageButton* button = engine::ImageButton::create(image);
-    engine::Sprite* iconPicture = pictureOrEmpty(icon);
+    engine::Sprite* iconPicture = spriteOrEmpty(icon);
     iconPicture->setPosition(10, halfHeight(button));
     button->addChild(iconPicture);
     engine::Label* title = engine::Label::create(caption, kBlackFont, kCaptionFontSize);
@@ -232,7 +221,7 @@ void Layer_GamePlay::updateBackgroundImage() {
 }
 
 engine::Sprite* Layer_GamePlay::makeSilhouette(const std::string& frame, float x) {
-    engine::Sprite* picture = pictureOrEmpty(frame);
+    engine::Sprite* picture = spriteOrEmpty(frame);
     picture->setPosition(x, screenOrigin.y + screenSize.height / 2 + Utils::getBannerAdHeight());
     addChild(picture, kZSilhouette);
     return picture;

@@ -8,6 +8,8 @@
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
+#include "game/base/ButtonPulse.h"
+#include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_Mask_Menus.h"
 #include "game/state/GameController.h"
@@ -68,19 +70,6 @@ VeilLook veilLookOf(ActionId kind) {
     }
 }
 
-// The pulse the menu buttons run once when they appear.
-void runButtonPulse(engine::Node* button) {
-    namespace act = engine::act;
-    button->startAction(
-        act::chain({act::delay(0.3), act::scaleTo(0.5, 1.1f), act::scaleTo(0.2, 1.0f)}));
-}
-
-// A picture of the frame, or an empty one when no loaded sheet holds it.
-engine::Sprite* pictureOrEmpty(const std::string& frame) {
-    engine::Sprite* sprite = engine::Sprite::create(frame);
-    return sprite != nullptr ? sprite : engine::Sprite::create();
-}
-
 // True when the label has a letter to reveal. A text of only spaces and line feeds (or in a font
 // that could not be opened) has none, and a reveal of it would never reach its end.
 bool hasVisibleLetter(engine::Label& label) {
@@ -139,7 +128,7 @@ void Layer_Mask::constructLayout() {
 engine::ImageButton* Layer_Mask::addMenuButton(const std::string& image, const std::string& icon,
                                                const std::string& caption, int tag) {
     engine::ImageButton* button = engine::ImageButton::create(image);
-    engine::Sprite* iconPicture = pictureOrEmpty(icon);
+    engine::Sprite* iconPicture = spriteOrEmpty(icon);
     iconPicture->setPosition(10, button->contentSize().height / 2);
     button->addChild(iconPicture);
     engine::Label* title = engine::Label::create(caption, kCaptionFont, kCaptionFontSize);

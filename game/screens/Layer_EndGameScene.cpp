@@ -9,7 +9,7 @@
 #include "engine/widgets/image_button.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
-#include "game/screens/ButtonPulse.h"
+#include "game/base/ButtonPulse.h"
 #include "game/screens/ChapterOffers.h"
 #include "game/screens/Layer_Top.h"
 #include "game/screens/OfficialAccountLink.h"

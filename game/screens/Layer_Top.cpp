@@ -7,7 +7,7 @@
 #include "engine/widgets/text_menu.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
-#include "game/screens/ButtonPulse.h"
+#include "game/base/ButtonPulse.h"
 #include "game/screens/ScreenResources.h"
 #include "game/state/GameController.h"
 

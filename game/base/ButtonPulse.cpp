@@ -1,5 +1,5 @@
 // The entrance pulse of the menu buttons.
-#include "game/screens/ButtonPulse.h"
+#include "game/base/ButtonPulse.h"
 
 #include "engine/core/action.h"
 #include "engine/core/node.h"

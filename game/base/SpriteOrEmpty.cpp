@@ -1,5 +1,5 @@
-// Picture maker for frames that may be missing from the content pack.
-#include "game/screens/ScreenResources.h"
+// A picture of a frame, or an empty picture when the frame is missing.
+#include "game/base/SpriteOrEmpty.h"
 
 #include "engine/render/sprite.h"
 
