@@ -5,12 +5,12 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "tools/art/pack_builder.h"
 #include "tools/art/recipe.h"
+#include "tools/common/tool_options.h"
 
 namespace {
 
@@ -24,34 +24,22 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string recipePath;
+    const std::optional<tools::Options> parsed =
+        tools::parseOptions(argc, argv, {"--recipe", "--font", "--out", "--contact-sheet"},
+                            {"--recipe", "--font", "--out"});
+    if (!parsed) return usage();
+    const std::string recipePath = tools::optionOr(*parsed, "--recipe");
     art::BuildOptions options;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (i + 1 >= argc) return usage();
-        std::string value = argv[++i];
-        if (arg == "--recipe")
-            recipePath = value;
-        else if (arg == "--font")
-            options.fontPath = value;
-        else if (arg == "--out")
-            options.resDirectory = value;
-        else if (arg == "--contact-sheet")
-            options.contactSheet = value;
-        else
-            return usage();
-    }
-    if (recipePath.empty() || options.fontPath.empty() || options.resDirectory.empty())
-        return usage();
+    options.fontPath = tools::optionOr(*parsed, "--font");
+    options.resDirectory = tools::optionOr(*parsed, "--out");
+    options.contactSheet = tools::optionOr(*parsed, "--contact-sheet");
 
-    std::ifstream in(recipePath, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = tools::readWholeFile(recipePath);
+    if (!text) {
         std::fprintf(stderr, "%s: cannot read the recipe\n", recipePath.c_str());
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    art::RecipeResult recipe = art::parseRecipe(text.str());
+    art::RecipeResult recipe = art::parseRecipe(*text);
     for (const std::string& error : recipe.errors) {
         std::fprintf(stderr, "%s: %s\n", recipePath.c_str(), error.c_str());
     }

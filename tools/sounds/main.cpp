@@ -6,32 +6,27 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
+#include "tools/common/tool_options.h"
 #include "tools/sounds/synth.h"
 
 int main(int argc, char** argv) {
-    std::string recipePath, outDir;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string arg = argv[i];
-        if (arg == "--recipe")
-            recipePath = argv[i + 1];
-        else if (arg == "--out")
-            outDir = argv[i + 1];
-    }
-    if (recipePath.empty() || outDir.empty() || argc != 5) {
+    const std::optional<tools::Options> parsed =
+        tools::parseOptions(argc, argv, {"--recipe", "--out"}, {"--recipe", "--out"});
+    if (!parsed) {
         std::fprintf(stderr, "usage: hollowbright-sounds --recipe SOUNDS.tsv --out SOUNDS_DIR\n");
         return 2;
     }
-    std::ifstream in(recipePath, std::ios::binary);
-    if (!in) {
+    const std::string recipePath = tools::optionOr(*parsed, "--recipe");
+    const std::string outDir = tools::optionOr(*parsed, "--out");
+    const std::optional<std::string> text = tools::readWholeFile(recipePath);
+    if (!text) {
         std::fprintf(stderr, "%s: cannot read the recipe\n", recipePath.c_str());
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    sounds::SoundRecipeResult recipe = sounds::parseSoundRecipe(text.str());
+    sounds::SoundRecipeResult recipe = sounds::parseSoundRecipe(*text);
     int failures = 0;
     for (const std::string& error : recipe.errors) {
         std::fprintf(stderr, "%s: %s\n", recipePath.c_str(), error.c_str());
