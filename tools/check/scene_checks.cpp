@@ -10,19 +10,11 @@
 #include "game/storydata/GameAction.h"
 #include "game/storydata/SceneScript.h"
 #include "tools/check/checks.h"
+#include "tools/check/integer_cell.h"
 #include "tools/check/screen_frames.h"
 
 namespace check {
 namespace {
-
-bool isInteger(std::string_view cell) {
-    size_t i = (!cell.empty() && (cell[0] == '-' || cell[0] == '+')) ? 1 : 0;
-    if (i == cell.size()) return false;
-    for (; i < cell.size(); ++i) {
-        if (cell[i] < '0' || cell[i] > '9') return false;
-    }
-    return true;
-}
 
 bool setsBackground(int kind) {
     return kind == 3 || kind == 4 || kind == 5 || kind == 7 || kind == 8 || kind == 9 ||

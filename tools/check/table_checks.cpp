@@ -5,22 +5,25 @@
 
 #include "game/storydata/CellNumber.h"
 #include "tools/check/checks.h"
+#include "tools/check/integer_cell.h"
 #include "tools/check/screen_frames.h"
 
 namespace check {
 namespace {
 
-bool isInteger(std::string_view cell) {
-    size_t i = (!cell.empty() && (cell[0] == '-' || cell[0] == '+')) ? 1 : 0;
-    if (i == cell.size()) return false;
-    for (; i < cell.size(); ++i) {
-        if (cell[i] < '0' || cell[i] > '9') return false;
-    }
-    return true;
-}
-
 std::string text(std::string_view cell) {
     return std::string(cell);
+}
+
+// An id cell must be a number that no earlier row of the table has; `ids` gathers the ids seen.
+void checkIdCell(Report& report, const std::string& where, uint32_t row, std::string_view id,
+                 const char* what, const char* ifTwice, std::set<int>& ids) {
+    if (!isInteger(id)) {
+        report.add(where, int(row), std::string(what) + " id '" + text(id) + "' is not a number");
+    } else if (!ids.insert(cellNumber(id)).second) {
+        report.add(where, int(row),
+                   std::string(what) + " id " + text(id) + " listed twice: " + ifTwice);
+    }
 }
 
 const CsvParser* requireTable(PackIndex& index, Report& report, const std::string& name) {
@@ -36,14 +39,8 @@ void checkUsers(PackIndex& index, Report& report) {
     SheetSet story = storySheets(false);
     for (uint32_t r = 1; r < users->rowCount(); ++r) {
         std::string where = "data/line_user.csv";
-        if (!isInteger(users->getData(r, 0))) {
-            report.add(where, int(r),
-                       "user id '" + text(users->getData(r, 0)) + "' is not a number");
-        } else if (!ids.insert(cellNumber(users->getData(r, 0))).second) {
-            report.add(where, int(r),
-                       "user id " + text(users->getData(r, 0)) +
-                           " listed twice: only the first row is used");
-        }
+        checkIdCell(report, where, r, users->getData(r, 0), "user", "only the first row is used",
+                    ids);
         std::string avatar = text(users->getData(r, 1));
         if (!avatar.empty() && !index.frameVisible(avatar + ".png", story)) {
             report.add(where, int(r), "avatar " + avatar + ".png is in no story sheet");
@@ -66,14 +63,8 @@ void checkMessages(PackIndex& index, Report& report) {
             report.add(where, int(r), "empty row: it reads as message 0 from nobody");
             continue;
         }
-        if (!isInteger(messages->getData(r, 0))) {
-            report.add(where, int(r),
-                       "message id '" + text(messages->getData(r, 0)) + "' is not a number");
-        } else if (!ids.insert(cellNumber(messages->getData(r, 0))).second) {
-            report.add(where, int(r),
-                       "message id " + text(messages->getData(r, 0)) +
-                           " listed twice: chat steps only ever find the first");
-        }
+        checkIdCell(report, where, r, messages->getData(r, 0), "message",
+                    "chat steps only ever find the first", ids);
         for (uint32_t column : {1u, 2u}) {
             std::string_view id = messages->getData(r, column);
             if (users && !userIds.count(cellNumber(id))) {
