@@ -33,7 +33,6 @@ constexpr float kLowerFontSize = 60;
 constexpr float kChoiceFontSize = 36;
 constexpr engine::Color4 kChoiceTextColor{62, 42, 24, 255};
 constexpr double kFadeInSeconds = 0.5;
-constexpr int kZTitleScreen = 2;
 
 std::function<void(int)>& progressWriteHook() {
     static std::function<void(int)> hook;
@@ -269,6 +268,6 @@ void Layer_GamePlay::handOverToEndOfChapter() {
 void Layer_GamePlay::goBackToTopScreen() {
     engine::Node* root = parent();
     if (root == nullptr) return;
-    if (Layer_Top* top = Layer_Top::create()) root->addChild(top, kZTitleScreen);
+    if (Layer_Top* top = Layer_Top::create()) root->addChild(top, Layer_Top::kZInRootScene);
     removeFromParent();
 }

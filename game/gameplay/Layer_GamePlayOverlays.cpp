@@ -11,12 +11,8 @@
 #include "engine/widgets/image_button.h"
 #include "game/base/SoundController.h"
 #include "game/gameplay/Layer_GamePlay.h"
-#include "game/state/GameController.h"
-
-#if __has_include("game/gameplay/Layer_Mask.h")
 #include "game/gameplay/Layer_Mask.h"
-#define HB_HAS_MASK_LAYER 1
-#endif
+#include "game/state/GameController.h"
 
 void Layer_GamePlay::removeMaskAndAppLayer() {
     removeChildByTag(kTagMask);
@@ -28,7 +24,6 @@ void Layer_GamePlay::removeMaskAndAppLayer() {
 void Layer_GamePlay::addLayerMask(ActionId kind, const std::string& pictureName,
                                   Callback onTextShown) {
     const std::string text = currentAction ? currentAction->getText() : std::string();
-#ifdef HB_HAS_MASK_LAYER
     if (kind == ActionId::ShowPicture) {
         startChange([this, text, pictureName, onTextShown] {
             removeMaskAndAppLayer();
@@ -43,17 +38,6 @@ void Layer_GamePlay::addLayerMask(ActionId kind, const std::string& pictureName,
     if (auto* mask = Layer_Mask::create(text, kind, pictureName, onTextShown)) {
         addChild(mask, kZMask, kTagMask);
     }
-#else
-    // Without the veil layer the question's text is not shown: the choice comes at once.
-    (void)text;
-    (void)pictureName;
-    if (kind == ActionId::ShowPicture) {
-        startChange([this] { removeMaskAndAppLayer(); });
-        return;
-    }
-    removeChildByTag(kTagMask);
-    if (onTextShown) onTextShown();
-#endif
 }
 
 // --- phone apps ------------------------------------------------------------------------------

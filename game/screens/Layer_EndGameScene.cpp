@@ -7,23 +7,18 @@
 #include "engine/render/sprite.h"
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
+#include "game/base/ButtonPulse.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
-#include "game/base/ButtonPulse.h"
+#include "game/gameplay/Layer_GamePlay.h"
 #include "game/screens/ChapterOffers.h"
 #include "game/screens/Layer_Top.h"
 #include "game/screens/OfficialAccountLink.h"
 #include "game/screens/ScreenResources.h"
 #include "game/state/GameController.h"
 
-#if __has_include("game/gameplay/Layer_GamePlay.h")
-#include "game/gameplay/Layer_GamePlay.h"
-#define HB_HAS_GAMEPLAY 1
-#endif
-
 namespace {
 
-constexpr int kZGamePlay = 3;
 constexpr float kContinuedFontSize = 45;
 constexpr float kCaptionFontSize = 30;
 
@@ -203,9 +198,9 @@ void Layer_EndGameScene::showGamePlay() {
             SoundController::getInstance().stopBackgroundMusic();
             engine::Node* root = parent();
             if (!root) return;
-#ifdef HB_HAS_GAMEPLAY
-            if (auto* play = Layer_GamePlay::create()) root->addChild(play, kZGamePlay);
-#endif
+            if (auto* play = Layer_GamePlay::create()) {
+                root->addChild(play, Layer_GamePlay::kZInRootScene);
+            }
             removeFromParent();
         },
         nullptr);

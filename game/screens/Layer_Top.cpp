@@ -5,16 +5,13 @@
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/text_menu.h"
+#include "game/base/ButtonPulse.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
-#include "game/base/ButtonPulse.h"
+#include "game/gameplay/Layer_GamePlay.h"
 #include "game/screens/ScreenResources.h"
 #include "game/state/GameController.h"
 
-#if __has_include("game/gameplay/Layer_GamePlay.h")
-#include "game/gameplay/Layer_GamePlay.h"
-#define HB_HAS_GAMEPLAY 1
-#endif
 // The screens opened from the title that come with later parts of the game; until they are
 // there their buttons do nothing.
 #if __has_include("game/screens/Layer_Archive.h")
@@ -36,7 +33,6 @@
 
 namespace {
 
-constexpr int kZGamePlay = 3;
 constexpr int kZArchive = 4;
 
 float leftEdge(engine::Node* n) {
@@ -165,13 +161,7 @@ void Layer_Top::onClickContinueMenu(engine::Node* /*sender*/) {
 
 void Layer_Top::goToGamePlay() {
     animateChangeLayer(
-        [this] {
-            engine::Node* player = nullptr;
-#ifdef HB_HAS_GAMEPLAY
-            player = Layer_GamePlay::create();
-#endif
-            replaceScreen(this, player, kZGamePlay);
-        },
+        [this] { replaceScreen(this, Layer_GamePlay::create(), Layer_GamePlay::kZInRootScene); },
         nullptr);
 }
 
