@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using engine::AudioBackendKind;
 using engine::AudioPlayer;

@@ -14,7 +14,7 @@
 #include <optional>
 #include <set>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using engine::PersistentStore;
 

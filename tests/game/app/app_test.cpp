@@ -26,6 +26,7 @@
 #include "game/app/NativeEntry.h"
 #include "game/base/SoundController.h"
 #include "game/platform/NullAdClient.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ TEST(AppNamesTest, FifteenNamesInLauncherOrder) {
 class AppTest : public testing::Test {
   protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "hb_app_XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
+        ASSERT_FALSE(dir_.empty()) << "no temporary folder";
         ASSERT_TRUE(engine::PersistentStore::instance().open((dir_ / "store.sqlite3").string()));
         sound_ = (dir_ / "sound.ogg").string();
         std::ofstream(sound_) << "x";
@@ -64,7 +63,6 @@ class AppTest : public testing::Test {
         AdClient::install(nullptr);
         engine::FrameCache::instance().clear();
         engine::PersistentStore::instance().close();
-        std::filesystem::remove_all(dir_);
     }
 
     // The entry point, then launch over the fixture content.
@@ -92,7 +90,8 @@ class AppTest : public testing::Test {
     NullAdClient* ads_ = nullptr;
 
   private:
-    std::filesystem::path dir_;
+    TempFolder temp_{"hb_app"};
+    const std::filesystem::path dir_ = temp_.dir();
     std::string sound_;
     std::unique_ptr<engine::Harness> harness_;
 };

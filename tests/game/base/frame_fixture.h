@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "engine/resources/frame_cache.h"
 #include "engine/resources/resource_files.h"
 #include "engine/services/persistent_store.h"
+#include "tests/support/temp_folder.h"
 
 class FrameFixture : public testing::Test {
   protected:
@@ -21,9 +21,7 @@ class FrameFixture : public testing::Test {
     static constexpr const char* kSans = "NotoSansCJK-Regular.ttc";
 
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "hb_frame_XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
+        ASSERT_FALSE(dir_.empty()) << "no temporary folder";
         ASSERT_TRUE(engine::PersistentStore::instance().open((dir_ / "store.sqlite3").string()));
         engine::ResourceFiles& files = engine::ResourceFiles::instance();
         files.setRoot("/");
@@ -36,7 +34,6 @@ class FrameFixture : public testing::Test {
         harness_.reset();
         engine::FrameCache::instance().clear();
         engine::PersistentStore::instance().close();
-        std::filesystem::remove_all(dir_);
     }
 
     engine::Harness& harness() { return *harness_; }
@@ -47,6 +44,7 @@ class FrameFixture : public testing::Test {
     }
 
   private:
-    std::filesystem::path dir_;
+    TempFolder temp_{"hb_frame"};
+    const std::filesystem::path dir_ = temp_.dir();
     std::unique_ptr<engine::Harness> harness_;
 };

@@ -2,7 +2,6 @@
 // the same file, stopping forgets it, reset() after an audio shutdown lets the title music start
 // again, effects play with neutral parameters, and the stored volumes apply before the first sound.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,15 +10,14 @@
 #include "engine/services/persistent_store.h"
 #include "game/base/SoundController.h"
 #include "game/state/GameController.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 class SoundControllerTest : public testing::Test {
   protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "hb_sound_XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
+        ASSERT_FALSE(dir_.empty()) << "no temporary folder";
         ASSERT_TRUE(engine::PersistentStore::instance().open((dir_ / "store.sqlite3").string()));
         // every sound name resolves to one readable file, which the silent backend accepts
         const std::string sound = (dir_ / "sound.ogg").string();
@@ -31,7 +29,6 @@ class SoundControllerTest : public testing::Test {
         audio().shutdown();
         sounds().reset();
         engine::PersistentStore::instance().close();
-        std::filesystem::remove_all(dir_);
     }
 
     void startAudio(const std::string& sound) {
@@ -45,7 +42,8 @@ class SoundControllerTest : public testing::Test {
     static engine::AudioPlayer& audio() { return engine::AudioPlayer::instance(); }
     static SoundController& sounds() { return SoundController::getInstance(); }
 
-    std::filesystem::path dir_;
+    TempFolder temp_{"hb_sound"};
+    const std::filesystem::path dir_ = temp_.dir();
 };
 
 TEST_F(SoundControllerTest, SameMusicIsNotRestartedAndADifferentOneIs) {

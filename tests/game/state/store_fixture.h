@@ -3,25 +3,20 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/services/persistent_store.h"
+#include "tests/support/temp_folder.h"
 
 class FreshStore : public testing::Test {
   protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "hb_state_XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
+        ASSERT_FALSE(dir_.empty()) << "no temporary folder";
         ASSERT_TRUE(store().open(dbPath()));
     }
-    void TearDown() override {
-        store().close();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { store().close(); }
 
     // Closes and opens the database again, as a restart of the program would.
     void reopen() {
@@ -33,5 +28,6 @@ class FreshStore : public testing::Test {
     std::string dbPath() const { return (dir_ / "store.sqlite3").string(); }
 
   private:
-    std::filesystem::path dir_;
+    TempFolder temp_{"hb_state"};
+    const std::filesystem::path dir_ = temp_.dir();
 };

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "game/base/Utils.h"
 #include "game/platform/DesktopHostBridge.h"
 #include "game/platform/HostBridge.h"
+#include "tests/support/temp_folder.h"
 
 namespace screens_test {
 
@@ -46,10 +46,7 @@ class ScreensTest : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(kDemoPack + "/res"))
             << "the demo pack is built by the target hb_demo_pack";
-        std::string folder =
-            (std::filesystem::temp_directory_path() / "hb_screens_XXXXXX").string();
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        dir_ = folder;
+        ASSERT_FALSE(dir_.empty()) << "no temporary folder";
         ASSERT_TRUE(engine::PersistentStore::instance().open(storePath()));
 
         auto& files = engine::ResourceFiles::instance();
@@ -74,7 +71,6 @@ class ScreensTest : public testing::Test {
         HostBridge::install(std::make_unique<DesktopHostBridge>(DesktopHostBridge::Metrics{}));
         engine::FrameCache::instance().removeSheet("novel_top_0001.plist");
         engine::PersistentStore::instance().close();
-        std::filesystem::remove_all(dir_);
     }
 
     std::string storePath() const { return (dir_ / "store.sqlite3").string(); }
@@ -111,7 +107,8 @@ class ScreensTest : public testing::Test {
     int reviews() const { return reviews_; }
 
   private:
-    std::filesystem::path dir_;
+    TempFolder temp_{"hb_screens"};
+    const std::filesystem::path dir_ = temp_.dir();
     std::unique_ptr<engine::Harness> harness_;
     engine::Node* root_ = nullptr;
     int reviews_ = 0;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/state/GameController.h"
+#include "tests/support/temp_folder.h"
 
 namespace story_test {
 
@@ -55,9 +55,7 @@ class StoryTest : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(kDemoPack + "/res"))
             << "the demo pack is built by the target hb_demo_pack";
-        std::string folder = (std::filesystem::temp_directory_path() / "hb_story_XXXXXX").string();
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        dir_ = folder;
+        ASSERT_FALSE(dir_.empty()) << "no temporary folder";
         std::filesystem::create_directories(dir_ / "data");
         ASSERT_TRUE(engine::PersistentStore::instance().open(storePath()));
 
@@ -80,7 +78,6 @@ class StoryTest : public testing::Test {
         harness_.reset();
         Layer_GamePlay::setAfterProgressWriteHook(nullptr);
         engine::PersistentStore::instance().close();
-        std::filesystem::remove_all(dir_);
     }
 
     // --- content --------------------------------------------------------------------------
@@ -163,7 +160,8 @@ class StoryTest : public testing::Test {
     }
 
   private:
-    std::filesystem::path dir_;
+    TempFolder temp_{"hb_story"};
+    const std::filesystem::path dir_ = temp_.dir();
     std::unique_ptr<engine::Harness> harness_;
     engine::Node* root_ = nullptr;
 };

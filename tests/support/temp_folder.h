@@ -1,5 +1,5 @@
-// A fresh folder under the system's temporary directory, removed with everything in it when
-// the test ends.
+// A fresh folder under the system's temporary directory for one test, removed with everything
+// in it when the test ends. path() is empty when the folder could not be made.
 #pragma once
 
 #include <cstdlib>
@@ -9,9 +9,9 @@
 
 class TempFolder {
   public:
-    TempFolder() {
+    explicit TempFolder(const std::string& prefix = "hb-test") {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "hb-services-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         path_ = mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~TempFolder() {
@@ -22,6 +22,7 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& path() const { return path_; }
+    std::filesystem::path dir() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
     void write(const std::string& name, const std::string& bytes) const {
