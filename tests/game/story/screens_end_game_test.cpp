@@ -52,12 +52,6 @@ class EndGameScreen : public ScreensTest {
         }
         return nullptr;
     }
-    void tapNode(engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        harness().tap(
-            node->toWorld({node->contentSize().width / 2, node->contentSize().height / 2}));
-    }
-    GameController& game() { return GameController::getInstance(); }
 };
 
 struct OfferCase {

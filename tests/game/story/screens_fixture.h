@@ -22,6 +22,7 @@
 #include "game/base/Utils.h"
 #include "game/platform/DesktopHostBridge.h"
 #include "game/platform/HostBridge.h"
+#include "game/state/GameController.h"
 #include "tests/support/temp_folder.h"
 
 namespace screens_test {
@@ -83,6 +84,14 @@ class ScreensTest : public testing::Test {
 
     engine::Harness& harness() { return *harness_; }
     engine::Node* root() const { return root_; }
+    static GameController& game() { return GameController::getInstance(); }
+
+    // A tap on the centre of the node's content.
+    void tapNode(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        harness().tap(
+            node->toWorld({node->contentSize().width / 2, node->contentSize().height / 2}));
+    }
 
     // The root scene's children of the given type name.
     std::vector<engine::Node*> screensOfType(const std::string& type) const {

@@ -34,12 +34,6 @@ class TitleScreen : public ScreensTest {
         }
         return nullptr;
     }
-    void tapNode(engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        harness().tap(
-            node->toWorld({node->contentSize().width / 2, node->contentSize().height / 2}));
-    }
-    GameController& game() { return GameController::getInstance(); }
 };
 
 // The demo pack's phone screen is 690 x 1226 at (30, 54); the banner is 100 units high at
