@@ -55,7 +55,7 @@ constexpr int kFps = 60;
 struct ScriptRow {
     ActionId kind = ActionId::NoAction;
     int condition = 0;
-    std::string name, text, choiceOne, choiceTwo, fileOne, fileTwo;
+    std::string name, text, choiceOne, choiceTwo, fileOne, fileTwo, term;
 };
 
 // Rows 1.. of the scene's script (index 0 stands for the header: the scene not begun).
@@ -68,7 +68,7 @@ std::vector<ScriptRow> readScript(const std::string& scene) {
         action->parseDataFromCSV(&parser, static_cast<int>(r));
         rows.push_back({action->getActionId(), action->getConditionId(), action->getCSVName(),
                         action->getText(), action->getChoiceOne(), action->getChoiceTwo(),
-                        action->getFileOne(), action->getFileTwo()});
+                        action->getFileOne(), action->getFileTwo(), action->getDictionaryWord()});
     }
     return rows;
 }
@@ -408,7 +408,7 @@ class Playthrough : public testing::Test {
         };
         StepView last;
         Visit at = stored();
-        const ScriptRow closing{ActionId::EndOfScene, 1, {}, {}, {}, {}, {}, {}};
+        const ScriptRow closing{ActionId::EndOfScene, 1, {}, {}, {}, {}, {}, {}, {}};
         const auto leave = [&](const Visit& from) {
             if (const ScriptRow* row = rowOf(from.scene, from.step)) checkView(from, *row, last);
         };
@@ -520,8 +520,10 @@ class Playthrough : public testing::Test {
         // Chapters 1 and 2 start at once; every later one may be preceded by an advertisement.
         const int asksBefore = interstitialAsks();
         const bool withAd = next != "1" && next != "2";
-        engine::ImageButton* button = shownButton(screen("Layer_EndGameScene"), "btn_main_", true);
-        ASSERT_NE(button, nullptr);
+        char picture[32];
+        std::snprintf(picture, sizeof picture, "btn_main_%02d.png", std::stoi(next));
+        engine::ImageButton* button = shownButton(screen("Layer_EndGameScene"), picture, false);
+        ASSERT_NE(button, nullptr) << "no " << picture << " on the end-of-chapter screen";
         harness().tap(worldCentre(button));
         ASSERT_TRUE(waitFor([&] { return player() != nullptr && !changeRunning(); }, 3.0));
         EXPECT_EQ(screen("Layer_EndGameScene"), nullptr);
@@ -632,11 +634,16 @@ TEST_F(Playthrough, FromTheStartThroughBothKindsOfChoiceToTheFourthChapter) {
     // 3 (its second choice is its last step: the branch ends the chapter).
     const std::vector<std::pair<std::string, int>> chapters = {
         {"0", 1}, {"1", 1}, {"2", 1}, {"3", 2}};
+    std::set<std::string> terms;  // the dictionary terms of every step read
     for (size_t i = 0; i < chapters.size(); ++i) {
         const auto& [scene, pick] = chapters[i];
         SCOPED_TRACE("chapter " + scene);
         const ChapterRoute route = routeThrough(scene, pick);
         EXPECT_EQ(playChapter(pick), route.visits);
+        for (const Visit& v : route.visits) {
+            if (std::string term = readScript(v.scene)[v.step].term; !term.empty())
+                terms.insert(term);
+        }
         ASSERT_NE(screen("Layer_EndGameScene"), nullptr);
         EXPECT_EQ(stored().scene, route.endScene);
         EXPECT_FALSE(game().needBackToMainChapter());
@@ -646,6 +653,7 @@ TEST_F(Playthrough, FromTheStartThroughBothKindsOfChoiceToTheFourthChapter) {
     EXPECT_EQ(stored(), (Visit{"3B", 2}));  // the branch's last row stays stored
     EXPECT_EQ(game().getMaxSceneInMainStory(), 4);
     EXPECT_EQ(reviews_, 1);  // asked after chapter 3's branch, not before
+    EXPECT_EQ(game().getNumberDictionaryActivated(), static_cast<int>(terms.size()));
     startNextMainChapter();
     reachFirstStep("4");
     shot("veil_coloured");
