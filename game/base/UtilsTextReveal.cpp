@@ -2,10 +2,10 @@
 //
 // Each letter with a sprite waits its index times the speed, then fades in over the speed. The
 // completion step goes on the last letter that has a sprite (a text may end in a line feed,
-// which has none), so the call-back comes when the last visible letter is in. Every reveal gets
-// a generation number: the completion of a superseded reveal does nothing, and a call-back is
-// moved out of its field before it is called, so a call-back that starts the next reveal keeps
-// that reveal's call-back intact.
+// which has none), so the call-back comes when the last visible letter is in; a text without
+// any such letter completes at once. Every reveal gets a generation number: the completion of a
+// superseded reveal does nothing, and a call-back is moved out of its field before it is called,
+// so a call-back that starts the next reveal keeps that reveal's call-back intact.
 #include <utility>
 #include <vector>
 
@@ -26,6 +26,12 @@ void Utils::runActionText(engine::Label* label, Callback callback) {
     int last = -1;
     for (int i = 0; i < count; ++i) {
         if (label->letter(i) != nullptr) last = i;
+    }
+    if (last < 0) {
+        // Only spaces and line feeds (or no font): nothing appears, so the reveal is over now
+        // instead of waiting for a tap that would show nothing.
+        completeReveal(generation);
+        return;
     }
     for (int i = 0; i <= last; ++i) {
         engine::Node* letter = label->letter(i);

@@ -70,15 +70,6 @@ VeilLook veilLookOf(ActionId kind) {
     }
 }
 
-// True when the label has a letter to reveal. A text of only spaces and line feeds (or in a font
-// that could not be opened) has none, and a reveal of it would never reach its end.
-bool hasVisibleLetter(engine::Label& label) {
-    for (int i = 0; i < label.letterCount(); ++i) {
-        if (label.letter(i) != nullptr) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 Layer_Mask* Layer_Mask::create(const std::string& text, ActionId kind,
@@ -167,10 +158,10 @@ void Layer_Mask::showPicture() {
     }
 }
 
-// The letter-by-letter reveal, ending in onTextShown. A text with nothing to reveal has no end
-// for the reveal to report, so its call-back runs at once: a choice waits on it for its buttons.
+// The letter-by-letter reveal, ending in onTextShown. An empty text is not revealed at all, so
+// its call-back runs here at once: a choice waits on it for its buttons.
 void Layer_Mask::startTextEffect() {
-    if (!hasVisibleLetter(*textLabel_)) {
+    if (textLabel_->text().empty()) {
         Callback shown = std::move(onTextShown);
         onTextShown = nullptr;
         if (shown) shown();

@@ -126,6 +126,23 @@ TEST_F(TextRevealTest, NoLabelOrNoTextChangesNothing) {
     EXPECT_EQ(ignored, 0);
 }
 
+// A text of only spaces and line feeds has no letter to reveal: its reveal ends at once, so the
+// player's next tap moves the story on instead of ending a reveal that shows nothing.
+TEST_F(TextRevealTest, ATextWithNothingToShowEndsAtOnce) {
+    for (const char* blank : {" ", "\n", "  \n "}) {
+        SCOPED_TRACE(testing::Message() << '"' << blank << '"');
+        engine::Label* text = label(blank);
+        int calls = 0;
+        reveal().runActionText(text, count(calls));
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(reveal().isRunningActionText());
+        reveal().stopActionText();  // a tap now has nothing left to end or call
+        harness().advanceFrames(30);
+        EXPECT_EQ(calls, 1);
+        text->removeFromParent();
+    }
+}
+
 // The label's screen goes while the text appears (a story player replaced without a tap); the
 // next tap, or the next reveal, must not reach the freed label nor call the old call-back.
 TEST_F(TextRevealTest, ALabelRemovedDuringItsRevealEndsItWithoutItsCallBack) {

@@ -56,6 +56,14 @@ TEST_F(Sequencer, FirstTapCompletesTheTalkTextAndTheNextOneMovesOn) {
     EXPECT_EQ(storedStep(), 2);
 }
 
+TEST_F(Sequencer, ABlankTalkTextMovesOnAtTheFirstTap) {
+    writeScript("1", {{.action = 8, .text = " \n "}, {.action = 8}});
+    startStory("1", 1);
+    EXPECT_FALSE(Utils::getInstance().isRunningActionText());
+    tapStory();
+    EXPECT_EQ(storedStep(), 2);
+}
+
 TEST_F(Sequencer, SwipeOfTwentyUnitsDoesNotAdvanceButEveryTouchPlaysTheParticle) {
     struct Case {
         float distance;

@@ -1,4 +1,5 @@
-// The veil inside a real story player: a choice whose question is empty still gets its buttons,
+// The veil inside a real story player: a choice whose question is empty (or blank) still gets its
+// buttons,
 // and a question veil taken away while its text appears (the player left the story) leaves
 // nothing behind for the taps of the next story player.
 #include <gtest/gtest.h>
@@ -23,14 +24,19 @@ Row choiceRow(const std::string& question) {
 }
 
 TEST_F(VeilInStory, AChoiceWithAnEmptyQuestionStillOffersItsButtons) {
-    writeScript("1", {{.action = 8, .text = "前の台詞"}, choiceRow(""), {.action = 8}});
-    writeScript("1A", {{.action = 8, .text = "枝"}});
-    Layer_GamePlay* play = startStory("1", 2);
-    auto* veil = dynamic_cast<Layer_Mask*>(play->findChild(Layer_GamePlay::kTagMask));
-    ASSERT_NE(veil, nullptr);
-    EXPECT_EQ(veil->maskKind, ActionId::MaskNarration);
-    EXPECT_NE(play->findChild(Layer_GamePlay::kTagChoice), nullptr);
-    EXPECT_EQ(storedStep(), 2);
+    // Empty, or only spaces and line feeds: there is no letter whose reveal could end.
+    for (const char* question : {"", "  \n "}) {
+        SCOPED_TRACE(testing::Message() << '"' << question << '"');
+        writeScript("1", {{.action = 8, .text = "前の台詞"}, choiceRow(question), {.action = 8}});
+        writeScript("1A", {{.action = 8, .text = "枝"}});
+        Layer_GamePlay* play = startStory("1", 2);
+        auto* veil = dynamic_cast<Layer_Mask*>(play->findChild(Layer_GamePlay::kTagMask));
+        ASSERT_NE(veil, nullptr);
+        EXPECT_EQ(veil->maskKind, ActionId::MaskNarration);
+        EXPECT_NE(play->findChild(Layer_GamePlay::kTagChoice), nullptr);
+        EXPECT_EQ(storedStep(), 2);
+        play->removeFromParent();
+    }
 }
 
 TEST_F(VeilInStory, AQuestionVeilRemovedMidTextIsForgottenByTheNextStoryPlayer) {
