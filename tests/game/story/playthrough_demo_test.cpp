@@ -806,8 +806,7 @@ TEST_F(Playthrough, ThePasscodeStepOfTheDemoCanBePassed) {
             << "fault: at " << Visit{locked->scene, locked->step - 1}
             << " taps never show the passcode lock and the story can go no further "
                "(Layer_GamePlay::openPasscodeLock in game/gameplay/Layer_GamePlay.cpp does "
-               "nothing while the lock screen is not part of the game); children before "
-            << childrenBefore;
+               "nothing while the lock screen is not part of the game)";
     }
     EXPECT_TRUE(lockShown) << "the story passed the lock without it";
 }
