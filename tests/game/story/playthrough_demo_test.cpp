@@ -6,7 +6,6 @@
 // step it checks the progress in the store and the nodes that matter on screen, and it writes a
 // picture of every kind of screen to <build>/playthrough-shots/.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +42,7 @@
 #include "game/state/PersistentKeys.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/GameAction.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -222,11 +222,8 @@ class Playthrough : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(kDemoPack + "/data"))
             << "the demo pack is built by the target hb_demo_pack";
-        std::string folder =
-            (std::filesystem::temp_directory_path() / "hb_playthrough_XXXXXX").string();
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        dir_ = folder;
-        ASSERT_TRUE(engine::PersistentStore::instance().open((dir_ / "store.sqlite3").string()));
+        ASSERT_FALSE(temp_.path().empty());
+        ASSERT_TRUE(engine::PersistentStore::instance().open(storePath()));
         std::filesystem::create_directories(kShots);
 
         auto ads = std::make_unique<NullAdClient>();
@@ -250,7 +247,6 @@ class Playthrough : public testing::Test {
         HostBridge::install(std::make_unique<DesktopHostBridge>(DesktopHostBridge::Metrics{}));
         engine::FrameCache::instance().clear();
         engine::PersistentStore::instance().close();
-        std::filesystem::remove_all(dir_);
     }
 
     // The program's own start: entry point, launch over the demo pack, the root scene running.
@@ -490,7 +486,6 @@ class Playthrough : public testing::Test {
                 shot("title_card");
             if (row != nullptr && row->kind == ActionId::ChatNotification)
                 shot("chat_notification");
-            if (row != nullptr && row->kind == ActionId::OpenChat) shot("chat");
             harness().tap({375, 1000});
         }
         EXPECT_NE(screen("Layer_EndGameScene"), nullptr)
@@ -560,7 +555,7 @@ class Playthrough : public testing::Test {
         checkView({scene, 1}, rows[1], look(player()));
     }
 
-    std::string storePath() const { return (dir_ / "store.sqlite3").string(); }
+    std::string storePath() const { return temp_.file("store.sqlite3"); }
 
     // How often the interstitial advertisement was asked for.
     int interstitialAsks() const {
@@ -577,7 +572,7 @@ class Playthrough : public testing::Test {
     bool takeShots_ = false;  // only the walk from the start writes pictures
 
   private:
-    std::filesystem::path dir_;
+    TempFolder temp_{"hb_playthrough"};
     std::unique_ptr<engine::Harness> harness_;
     std::set<std::string> shotsTaken_;
 };
