@@ -56,6 +56,13 @@ void Layer_Base::animateChangeLayer(Callback before, Callback after) {
     runChangeOnParent(std::move(before), std::move(after));
 }
 
+void Layer_Base::replaceInParent(const ScreenMaker& makeNext, int zOrder) {
+    engine::Node* root = parent();
+    if (root == nullptr) return;
+    if (engine::Node* next = makeNext()) root->addChild(next, zOrder);
+    removeFromParent();
+}
+
 // The hand-over runs on the parent, which outlives a layer that `before` removes. The layer is
 // only reached through a weak handle; the shared record tells whether it left too early.
 void Layer_Base::runChangeOnParent(Callback before, Callback after) {

@@ -46,6 +46,11 @@ class Layer_Base : public engine::Node {
     // The timers run on the parent, so `before` may remove this layer; if the layer leaves the
     // stage before `before` has run, the change is cancelled (the cover still fades away).
     virtual void animateChangeLayer(Callback before, Callback after);
+    // The usual hand-over of a full screen: makes the next screen, adds it (unless its making
+    // failed) to this layer's parent at `zOrder` and removes this layer from the parent. Without
+    // a parent nothing is made and nothing happens.
+    using ScreenMaker = std::function<engine::Node*()>;
+    void replaceInParent(const ScreenMaker& makeNext, int zOrder);
 
     std::string typeName() const override { return "Layer_Base"; }
 

@@ -254,20 +254,13 @@ void Layer_GamePlay::handOverToEndOfChapter() {
     SoundController::getInstance().stopBackgroundMusic();
     startChange([this] {
         removeMaskAndAppLayer();
-        engine::Node* root = parent();
-        if (root == nullptr) return;
-        if (Layer_EndGameScene* end = Layer_EndGameScene::create()) {
-            root->addChild(end, Layer_EndGameScene::kZInRootScene);
-        }
-        removeFromParent();
+        replaceInParent([] { return Layer_EndGameScene::create(); },
+                        Layer_EndGameScene::kZInRootScene);
     });
 }
 
 // --- back to the title -----------------------------------------------------------------------
 
 void Layer_GamePlay::goBackToTopScreen() {
-    engine::Node* root = parent();
-    if (root == nullptr) return;
-    if (Layer_Top* top = Layer_Top::create()) root->addChild(top, Layer_Top::kZInRootScene);
-    removeFromParent();
+    replaceInParent([] { return Layer_Top::create(); }, Layer_Top::kZInRootScene);
 }

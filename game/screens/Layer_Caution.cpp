@@ -57,12 +57,7 @@ void Layer_Caution::goToTop() {
     if (isGoingToTop) return;
     isGoingToTop = true;
     animateChangeLayer(
-        [this] {
-            engine::Node* root = parent();
-            if (!root) return;
-            if (auto* top = Layer_Top::create()) root->addChild(top, Layer_Top::kZInRootScene);
-            removeFromParent();
-        },
+        [this] { replaceInParent([] { return Layer_Top::create(); }, Layer_Top::kZInRootScene); },
         nullptr);
 }
 

@@ -45,10 +45,6 @@ Layer_EndGameScene* Layer_EndGameScene::create() {
     return createScreen<Layer_EndGameScene>();
 }
 
-bool Layer_EndGameScene::init() {
-    return Layer_Base::init();
-}
-
 void Layer_EndGameScene::constructLayout() {
     Layer_Base::constructLayout();
     SoundController::getInstance().playEndStorySound();
@@ -196,12 +192,7 @@ void Layer_EndGameScene::showGamePlay() {
     animateChangeLayer(
         [this] {
             SoundController::getInstance().stopBackgroundMusic();
-            engine::Node* root = parent();
-            if (!root) return;
-            if (auto* play = Layer_GamePlay::create()) {
-                root->addChild(play, Layer_GamePlay::kZInRootScene);
-            }
-            removeFromParent();
+            replaceInParent([] { return Layer_GamePlay::create(); }, Layer_GamePlay::kZInRootScene);
         },
         nullptr);
 }
@@ -246,10 +237,7 @@ void Layer_EndGameScene::onClickHomeMenu(engine::Node* /*sender*/) {
     animateChangeLayer(
         [this] {
             SoundController::getInstance().stopBackgroundMusic();
-            engine::Node* root = parent();
-            if (!root) return;
-            if (auto* top = Layer_Top::create()) root->addChild(top, Layer_Top::kZInRootScene);
-            removeFromParent();
+            replaceInParent([] { return Layer_Top::create(); }, Layer_Top::kZInRootScene);
         },
         nullptr);
 }

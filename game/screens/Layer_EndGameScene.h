@@ -25,7 +25,6 @@ class Layer_EndGameScene : public Layer_Base {
 
     static Layer_EndGameScene* create();
 
-    bool init() override;
     void constructLayout() override;
 
     void showNextMainStory(int n);

@@ -45,14 +45,6 @@ float topEdge(engine::Node* n) {
     return n->position().y + n->contentSize().height / 2;
 }
 
-// Replaces `screen` in its parent by `next` at `z` (nothing is added when `next` is null).
-void replaceScreen(engine::Node* screen, engine::Node* next, int z) {
-    engine::Node* root = screen->parent();
-    if (!root) return;
-    if (next) root->addChild(next, z);
-    screen->removeFromParent();
-}
-
 }  // namespace
 
 Layer_Top* Layer_Top::create() {
@@ -161,15 +153,17 @@ void Layer_Top::onClickContinueMenu(engine::Node* /*sender*/) {
 
 void Layer_Top::goToGamePlay() {
     animateChangeLayer(
-        [this] { replaceScreen(this, Layer_GamePlay::create(), Layer_GamePlay::kZInRootScene); },
+        [this] {
+            replaceInParent([] { return Layer_GamePlay::create(); }, Layer_GamePlay::kZInRootScene);
+        },
         nullptr);
 }
 
 void Layer_Top::onClickArchiveMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
 #ifdef HB_HAS_ARCHIVE
-    animateChangeLayer([this] { replaceScreen(this, Layer_Archive::create(), kZArchive); },
-                       nullptr);
+    animateChangeLayer(
+        [this] { replaceInParent([] { return Layer_Archive::create(); }, kZArchive); }, nullptr);
 #endif
 }
 

@@ -94,6 +94,33 @@ TEST_F(LayerBaseTest, LeavingTheStageUnloadsTheSheetsOnce) {
     EXPECT_EQ(g_steps, (std::vector<std::string>{"remove"}));
 }
 
+// The hand-over to the next screen: the next one takes this one's place at its own z-order; a
+// next screen that cannot be made still lets this one go; a layer without a parent makes
+// nothing (making a screen has effects: music, stored progress, ads).
+TEST_F(LayerBaseTest, ReplacingInTheParentMakesTheNextScreenOnlyWithAParent) {
+    RecordingLayer* layer = RecordingLayer::create();
+    scene()->addChild(layer, 2);
+    engine::Node* next = engine::Node::create();
+    layer->replaceInParent([next] { return next; }, 4);
+    EXPECT_EQ(next->parent(), scene());
+    EXPECT_EQ(next->zOrder(), 4);
+    EXPECT_EQ(layer->parent(), nullptr);
+
+    RecordingLayer* failing = RecordingLayer::create();
+    scene()->addChild(failing, 2);
+    failing->replaceInParent([] { return nullptr; }, 4);
+    EXPECT_EQ(failing->parent(), nullptr);
+
+    int made = 0;
+    RecordingLayer::create()->replaceInParent(
+        [&made] {
+            ++made;
+            return engine::Node::create();
+        },
+        4);
+    EXPECT_EQ(made, 0);
+}
+
 TEST_F(LayerBaseTest, APanelIsMeasuredBeforeItsLayoutAndKeepsNoPicture) {
     loadCommonSheets();
     RecordingPanel* panel = createScreen<RecordingPanel>();
