@@ -56,6 +56,7 @@ struct ScriptRow {
     ActionId kind = ActionId::NoAction;
     int condition = 0;
     std::string name, text, choiceOne, choiceTwo, fileOne, fileTwo, term;
+    bool silhouettes = false;
 };
 
 // Rows 1.. of the scene's script (index 0 stands for the header: the scene not begun).
@@ -68,7 +69,8 @@ std::vector<ScriptRow> readScript(const std::string& scene) {
         action->parseDataFromCSV(&parser, static_cast<int>(r));
         rows.push_back({action->getActionId(), action->getConditionId(), action->getCSVName(),
                         action->getText(), action->getChoiceOne(), action->getChoiceTwo(),
-                        action->getFileOne(), action->getFileTwo(), action->getDictionaryWord()});
+                        action->getFileOne(), action->getFileTwo(), action->getDictionaryWord(),
+                        !action->getSilhouetteOne().empty()});
     }
     return rows;
 }
@@ -480,8 +482,11 @@ class Playthrough : public testing::Test {
                 continue;
             }
             // The step is whole on screen: a picture of each kind of screen, then on.
-            if (row != nullptr && row->kind == ActionId::Talk) shot("talk");
-            if (row != nullptr && isColouredVeil(row->kind)) shot("veil_coloured");
+            const bool cardGone = play->findChild(Layer_GamePlay::kTagTitleCard) == nullptr;
+            if (row != nullptr && row->kind == ActionId::Talk && cardGone) {
+                shot(row->silhouettes ? "talk_silhouette" : "talk");
+            }
+            if (row != nullptr && isColouredVeil(row->kind) && cardGone) shot("veil_coloured");
             if (row == nullptr && play->findChild(Layer_GamePlay::kTagTitleCard))
                 shot("title_card");
             if (row != nullptr && row->kind == ActionId::ChatNotification)
