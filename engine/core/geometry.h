@@ -75,6 +75,20 @@ struct Affine {
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
 
+    // The upright rectangle that holds the rectangle (0, 0)-(size) once transformed.
+    Rect boundsOf(Size size) const {
+        const Vec2 corners[4] = {apply({0, 0}), apply({size.width, 0}), apply({0, size.height}),
+                                 apply({size.width, size.height})};
+        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+        for (const Vec2& c : corners) {
+            minX = c.x < minX ? c.x : minX;
+            maxX = c.x > maxX ? c.x : maxX;
+            minY = c.y < minY ? c.y : minY;
+            maxY = c.y > maxY ? c.y : maxY;
+        }
+        return {minX, minY, maxX - minX, maxY - minY};
+    }
+
     Affine inverse() const {
         float det = a * d - b * c;
         if (det == 0) return {};

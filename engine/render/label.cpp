@@ -34,16 +34,9 @@ Quad cellQuad(const Affine& world, Vec2 origin, const GlyphCell& cell, Color4 co
 }
 
 bool overlaps(const Affine& world, Size size, const Rect& area) {
-    Vec2 c[4] = {world.apply({0, 0}), world.apply({size.width, 0}),
-                 world.apply({size.width, size.height}), world.apply({0, size.height})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return !(x1 < area.minX() || x0 > area.maxX() || y1 < area.minY() || y0 > area.maxY());
+    const Rect box = world.boundsOf(size);
+    return !(box.maxX() < area.minX() || box.minX() > area.maxX() || box.maxY() < area.minY() ||
+             box.minY() > area.maxY());
 }
 
 }  // namespace
