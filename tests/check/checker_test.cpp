@@ -197,6 +197,12 @@ TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
           "data/line_message.csv:14: sender id '9' is not in line_user.csv",
           "data/gif_data.csv:1: last frame 1 is below the first 6"},
          true},
+        {"an animation whose frame numbers span more than an int",
+         [](const PackCopy& p) {
+             p.replace("data/gif_data.csv", "gif_rain,1,6", "gif_rain,-99999999999,99999999999");
+         },
+         {"data/gif_data.csv:1: more than 1000 frames"},
+         true},
         {"a missing table",
          [](const PackCopy& p) { p.remove("data/line_user.csv"); },
          {"data/line_user.csv:0: table missing", "data/5章.csv:3: user 2 is not in line_user.csv"}},

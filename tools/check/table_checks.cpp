@@ -1,5 +1,6 @@
 // The data tables: chat users and messages, timeline posts, dictionary, profiles, title cards
 // and animations. Row numbers are the tables' own (row 0 is the header).
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -185,7 +186,8 @@ void checkAnimations(PackIndex& index, Report& report) {
                            std::to_string(first) + ": the animation has no frames");
             continue;
         }
-        if (last - first > 1000) {
+        // In 64 bits: the cells saturate at the ends of int, whose difference an int cannot hold.
+        if (static_cast<int64_t>(last) - first > 1000) {
             report.add(where, int(r), "more than 1000 frames");
             continue;
         }
