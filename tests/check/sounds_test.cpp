@@ -72,6 +72,11 @@ TEST(SoundSynth, BadRecipesAreRefusedWithAReason) {
         {"a.mp3\ttone\t1\tfreq=high", "not a number"},
         {"a.mp3\tmusic\t1\tnotes=A4,X9", "unknown note"},
         {"a.mp3\tmusic\t1\tbpm=90", "needs notes"},
+        // A tempo whose eighth note is shorter than a sample would never move on, and one
+        // near zero has no note length at all.
+        {"a.mp3\tmusic\t1\tbpm=100000000 notes=A4", "bpm of 1 to 1000"},
+        {"a.mp3\tmusic\t1\tbpm=1e-300 notes=A4", "bpm of 1 to 1000"},
+        {"a.mp3\tmusic\t1\tbpm=0 notes=A4", "bpm of 1 to 1000"},
     };
     for (const Case& c : cases) {
         sounds::SoundRecipeResult r = sounds::parseSoundRecipe(std::string(c.line) + "\n");

@@ -55,6 +55,9 @@ struct Noise {
     }
 };
 
+constexpr double kMinBpm = 1;
+constexpr double kMaxBpm = 1000;
+
 void addMusic(const SoundRecipe& r, std::vector<double>& out, bool& ok, std::string& error) {
     double bpm = param(r, "bpm", 100, ok);
     std::string shape = r.params.count("wave") ? r.params.at("wave") : "triangle";
@@ -70,8 +73,10 @@ void addMusic(const SoundRecipe& r, std::vector<double>& out, bool& ok, std::str
             notes.push_back(f);
         }
     }
-    if (notes.empty() || bpm <= 0) {
-        error = "music needs notes=... and a positive bpm";
+    // Outside this range an eighth note would be shorter than a sample (and the notes would
+    // never move on) or too long to have a length at all.
+    if (notes.empty() || !(bpm >= kMinBpm && bpm <= kMaxBpm)) {
+        error = "music needs notes=... and a bpm of 1 to 1000";
         ok = false;
         return;
     }
