@@ -115,10 +115,11 @@ void Layer_EnterPassCode::addKeypad() {
     auto x = [this](int d) { return keys_[d]->position().x; };
     auto y = [this](int d) { return keys_[d]->position().y; };
 
-    keys_[5]->setPosition(screenOrigin.x + screenSize.width / 2,
-                          screenOrigin.y + screenSize.height / 2 + Utils::getBannerAdHeight() -
-                              kKeypadCentreDrop);
-    keys_[1]->setPosition(x(5) - w(5) / 2 - w(1) / 2 - kKeyGap, y(5) + h(5) / 2 + h(1) / 2 + kKeyGap);
+    keys_[5]->setPosition(
+        screenOrigin.x + screenSize.width / 2,
+        screenOrigin.y + screenSize.height / 2 + Utils::getBannerAdHeight() - kKeypadCentreDrop);
+    keys_[1]->setPosition(x(5) - w(5) / 2 - w(1) / 2 - kKeyGap,
+                          y(5) + h(5) / 2 + h(1) / 2 + kKeyGap);
     keys_[2]->setPosition(x(5), y(1));
     keys_[3]->setPosition(x(5) + w(5) / 2 + w(3) / 2 + kKeyGap, y(1));
     keys_[4]->setPosition(x(1), y(5));
@@ -214,10 +215,10 @@ void Layer_EnterPassCode::rejectEntry() {
                        dotY - dotHeight / 2 - label->contentSize().height / 2 - kTryAgainGap);
     label->setOpacity(0);
     addChild(label, kZTryAgain);
-    label->startAction(act::chain(
-        {act::fadeIn(kTryAgainFadeSeconds), act::delay(kTryAgainHoldSeconds),
-         act::fadeOut(kTryAgainFadeSeconds), act::call([this] { hideAllWhiteDots(); }),
-         act::call([this] { isChangingLayer = false; }), act::removeSelf()}));
+    label->startAction(
+        act::chain({act::fadeIn(kTryAgainFadeSeconds), act::delay(kTryAgainHoldSeconds),
+                    act::fadeOut(kTryAgainFadeSeconds), act::call([this] { hideAllWhiteDots(); }),
+                    act::call([this] { isChangingLayer = false; }), act::removeSelf()}));
 }
 
 // --- links -----------------------------------------------------------------------------------
