@@ -771,8 +771,8 @@ TEST_F(Playthrough, AppStepsOfTheDemoShowTheirApp) {
 
 }  // namespace
 
-// The passcode lock: the demo's first step whose passage is the lock (chapter 5) must either show
-// the lock on a tap or move on; without the lock the story can never get past it.
+// The passcode lock: the demo's first step whose passage is the lock (chapter 5) shows the lock
+// on a tap, and typing the phone's code on its keys takes the story exactly one step on.
 TEST_F(Playthrough, ThePasscodeStepOfTheDemoCanBePassed) {
     std::optional<Visit> locked;
     for (const std::string scene : {"5", "6", "7", "8", "9", "10"}) {
@@ -789,24 +789,33 @@ TEST_F(Playthrough, ThePasscodeStepOfTheDemoCanBePassed) {
     reachTitleByTapping();
     tapTitleButton("btn_top_continue.png");
     ASSERT_TRUE(waitFor([&] { return !player()->isChangeRunningOrWaiting(); }, 2.0));
-    for (int tap = 0; tap < 3; ++tap) {
-        harness().tap({375, 1000});  // completes the text, then asks for the lock
+    const auto findLock = [&]() -> engine::Node* {
+        for (engine::Node* child : player()->children()) {
+            if (child->typeName() == "Layer_EnterPassCode") return child;
+        }
+        return nullptr;
+    };
+    // The first tap may only complete the text; the lock then comes after the screen change.
+    for (int tap = 0; tap < 3 && findLock() == nullptr; ++tap) {
+        harness().tap({375, 1000});
         harness().advanceSeconds(1.2);
     }
-    const bool lockShown = [&] {
-        for (engine::Node* child : player()->children()) {
-            if (child->zOrder() == Layer_GamePlay::kZOverlay && child->typeName() != "ColorLayer") {
-                return true;
-            }
+    engine::Node* lock = findLock();
+    ASSERT_NE(lock, nullptr) << "at " << Visit{locked->scene, locked->step - 1}
+                             << " taps never show the passcode lock";
+    EXPECT_EQ(lock->zOrder(), Layer_GamePlay::kZOverlay);
+    ASSERT_EQ(stored(), (Visit{locked->scene, locked->step - 1})) << "the story passed the lock";
+
+    for (char digit : game().getPasscode()) {
+        engine::Node* key = nullptr;
+        for (engine::Node* child : lock->children()) {
+            auto* button = dynamic_cast<engine::ImageButton*>(child);
+            if (button && button->actionTag() == digit - '0') key = button;
         }
-        return false;
-    }();
-    if (!lockShown && stored().step == locked->step - 1) {
-        GTEST_SKIP()
-            << "fault: at " << Visit{locked->scene, locked->step - 1}
-            << " taps never show the passcode lock and the story can go no further "
-               "(Layer_GamePlay::openPasscodeLock in game/gameplay/Layer_GamePlay.cpp does "
-               "nothing while the lock screen is not part of the game)";
+        ASSERT_NE(key, nullptr) << "no key " << digit;
+        harness().tap(lock->toWorld(key->position()));
     }
-    EXPECT_TRUE(lockShown) << "the story passed the lock without it";
+    harness().advanceSeconds(0.6);
+    EXPECT_EQ(stored(), *locked) << "the code takes the story exactly one step on";
+    EXPECT_EQ(findLock(), nullptr) << "the lock goes once the code is right";
 }
