@@ -15,15 +15,11 @@
 #include "engine/widgets/scroll_area.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/StepText.h"
+#include "game/phone/Layer_EnterPassCode.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CellNumber.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScript.h"
-
-#if __has_include("game/phone/Layer_EnterPassCode.h")
-#include "game/phone/Layer_EnterPassCode.h"
-#define HB_HAS_PASSCODE_LOCK 1
-#endif
 
 namespace {
 
@@ -295,7 +291,6 @@ void Layer_GamePlay::playTouchParticle(engine::Vec2 at) {
 }
 
 void Layer_GamePlay::openPasscodeLock() {
-#ifdef HB_HAS_PASSCODE_LOCK
     animateChangeLayer(
         [this] {
             if (auto* lock = Layer_EnterPassCode::create([this] { onNextStep(); })) {
@@ -303,7 +298,6 @@ void Layer_GamePlay::openPasscodeLock() {
             }
         },
         nullptr);
-#endif
 }
 
 // --- events and stage hooks ------------------------------------------------------------------

@@ -222,15 +222,11 @@ TEST_F(Sequencer, KeyboardTapPressesNoButton) {
 
 TEST_F(Sequencer, PasscodeConditionOpensTheLockAfterTheFadeAndOnlyTheLockMovesOn) {
     writeScript("1", {{.action = 5}, {.action = 5, .condition = 6}, {.action = 5}});
-    Layer_GamePlay* play = startStory("1", 1);
+    startStory("1", 1);
     tapStory();
     advance(0.6);
     EXPECT_EQ(storedStep(), 1);
-#if __has_include("game/phone/Layer_EnterPassCode.h")
     EXPECT_NE(harness().findType("Layer_EnterPassCode"), nullptr);
-#else
-    EXPECT_FALSE(play->isChangingLayer);  // no lock yet: the tap does nothing
-#endif
     tapStory();
     advance(1.0);
     EXPECT_EQ(storedStep(), 1);
