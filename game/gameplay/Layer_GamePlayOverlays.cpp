@@ -1,10 +1,10 @@
 // Layer_GamePlay's overlays: the veil and picture layers, the hand-offs to the phone apps, the
 // dictionary unlock and the handlers of the stage's menu buttons.
 //
-// The phone apps, the chat notification, the timeline jump, the animations and the menus are
-// separate screens; until they are part of the game these steps only clear what they would
-// replace (the veil, tag 104, and the app layer, tag 103), so the story passes them by their
-// conditions.
+// The phone apps, the chat notification, the timeline jump, the animations, the dictionary and
+// the backlog are separate screens; until they are part of the game these steps only clear what
+// they would replace (the veil, tag 104, and the app layer, tag 103), so the story passes them
+// by their conditions.
 #include <string>
 
 #include "engine/core/action.h"
@@ -12,6 +12,7 @@
 #include "game/base/SoundController.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
+#include "game/screens/Layer_PauseGame.h"
 #include "game/state/GameController.h"
 
 void Layer_GamePlay::removeMaskAndAppLayer() {
@@ -103,7 +104,7 @@ void Layer_GamePlay::openLayerDictionary(engine::Node* /*sender*/) {
 
 void Layer_GamePlay::onClickPauseMenu(engine::Node* /*sender*/) {
     if (findChild(kTagAppLayer) != nullptr || findChild(kTagMask) != nullptr) return;
-    // The pause menu opens here at z-order 10 once it is part of the game.
+    if (auto* menu = Layer_PauseGame::create()) addChild(menu, kZOverlay);
 }
 
 void Layer_GamePlay::onClickLogMenu(engine::Node* /*sender*/) {

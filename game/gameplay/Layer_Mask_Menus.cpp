@@ -1,8 +1,10 @@
-// The menus of the veil's buttons: none exist yet, so there is nothing to open.
+// The menus of the veil's buttons: the pause menu, and the backlog once the game has one.
 #include "game/gameplay/Layer_Mask_Menus.h"
 
+#include "game/screens/Layer_PauseGame.h"
+
 engine::Node* makeVeilPauseMenu() {
-    return nullptr;
+    return Layer_PauseGame::create();
 }
 
 engine::Node* makeVeilBacklog() {

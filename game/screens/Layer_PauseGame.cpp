@@ -1,0 +1,72 @@
+// The pause menu.
+#include "game/screens/Layer_PauseGame.h"
+
+#include "engine/services/device.h"
+#include "engine/widgets/image_button.h"
+#include "game/screens/Layer_StopGamePlay.h"
+#include "game/screens/PauseDialogFrame.h"
+#include "game/state/GameController.h"
+
+// The settings and the dictionary come with later parts of the game; until they are there their
+// buttons open nothing (the dictionary's message for a story with no term read still shows).
+#if __has_include("game/screens/Layer_Setting.h")
+#include "game/screens/Layer_Setting.h"
+#define HB_HAS_SETTING 1
+#endif
+#if __has_include("game/screens/Layer_Dictionary.h")
+#include "game/screens/Layer_Dictionary.h"
+#define HB_HAS_DICTIONARY 1
+#endif
+
+Layer_PauseGame* Layer_PauseGame::create() {
+    return createScreen<Layer_PauseGame>();
+}
+
+// The three buttons stand in a row whose top edge lies on the plate's middle line: settings in
+// the middle, quit to its left, the dictionary to its right, 20 points apart.
+void Layer_PauseGame::constructLayout() {
+    Layer_Base::constructLayout();
+    const pause_dialog::Frame frame =
+        pause_dialog::buildFrame(this, kTitle, [this](engine::Node* s) { onClickCloseMenu(s); });
+    plate_ = frame.plate;
+    close_ = frame.close;
+
+    setting_ = pause_dialog::addButton(this, kSettingFrame, kSettingCaption,
+                                       [this](engine::Node* s) { onClickSettingMenu(s); });
+    quit_ = pause_dialog::addButton(this, kQuitFrame, kQuitCaption,
+                                    [this](engine::Node* s) { onClickStopGamePlayMenu(s); });
+    dictionary_ = pause_dialog::addButton(this, kDictionaryFrame, kDictionaryCaption,
+                                          [this](engine::Node* s) { onClickDictionaryMenu(s); });
+
+    const engine::Vec2 centre = plate_->position();
+    const engine::Size s = setting_->contentSize();
+    setting_->setPosition(centre.x, centre.y - s.height / 2);
+    const float y = setting_->position().y;
+    quit_->setPosition(centre.x - s.width / 2 - quit_->contentSize().width / 2 - kButtonGap, y);
+    dictionary_->setPosition(
+        centre.x + s.width / 2 + dictionary_->contentSize().width / 2 + kButtonGap, y);
+}
+
+void Layer_PauseGame::onClickCloseMenu(engine::Node* /*sender*/) {
+    removeFromParent();
+}
+
+void Layer_PauseGame::onClickSettingMenu(engine::Node* /*sender*/) {
+#ifdef HB_HAS_SETTING
+    pause_dialog::replaceDialog(this, Layer_Setting::create());
+#endif
+}
+
+void Layer_PauseGame::onClickStopGamePlayMenu(engine::Node* /*sender*/) {
+    pause_dialog::replaceDialog(this, Layer_StopGamePlay::create());
+}
+
+void Layer_PauseGame::onClickDictionaryMenu(engine::Node* /*sender*/) {
+    if (GameController::getInstance().getNumberDictionaryActivated() < 1) {
+        engine::Device::instance().showMessageBox(kNoDictionaryMessage, "");
+        return;
+    }
+#ifdef HB_HAS_DICTIONARY
+    pause_dialog::replaceDialog(this, Layer_Dictionary::create());
+#endif
+}

@@ -1,0 +1,83 @@
+// The frame shared by the pause menu and the quit confirmation.
+#include "game/screens/PauseDialogFrame.h"
+
+#include "engine/core/action.h"
+#include "engine/core/stage.h"
+#include "engine/core/touch.h"
+#include "engine/render/color_layer.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+#include "engine/widgets/image_button.h"
+#include "game/base/ButtonPulse.h"
+#include "game/base/Layer_Base.h"
+#include "game/base/SpriteOrEmpty.h"
+#include "game/gameplay/Layer_GamePlay.h"
+
+namespace pause_dialog {
+namespace {
+
+// The plate stands on the story's stage: dark text reads on its light paper.
+constexpr engine::Color4 kTextColor{60, 44, 28, 255};
+
+void swallowAllTouches(Layer_Base* dialog) {
+    auto* listener = engine::TouchHandler::create();
+    listener->setSwallows(true);
+    listener->began = [](engine::Touch&) { return true; };
+    listener->moved = [](engine::Touch&) {};
+    listener->ended = [](engine::Touch&) {};
+    engine::Stage::instance().touches().attach(listener, dialog);
+}
+
+}  // namespace
+
+Frame buildFrame(Layer_Base* dialog, const std::string& titleText, ClickHandler onClose) {
+    swallowAllTouches(dialog);
+    Frame frame;
+
+    frame.dim = engine::ColorLayer::create({0, 0, 0, 255});
+    frame.dim->setOpacity(0);
+    frame.dim->startAction(engine::act::fadeTo(kDimSeconds, kDimOpacity));
+    dialog->addChild(frame.dim, kZDim);
+
+    const engine::Vec2 origin = dialog->screenOrigin;
+    const engine::Size size = dialog->screenSize;
+    frame.plate = spriteOrEmpty(kPlateFrame);
+    frame.plate->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
+    dialog->addChild(frame.plate, kZPlate);
+    const engine::Size plate = frame.plate->contentSize();
+
+    frame.title = engine::Label::create(titleText, kFont, kFontSize);
+    frame.title->setTextColor(kTextColor);
+    frame.title->setPosition(
+        plate.width / 2, plate.height - frame.title->contentSize().height / 2 - kTitleTopMargin);
+    frame.plate->addChild(frame.title);
+
+    frame.close = engine::ImageButton::create(kCloseFrame);
+    frame.close->onClick(std::move(onClose));
+    const engine::Size close = frame.close->contentSize();
+    frame.close->setPosition(frame.plate->position().x + plate.width / 2 - close.width / 2,
+                             frame.plate->position().y + plate.height / 2 + close.height / 2);
+    dialog->addChild(frame.close, kZButtons);
+    runButtonPulse(frame.close);
+    return frame;
+}
+
+engine::ImageButton* addButton(Layer_Base* dialog, const std::string& frame,
+                               const std::string& caption, ClickHandler onClick) {
+    auto* button = engine::ImageButton::create(frame);
+    button->setTitle(caption, kFont, kFontSize);
+    if (engine::Label* label = button->titleLabel()) label->setAlignment(engine::TextAlign::Center);
+    button->onClick(std::move(onClick));
+    dialog->addChild(button, kZButtons);
+    runButtonPulse(button);
+    return button;
+}
+
+void replaceDialog(engine::Node* dialog, engine::Node* next) {
+    engine::Node* parent = dialog->parent();
+    if (parent == nullptr) return;
+    if (next != nullptr) parent->addChild(next, Layer_GamePlay::kZOverlay);
+    dialog->removeFromParent();
+}
+
+}  // namespace pause_dialog
