@@ -188,9 +188,9 @@ TEST_F(VeilTest, TextAndButtonsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(veil->findChild(109)->scale(), 1.0f);
 }
 
-// The pause menu and the backlog are not in the game yet: a tap on either button opens nothing
-// in the story player, at a scene's first step and later, and leaves the veil as it was.
-TEST_F(VeilTest, TheMenuButtonsOpenNothingWhileTheirMenusDoNotExist) {
+// The backlog is not in the game yet: of the two buttons only the pause button opens something
+// in the story player (its menu), at a scene's first step and later, and the veil stays as it was.
+TEST_F(VeilTest, TheMenuButtonsOpenOnlyThePauseMenuWhileTheBacklogDoesNotExist) {
     GameController& game = GameController::getInstance();
     game.setCurrentGameScene("1");
     harness().advanceSeconds(1.0);  // the pulse is over
@@ -199,12 +199,14 @@ TEST_F(VeilTest, TheMenuButtonsOpenNothingWhileTheirMenusDoNotExist) {
         game.setCurrentGameStepInScene(step, "1");
         Layer_Mask* veil = addVeil("夜が明ける", ActionId::MaskNarrationBlue);
         harness().advanceSeconds(1.0);
-        for (int tag : {Layer_Mask::kTagPauseButton, Layer_Mask::kTagLogButton}) {
+        // The backlog's first: the pause menu then swallows every tap.
+        for (int tag : {Layer_Mask::kTagLogButton, Layer_Mask::kTagPauseButton}) {
             engine::Node* button = veil->findChild(tag);
             harness().tap(button->toWorld(
                 {button->contentSize().width / 2, button->contentSize().height / 2}));
         }
-        EXPECT_EQ(story()->children().size(), 1u);
+        ASSERT_EQ(story()->children().size(), 2u);  // the veil and the pause menu
+        EXPECT_EQ(story()->children().back()->typeName(), "Layer_PauseGame");
         EXPECT_EQ(story()->findChild(104), veil);
         // Called on a veil that is in no story player, the handlers do nothing either.
         Layer_Mask* loose = Layer_Mask::create("", ActionId::MaskText, "", nullptr);
