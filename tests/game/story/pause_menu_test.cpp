@@ -288,6 +288,26 @@ TEST_F(PauseMenu, QuittingWhileTheTextAppearsLeavesNoRevealBehind) {
     EXPECT_EQ(storedStep(), 1);
 }
 
+// A chat step opens its app at the black midpoint of a screen change; quitting before that
+// midpoint cancels the change, and nothing of the gone story runs afterwards.
+TEST_F(PauseMenu, QuittingDuringAScreenChangeLeavesNothingOfTheStoryRunning) {
+    writeScript("3", {{.action = 8, .text = "前の台詞"}, {.action = 1}, {.action = 8}});
+    Layer_GamePlay* play = startStory("3", 2);
+    advance(0.1);
+    ASSERT_TRUE(play->isChangeRunningOrWaiting());
+    play->onClickPauseMenu(nullptr);
+    Layer_PauseGame* menu = childOfType<Layer_PauseGame>(play);
+    ASSERT_NE(menu, nullptr);
+    menu->onClickStopGamePlayMenu(nullptr);
+    Layer_StopGamePlay* confirm = childOfType<Layer_StopGamePlay>(play);
+    ASSERT_NE(confirm, nullptr);
+    confirm->onClickStopGamePlayMenu(nullptr);
+    advance(3.0);
+    EXPECT_EQ(screensOfType("Layer_Top"), 1);
+    EXPECT_EQ(screensOfType("Layer_GamePlay"), 0);
+    EXPECT_EQ(game().getCurrentGameScene(), "3");
+}
+
 TEST_F(PauseMenu, TwoQuickTapsOnYesHandOverOnce) {
     Layer_GamePlay* play = startTalkScene();
     Layer_StopGamePlay* confirm = openConfirmation(play);
