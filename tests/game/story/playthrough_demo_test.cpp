@@ -42,11 +42,13 @@
 #include "game/state/PersistentKeys.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/GameAction.h"
+#include "tests/game/story/screens_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-const std::string kDemoPack = std::string(HB_BUILD_DIR) + "/content/demo";
+using screens_test::kDemoPack;
+using screens_test::RecordingHost;
 const std::string kShots = std::string(HB_BUILD_DIR) + "/playthrough-shots";
 constexpr int kFps = 60;
 
@@ -203,18 +205,6 @@ struct StepView {
     std::string veilText;
     bool choice = false;
     std::vector<std::string> choiceCaptions;
-};
-
-class RecordingHost : public HostBridge {
-  public:
-    explicit RecordingHost(int* reviews) : reviews_(reviews) {}
-    float getDensity() override { return 2.0f; }
-    int getScreenWidth() override { return 750; }
-    int getScreenHeight() override { return 1334; }
-    void showPopupReview() override { ++*reviews_; }
-
-  private:
-    int* reviews_;
 };
 
 // --- the fixture ------------------------------------------------------------------------------
