@@ -2,6 +2,8 @@
 #include "game/base/Layer_Base.h"
 
 #include "engine/core/action.h"
+#include "engine/core/stage.h"
+#include "engine/core/touch.h"
 #include "game/base/PhoneScreen.h"
 #include "game/base/VisibleRect.h"
 
@@ -88,4 +90,13 @@ void Layer_Base::runChangeOnParent(Callback before, Callback after) {
     parent()->startAction(engine::act::chain(
         {engine::act::delay(kChangeFadeSeconds), engine::act::call(std::move(atFullBlack)),
          engine::act::delay(kChangeFadeSeconds), engine::act::call(std::move(atEnd))}));
+}
+
+void Layer_Base::swallowEveryTouch() {
+    auto* handler = engine::TouchHandler::create();
+    handler->setSwallows(true);
+    handler->began = [](engine::Touch&) { return true; };
+    handler->moved = [](engine::Touch&) {};
+    handler->ended = [](engine::Touch&) {};
+    engine::Stage::instance().touches().attach(handler, this);
 }

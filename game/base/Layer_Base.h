@@ -51,6 +51,9 @@ class Layer_Base : public engine::Node {
     // a parent nothing is made and nothing happens.
     using ScreenMaker = std::function<engine::Node*()>;
     void replaceInParent(const ScreenMaker& makeNext, int zOrder);
+    // For modal screens: a touch handler at this layer's place in the scene that claims and
+    // swallows every touch and does nothing with it, so nothing beneath can be tapped.
+    void swallowEveryTouch();
 
     std::string typeName() const override { return "Layer_Base"; }
 

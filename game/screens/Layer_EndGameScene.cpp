@@ -1,8 +1,6 @@
 // The end-of-chapter screen.
 #include "game/screens/Layer_EndGameScene.h"
 
-#include "engine/core/stage.h"
-#include "engine/core/touch.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/services/device.h"
@@ -49,10 +47,7 @@ void Layer_EndGameScene::constructLayout() {
     Layer_Base::constructLayout();
     SoundController::getInstance().playEndStorySound();
 
-    auto* listener = engine::TouchHandler::create();
-    listener->setSwallows(true);
-    listener->began = [](engine::Touch&) { return true; };
-    engine::Stage::instance().touches().attach(listener, this);
+    swallowEveryTouch();
 
     phoneScreenSprite->setVisible(true);
 

@@ -2,8 +2,6 @@
 #include "game/screens/PauseDialogFrame.h"
 
 #include "engine/core/action.h"
-#include "engine/core/stage.h"
-#include "engine/core/touch.h"
 #include "engine/render/color_layer.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
@@ -19,19 +17,10 @@ namespace {
 // The plate stands on the story's stage: dark text reads on its light paper.
 constexpr engine::Color4 kTextColor{60, 44, 28, 255};
 
-void swallowAllTouches(Layer_Base* dialog) {
-    auto* listener = engine::TouchHandler::create();
-    listener->setSwallows(true);
-    listener->began = [](engine::Touch&) { return true; };
-    listener->moved = [](engine::Touch&) {};
-    listener->ended = [](engine::Touch&) {};
-    engine::Stage::instance().touches().attach(listener, dialog);
-}
-
 }  // namespace
 
 Frame buildFrame(Layer_Base* dialog, const std::string& titleText, ClickHandler onClose) {
-    swallowAllTouches(dialog);
+    dialog->swallowEveryTouch();
     Frame frame;
 
     frame.dim = engine::ColorLayer::create({0, 0, 0, 255});
