@@ -1,7 +1,7 @@
 // Layer_GamePlay's overlays: the veil and picture layers, the hand-offs to the phone apps, the
 // dictionary unlock and the handlers of the stage's menu buttons.
 //
-// The phone apps, the chat notification, the timeline jump, the animations, the dictionary and
+// The chat app, the chat notification, the animations, the dictionary and
 // the backlog are separate screens; until they are part of the game these steps only clear what
 // they would replace (the veil, tag 104, and the app layer, tag 103), so the story passes them
 // by their conditions.
@@ -12,8 +12,21 @@
 #include "game/base/SoundController.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
+#include "game/gameplay/StepText.h"
+#include "game/phone/Layer_ListTwitterTweet.h"
 #include "game/screens/Layer_PauseGame.h"
 #include "game/state/GameController.h"
+
+namespace act = engine::act;
+
+namespace {
+
+// The timeline jump: the story shrinks, holds while the home screen shows, and grows back.
+constexpr double kJumpShrinkSeconds = 0.3;
+constexpr double kJumpHoldSeconds = 1.0;
+constexpr double kJumpGrowSeconds = 0.3;
+
+}  // namespace
 
 void Layer_GamePlay::removeMaskAndAppLayer() {
     removeChildByTag(kTagMask);
@@ -64,7 +77,30 @@ void Layer_GamePlay::goToTwitter(GameAction* step) {
     if (step == nullptr) return;
     const ActionId kind = step->getActionId();
     if (kind != ActionId::OpenTimelineWithSplash && kind != ActionId::OpenTimeline) return;
-    removeMaskAndAppLayer();
+    const TimelineRows rows = timelineRowsOf(step->getText());
+
+    // The story shrinks away, the timeline opens inside it, and it grows back; taps and further
+    // steps wait until it is whole again.
+    isChangingLayer = true;
+    // Scaled about the centre of the view, as an app closing and opening on a phone.
+    const engine::Vec2 corner = position();
+    setAnchorPoint({0.5f, 0.5f});
+    setPosition(corner.x + contentSize().width / 2, corner.y + contentSize().height / 2);
+    startAction(act::chain(
+        {act::scaleTo(kJumpShrinkSeconds, 0), act::delay(kJumpHoldSeconds),
+         act::call([this, kind, rows] {
+             removeMaskAndAppLayer();
+             auto* timeline = Layer_ListTwitterTweet::create(kind, rows.first, rows.last);
+             if (timeline == nullptr) return;
+             addChild(timeline, kZAppLayer, kTagAppLayer);
+             timeline->handleAnimateSplashScreen();
+         }),
+         act::scaleTo(kJumpGrowSeconds, 1), act::call([this, corner] {
+             setAnchorPoint({0, 0});
+             setPosition(corner);
+             if (parent() != nullptr) parent()->removeChildByTag(kTagHomeScreen);
+             isChangingLayer = false;
+         })}));
 }
 
 void Layer_GamePlay::displayGif(const std::string& /*name*/) {}
