@@ -51,6 +51,29 @@ engine::Label* makeLabel(const std::string& text, const char* font, float size,
     return label;
 }
 
+float right(const engine::Node* n) {
+    return n->position().x + halfW(n);
+}
+float left(const engine::Node* n) {
+    return n->position().x - halfW(n);
+}
+
+// Puts the handle 10 after the name, bottom-aligned with it. A handle too long for the room
+// before the day is cut to one line of that width (and hidden when there is no room), so the
+// two never overlap.
+void placeHandle(engine::Label& handle, const engine::Node& name, float dayLeft) {
+    const float from = right(&name) + 10;
+    const float room = dayLeft - 10 - from;
+    if (handle.contentSize().width > room) {
+        const float lineHeight = handle.contentSize().height;
+        handle.setWidthLimit(std::max(room, 1.0f));
+        handle.setHeightLimit(lineHeight);
+        handle.setVisible(room > 0);  // no room at all: the name reaches the day
+    }
+    handle.setPosition(from + halfW(&handle),
+                       name.position().y - halfH(&name) + halfH(&handle));
+}
+
 std::string counterText(const std::string& count) {
     return count.empty() ? "0" : count;
 }
@@ -192,10 +215,9 @@ engine::Panel* Layer_ListTwitterTweet::makePostItem(const TwitterData& post) con
     avatar->setPosition(halfW(avatar) + 20, itemHeight - halfH(avatar) - 20);
     const float right = avatar->position().x + halfW(avatar) + 20;  // left edge of the column
     name->setPosition(right + halfW(name), itemHeight - halfH(name) - 20);
-    handle->setPosition(name->position().x + halfW(name) + halfW(handle) + 10,
-                        name->position().y - halfH(name) + halfH(handle));
     mark->setPosition(w - halfW(mark) - 20, name->position().y);
     day->setPosition(mark->position().x - halfW(mark) - halfW(day) - 5, name->position().y);
+    placeHandle(*handle, *name, left(day));
     text->setPosition(right + halfW(text),
                       name->position().y - halfH(name) - halfH(text) - 10);
     float above = text->position().y - halfH(text);  // the bottom edge the counters hang from

@@ -15,8 +15,9 @@ namespace story_test {
 
 class PhoneAppTest : public StoryTest {
   protected:
-    static constexpr const char* kSheets[] = {"novel_fake_0001.plist", "novel_fake_0003.plist",
-                                              "novel_fake_0004.plist", "novel_story_0019.plist"};
+    static constexpr const char* kSheets[] = {"novel_fake_0001.plist", "novel_fake_0002.plist",
+                                              "novel_fake_0003.plist", "novel_fake_0004.plist",
+                                              "novel_story_0019.plist"};
 
     void SetUp() override {
         StoryTest::SetUp();
@@ -24,6 +25,7 @@ class PhoneAppTest : public StoryTest {
         auto& files = engine::ResourceFiles::instance();
         std::vector<std::string> paths = files.searchPaths();
         paths.insert(paths.begin(), tables_.path());
+        paths.push_back(kDemoPack + "/data");  // the demo's tables after the test's own
         files.setSearchPaths(paths);
         for (const char* sheet : kSheets) Utils::loadUpSpriteFrameCached(sheet);
         game().setUserName("アオイ");

@@ -255,6 +255,21 @@ TEST_F(Timeline, TheTitleEndsOnTheLastRowsAccountWithThePlayersName) {
     }
 }
 
+TEST_F(Timeline, ALongHandleIsCutBeforeTheDay) {
+    writePosts({"1,avatar_tw_fan,オカルト研究会,occult_club_of_the_old_school_building,本文,4月12日,,,,"});
+    Layer_ListTwitterTweet* timeline = open(ActionId::OpenTimeline, 1, 1);
+    engine::Node* post = item(timeline, 0);
+    engine::Label* name = labelIn(post, "オカルト研究会");
+    engine::Label* handle = labelIn(post, "@occult_club_of_the_old_school_building");
+    engine::Label* day = labelIn(post, "4月12日");
+    ASSERT_TRUE(name && handle && day);
+    EXPECT_TRUE(handle->isVisible());
+    EXPECT_FLOAT_EQ(left(handle), right(name) + 10);
+    EXPECT_FLOAT_EQ(right(handle), left(day) - 10);
+    EXPECT_FLOAT_EQ(bottom(handle), bottom(name));
+    EXPECT_EQ(handle->lineText(0).substr(0, 7), "@occult");
+}
+
 // Row numbers come from a story text: out-of-range, reversed and huge ranges read at most the
 // file's posts and one empty post, and never the header row (id "id" reads as 0).
 TEST_F(Timeline, RowRangesAreBoundedToTheFileAndOneEmptyPost) {
@@ -374,6 +389,94 @@ TEST_F(Timeline, TheSplashCoversForThreeSecondsAndSwallowsUntilItGoes) {
     EXPECT_EQ(gone.get(), nullptr);
     EXPECT_EQ(timeline->children().size(), before);
     EXPECT_FALSE(timeline->isSwallowingTouches());
+}
+
+// The jump from the story to the timeline through the home screen, as the story player runs it
+// for both kinds: the story shrinks over the home screen (the root scene's child 118), the
+// timeline opens at 1.3 s and the story is whole again at 1.6 s, when the home screen goes.
+// Taps do nothing meanwhile; afterwards kind 26 lets them through at once and kind 10 once its
+// splash has gone.
+class TimelineJump : public Timeline {
+  protected:
+    void advanceTo(double seconds) {
+        const int64_t target = start_ + static_cast<int64_t>(seconds * 60 + 0.5);
+        if (target > harness().frame()) harness().advanceFrames(target - harness().frame());
+    }
+    Layer_GamePlay* startJump(ActionId kind) {
+        writeScript("J", {{.action = static_cast<int>(kind), .condition = 1, .text = "tuitter_2_3"},
+                          {.action = 8, .condition = 1, .text = "次"}});
+        start_ = harness().frame();
+        return startStory("J", 1);
+    }
+    engine::Node* homeScreen() const { return root()->findChild(Layer_GamePlay::kTagHomeScreen); }
+
+    int64_t start_ = 0;
+};
+
+TEST_F(TimelineJump, TheStoryShrinksOverTheHomeScreenAndGrowsBackWithTheTimeline) {
+    Layer_GamePlay* play = startJump(ActionId::OpenTimeline);
+    EXPECT_TRUE(play->isChangingLayer);
+    engine::Node* home = homeScreen();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->typeName(), "Layer_SelectApp");
+    EXPECT_EQ(home->zOrder(), 1);
+    EXPECT_GT(home->scale(), 1.15f);
+
+    advanceTo(0.3);
+    EXPECT_FLOAT_EQ(play->scale(), 0);
+    EXPECT_LT(home->scale(), 1.2f);
+    advanceTo(0.5);
+    EXPECT_FLOAT_EQ(home->scale(), 1);
+    // The home screen is scaled about the middle of the view: it covers it again at scale 1.
+    const engine::Rect covered = home->boundingBox();
+    EXPECT_EQ(covered.origin, (engine::Vec2{0, 0}));
+    EXPECT_EQ(covered.size, home->contentSize());
+
+    advanceTo(0.8);
+    tapStory();
+    advanceTo(1.25);
+    EXPECT_EQ(play->findChild(Layer_GamePlay::kTagAppLayer), nullptr);
+    advanceTo(1.35);
+    auto* timeline =
+        dynamic_cast<Layer_ListTwitterTweet*>(play->findChild(Layer_GamePlay::kTagAppLayer));
+    ASSERT_NE(timeline, nullptr) << "the timeline opens after the story has shrunk and waited";
+    EXPECT_EQ(timeline->zOrder(), Layer_GamePlay::kZAppLayer);
+    EXPECT_EQ(timeline->kind(), ActionId::OpenTimeline);
+    EXPECT_EQ(listedIds(timeline), (std::vector<int>{2, 3}));
+    EXPECT_GT(play->scale(), 0);
+    EXPECT_LT(play->scale(), 1);
+    advanceTo(1.5);
+    tapStory();
+    EXPECT_EQ(homeScreen(), home);
+    EXPECT_TRUE(play->isChangingLayer);
+
+    advanceTo(1.65);
+    EXPECT_EQ(homeScreen(), nullptr) << "the home screen goes when the story is whole";
+    EXPECT_FALSE(play->isChangingLayer);
+    EXPECT_FLOAT_EQ(play->scale(), 1);
+    EXPECT_EQ(play->position(), (engine::Vec2{0, 0}));
+    EXPECT_EQ(play->anchorPoint(), (engine::Vec2{0, 0}));
+    EXPECT_EQ(storedStep(), 1) << "the taps during the jump did nothing";
+    tapStory();
+    EXPECT_EQ(storedStep(), 2) << "kind 26 lets taps through at once";
+}
+
+TEST_F(TimelineJump, AfterTheJumpTheSplashSwallowsTapsForItsThreeSeconds) {
+    Layer_GamePlay* play = startJump(ActionId::OpenTimelineWithSplash);
+    advanceTo(1.35);
+    auto* timeline =
+        dynamic_cast<Layer_ListTwitterTweet*>(play->findChild(Layer_GamePlay::kTagAppLayer));
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_TRUE(timeline->isSwallowingTouches());
+    advanceTo(3.0);
+    tapStory();
+    advanceTo(4.25);
+    tapStory();
+    EXPECT_EQ(storedStep(), 1) << "taps on the splash do not reach the story";
+    advanceTo(4.4);
+    EXPECT_FALSE(timeline->isSwallowingTouches());
+    tapStory();
+    EXPECT_EQ(storedStep(), 2);
 }
 
 }  // namespace
