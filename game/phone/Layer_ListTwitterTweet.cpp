@@ -262,9 +262,12 @@ void Layer_ListTwitterTweet::handleAnimateSplashScreen() {
     icon->setPosition(screenSize.width / 2, screenSize.height / 2);
     splash->addChild(icon);
     addChild(splash, kZSplash);
+    // The list hidden under the splash does not scroll until it shows.
+    listView_->setTouchEnabled(false);
     splash->startAction(act::chain({act::delay(kSplashSeconds), act::call([this, splash, icon] {
                                         icon->removeFromParent();
                                         splash->removeFromParent();
+                                        listView_->setTouchEnabled(true);
                                         stopSwallowing();
                                     })}));
 }

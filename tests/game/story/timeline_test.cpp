@@ -270,6 +270,25 @@ TEST_F(Timeline, ALongHandleIsCutBeforeTheDay) {
     EXPECT_EQ(handle->lineText(0).substr(0, 7), "@occult");
 }
 
+// The wheel scrolls the list once it shows; under the splash it stays at the top.
+TEST_F(Timeline, TheMouseWheelScrollsTheListOnceItShows) {
+    std::vector<std::string> rows;
+    for (int i = 1; i <= 12; ++i) rows.push_back(std::to_string(i) + ",,名前,handle,本文,4月1日,,,,");
+    writePosts(rows);
+    Layer_ListTwitterTweet* timeline = open(ActionId::OpenTimelineWithSplash, 1, 12);
+    timeline->handleAnimateSplashScreen();
+    engine::ListArea* list = timeline->listView();
+    ASSERT_GT(list->maxScrollOffset(), 300);
+    const engine::Vec2 over = list->toWorld({list->contentSize().width / 2, 200});
+    harness().turnWheel(over, -2);
+    advance(0.3);
+    EXPECT_EQ(list->scrollOffset(), 0) << "hidden under the splash";
+    advance(3.0);
+    harness().turnWheel(over, -2);
+    advance(0.3);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 2 * engine::ScrollArea::kWheelStep);
+}
+
 // Row numbers come from a story text: out-of-range, reversed and huge ranges read at most the
 // file's posts and one empty post, and never the header row (id "id" reads as 0).
 TEST_F(Timeline, RowRangesAreBoundedToTheFileAndOneEmptyPost) {
