@@ -2,7 +2,6 @@
 #include "game/phone/Layer_GoogleSearch.h"
 
 #include "engine/core/action.h"
-#include "engine/core/stage.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "game/base/PlayerName.h"
@@ -31,12 +30,7 @@ bool Layer_GoogleSearch::init(const std::string& query, const std::string& resul
 void Layer_GoogleSearch::constructLayout() {
     Layer_Base::constructLayout();
 
-    touchListener_ = engine::TouchHandler::create();
-    touchListener_->setSwallows(true);
-    touchListener_->began = [this](engine::Touch& t) { return onTouchBegan(t); };
-    touchListener_->moved = [this](engine::Touch& t) { onTouchMoved(t); };
-    touchListener_->ended = [this](engine::Touch& t) { onTouchEnded(t); };
-    engine::Stage::instance().touches().attach(touchListener_.get(), this);
+    touchListener_ = swallowEveryTouch();
 
     screenCover->setColor({255, 255, 255});
     screenCover->setVisible(true);
@@ -93,11 +87,3 @@ void Layer_GoogleSearch::startSearch() {
                                 if (touchListener_) touchListener_->setSwallows(false);
                             })}));
 }
-
-bool Layer_GoogleSearch::onTouchBegan(engine::Touch& /*touch*/) {
-    return true;
-}
-
-void Layer_GoogleSearch::onTouchMoved(engine::Touch& /*touch*/) {}
-
-void Layer_GoogleSearch::onTouchEnded(engine::Touch& /*touch*/) {}

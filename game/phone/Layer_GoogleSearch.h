@@ -45,10 +45,6 @@ class Layer_GoogleSearch : public Layer_Base {
 
     void constructLayout() override;
 
-    bool onTouchBegan(engine::Touch& touch);
-    void onTouchMoved(engine::Touch& touch);
-    void onTouchEnded(engine::Touch& touch);
-
     // Inspection.
     bool isSwallowingTouches() const { return touchListener_ && touchListener_->swallows(); }
     engine::Label* queryLabel() const { return queryLabel_; }

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/core/action.h"
-#include "engine/core/stage.h"
 #include "engine/render/color_layer.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
@@ -99,12 +98,7 @@ bool Layer_ListTwitterTweet::init(ActionId kind, int firstRow, int lastRow) {
     lastRow_ = lastRow;
     if (!Layer_Base::init()) return false;
 
-    touchListener_ = engine::TouchHandler::create();
-    touchListener_->setSwallows(true);
-    touchListener_->began = [this](engine::Touch& t) { return onTouchBegan(t); };
-    touchListener_->moved = [this](engine::Touch& t) { onTouchMoved(t); };
-    touchListener_->ended = [this](engine::Touch& t) { onTouchEnded(t); };
-    engine::Stage::instance().touches().attach(touchListener_.get(), this);
+    touchListener_ = swallowEveryTouch();
     return true;
 }
 
@@ -277,11 +271,3 @@ void Layer_ListTwitterTweet::stopSwallowing() {
 }
 
 void Layer_ListTwitterTweet::onClickBackMenu(engine::Node* /*sender*/) {}
-
-bool Layer_ListTwitterTweet::onTouchBegan(engine::Touch& /*touch*/) {
-    return true;
-}
-
-void Layer_ListTwitterTweet::onTouchMoved(engine::Touch& /*touch*/) {}
-
-void Layer_ListTwitterTweet::onTouchEnded(engine::Touch& /*touch*/) {}

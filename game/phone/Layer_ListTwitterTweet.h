@@ -63,10 +63,6 @@ class Layer_ListTwitterTweet : public Layer_Base {
     void showMessageList();
     void onClickBackMenu(engine::Node* sender);
 
-    bool onTouchBegan(engine::Touch& touch);
-    void onTouchMoved(engine::Touch& touch);
-    void onTouchEnded(engine::Touch& touch);
-
     // Inspection.
     ActionId kind() const { return kind_; }
     const std::vector<engine::Retained<TwitterData>>& posts() const { return posts_; }
