@@ -13,6 +13,7 @@
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
 #include "game/base/PlayerName.h"
+#include "game/state/GameController.h"
 #include "game/storydata/CsvParser.h"
 
 namespace act = engine::act;
@@ -160,25 +161,32 @@ void Layer_ListTwitterTweet::parseMessageData() {
 }
 
 void Layer_ListTwitterTweet::showMessageList() {
+    const std::string playerName = GameController::getInstance().getUserName();
+    std::vector<engine::Node*> items;
+    items.reserve(posts_.size());
     for (auto it = posts_.rbegin(); it != posts_.rend(); ++it) {
-        // The title follows the walk, so it ends on the account of the last row.
-        titleLabel_->setText(withPlayerName((*it)->getUserName()));
-        listView_->append(makePostItem(**it));
+        items.push_back(makePostItem(**it, playerName));
+    }
+    listView_->append(items);
+    // The title follows the walk, so it ends on the account of the last row.
+    if (!posts_.empty()) {
+        titleLabel_->setText(withPlayerName(posts_.front()->getUserName(), playerName));
     }
 }
 
-engine::Panel* Layer_ListTwitterTweet::makePostItem(const TwitterData& post) const {
+engine::Panel* Layer_ListTwitterTweet::makePostItem(const TwitterData& post,
+                                                    const std::string& playerName) const {
     const float w = screenSize.width;
     const std::string avatarName = post.getIconAvatar();
     engine::Sprite* avatar =
         spriteOrEmpty(avatarName.empty() ? std::string(kDefaultAvatarFrame) : avatarName + ".png");
     engine::Label* name =
-        makeLabel(withPlayerName(post.getUserName()), kBoldFont, kPostFontSize, kBlack);
+        makeLabel(withPlayerName(post.getUserName(), playerName), kBoldFont, kPostFontSize, kBlack);
     engine::Label* handle =
-        makeLabel("@" + withPlayerName(post.getUserNameId()), kRegularFont, kPostFontSize, kGrey);
+        makeLabel("@" + withPlayerName(post.getUserNameId(), playerName), kRegularFont, kPostFontSize, kGrey);
     engine::Label* day = makeLabel(post.getMessageDay(), kRegularFont, kPostFontSize, kGrey);
     const float textWidth = std::max(w - avatar->contentSize().width - 60, 1.0f);
-    engine::Label* text = makeLabel(withPlayerName(post.getMessageText()), kRegularFont,
+    engine::Label* text = makeLabel(withPlayerName(post.getMessageText(), playerName), kRegularFont,
                                     kPostFontSize, kBlack, textWidth);
     engine::Sprite* reply = spriteOrEmpty(kReplyFrame);
     engine::Sprite* retweet = spriteOrEmpty(kRetweetFrame);

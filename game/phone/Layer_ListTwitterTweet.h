@@ -14,6 +14,7 @@
 // empty post, so any range lists at most the file's posts and one empty post.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/counted.h"
@@ -75,7 +76,7 @@ class Layer_ListTwitterTweet : public Layer_Base {
   private:
     using Layer_Base::init;
 
-    engine::Panel* makePostItem(const TwitterData& post) const;
+    engine::Panel* makePostItem(const TwitterData& post, const std::string& playerName) const;
     void stopSwallowing();
 
     ActionId kind_ = ActionId::OpenTimeline;
