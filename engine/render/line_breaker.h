@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -31,6 +33,8 @@ std::vector<LineSpan> breakLines(const std::u32string& text, float maxWidth,
 
 // UTF-8 <-> UTF-32 (invalid bytes become U+FFFD).
 std::u32string decodeUtf8(const std::string& text);
+// The offset of the first byte that does not begin well-formed UTF-8; nullopt for valid text.
+std::optional<size_t> firstInvalidUtf8(std::string_view text);
 std::string encodeUtf8(const std::u32string& text);
 
 }  // namespace engine
