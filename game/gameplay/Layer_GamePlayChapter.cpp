@@ -234,6 +234,7 @@ void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
         return;
     }
 
+    beforeStepLeft();
     SoundController::getInstance().playPressButtonSound();
     removeChildByTag(kTagChoice);
     if (auto* mask = dynamic_cast<Layer_Mask*>(findChild(kTagMask)); mask && mask->textLabel())
