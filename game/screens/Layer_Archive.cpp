@@ -17,8 +17,8 @@
 namespace {
 
 constexpr float kMargin = 20;
-constexpr engine::Color4 kDotColor{255, 255, 255, 110};
-constexpr engine::Color3 kSelectedDotColor{201, 164, 92};
+constexpr engine::Color4 kDotColor{110, 114, 132, 255};
+constexpr engine::Color3 kSelectedDotColor{232, 196, 110};
 constexpr float kDotsBelowPlate = 34;
 
 float halfWidth(const engine::Node* n) {
@@ -97,6 +97,7 @@ void Layer_Archive::constructLayout() {
 
     // The dots sit just under the pages' title plate, clear of every page's chapter buttons.
     const float dotsY = Layout_Archive::titlePlateBottom(h) - kDotsBelowPlate;
+    pageView->setDotsVisible(true);
     pageView->setDotColor(kDotColor);
     pageView->setSelectedDotColor(kSelectedDotColor);
     pageView->setDotsOffset({0, dotsY - h * 0.1f});  // from the dots' own place

@@ -103,9 +103,9 @@ TEST_F(ArchiveTest, LaysOutTheHeaderPagesAndPageButtons) {
 // The title plate 40 under the header icon's height; the strips and chapters by page.
 TEST_F(ArchiveTest, StandsTheChaptersOnTheirStrips) {
     Layer_Archive* archive = openArchive();
-    ASSERT_EQ(frameSize("btn_main_01.png"), engine::Size(160, 220));
+    ASSERT_EQ(frameSize("btn_main_01.png"), engine::Size(182, 220));
     ASSERT_EQ(frameSize("bg_front.png"), engine::Size(690, 36));
-    const float bw = 160, bh = 220, w = 690;
+    const float bw = 182, bh = 220, w = 690;
 
     Layout_Archive* main = page(archive, 0);
     const engine::Node* plate = main->titleLabel->parent();
