@@ -95,6 +95,16 @@ engine::ImageButton* Layout_Archive::addChapterButton(const char* stem, int chap
     return button;
 }
 
+// The places of a row of four chapters on a page of width w, for a button of width bw.
+std::array<std::function<float(float)>, 4> Layout_Archive::rowOfFour(float w) {
+    return {
+        [](float bw) { return bw / 2 - 10; },
+        [w](float bw) { return w / 2 - bw / 2 - 10; },
+        [w](float bw) { return w / 2 + bw / 2 - 30; },
+        [w](float bw) { return w - bw / 2 - 30; },
+    };
+}
+
 engine::Sprite* Layout_Archive::addStrip(float bottom) {
     engine::Sprite* strip = spriteOrEmpty(kStripFrame);
     strip->setPosition(screenSize.width / 2, bottom + strip->contentSize().height / 2);

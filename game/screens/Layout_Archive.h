@@ -8,6 +8,7 @@
 // scene id of each chapter and whether a chapter may start.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -61,6 +62,9 @@ class Layout_Archive : public Layout_Base {
     // centre at x(bw) for its width bw and its bottom edge at `bottom`.
     engine::ImageButton* addChapterButton(const char* stem, int chapter,
                                           const std::function<float(float bw)>& x, float bottom);
+    // The x of each chapter in a row of four (main story, Yuri's upper row), for a page of width
+    // w and a button of width bw.
+    static std::array<std::function<float(float bw)>, 4> rowOfFour(float w);
     // A strip centred horizontally, its bottom edge at `bottom`.
     engine::Sprite* addStrip(float bottom);
     // The top edge of a strip, where the buttons standing on it rest.

@@ -25,12 +25,7 @@ void Layout_ArchiveMain::constructLayout() {
     engine::Sprite* middle = addStrip(topOf(bottom) + h9 - 60);
     engine::Sprite* top = addStrip(topOf(middle) + h5);
 
-    const std::function<float(float)> row[4] = {
-        [](float bw) { return bw / 2 - 10; },
-        [w](float bw) { return w / 2 - bw / 2 - 10; },
-        [w](float bw) { return w / 2 + bw / 2 - 30; },
-        [w](float bw) { return w - bw / 2 - 30; },
-    };
+    const auto row = rowOfFour(w);
     for (int i = 0; i < 4; ++i) addChapterButton(kButtonStem, 1 + i, row[i], topOf(top));
     for (int i = 0; i < 4; ++i) addChapterButton(kButtonStem, 5 + i, row[i], topOf(middle));
     addChapterButton(kButtonStem, 9, row[1], bottom->position().y);
@@ -62,12 +57,7 @@ void Layout_ArchiveYuri::constructLayout() {
     engine::Sprite* lower = addStrip(2 * banner + 50);
     engine::Sprite* upper = addStrip(topOf(lower) + h5);
 
-    const std::function<float(float)> upperRow[4] = {
-        [](float bw) { return bw / 2 - 10; },
-        [w](float bw) { return w / 2 - bw / 2 - 10; },
-        [w](float bw) { return w / 2 + bw / 2 - 30; },
-        [w](float bw) { return w - bw / 2 - 30; },
-    };
+    const auto upperRow = rowOfFour(w);
     const std::function<float(float)> lowerRow[3] = {
         [w](float bw) { return w / 2 - bw; },
         [w](float) { return w / 2; },
