@@ -2,6 +2,7 @@
 #include "game/phone/Layer_ListTwitterTweet.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/action.h"
 #include "engine/render/color_layer.h"
@@ -149,7 +150,7 @@ void Layer_ListTwitterTweet::parseMessageData() {
     CsvParser parser(",");
     parser.openFile(TwitterData::kFileName, "\n");
     const int dataRows =
-        parser.rowCount() > 1 ? static_cast<int>(std::min<size_t>(parser.rowCount() - 1, INT32_MAX))
+        parser.rowCount() > 1 ? static_cast<int>(std::min<size_t>(parser.rowCount() - 1, INT_MAX))
                               : 0;
     const RowRange rows = boundedRows(firstRow_, lastRow_, dataRows);
     posts_.reserve(static_cast<size_t>(rows.last - rows.first) + 1);
