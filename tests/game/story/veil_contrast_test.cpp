@@ -84,7 +84,8 @@ class VeilContrast : public VeilTest {
         Utils::loadUpSpriteFrameCached(background.sheet + ".plist");
         engine::Node* play = engine::Node::create();
         story()->addChild(play);
-        Layer_Mask* veil = Layer_Mask::create("時計塔の鐘が、十年ぶりに鳴った。", kind, "", nullptr);
+        Layer_Mask* veil =
+            Layer_Mask::create("時計塔の鐘が、十年ぶりに鳴った。", kind, "", nullptr);
         engine::Sprite* stage = engine::Sprite::create(background.frame);
         EXPECT_NE(veil, nullptr);
         EXPECT_NE(stage, nullptr) << background.frame;
@@ -104,10 +105,9 @@ class VeilContrast : public VeilTest {
         EXPECT_TRUE(harness().capture(shot));
         play->removeFromParent();
         Utils::removeSpriteFrameCached(background.sheet + ".plist");
-        return letterContrast(shot, {static_cast<int>(box.minX()),
-                                     static_cast<int>(height - box.maxY()),
-                                     static_cast<int>(box.size.width),
-                                     static_cast<int>(box.size.height)});
+        return letterContrast(
+            shot, {static_cast<int>(box.minX()), static_cast<int>(height - box.maxY()),
+                   static_cast<int>(box.size.width), static_cast<int>(box.size.height)});
     }
 };
 
@@ -116,12 +116,11 @@ TEST_F(VeilContrast, TextStandsOutOnEveryVeilOverEveryStoryBackground) {
     ASSERT_GE(backgrounds.size(), 10u) << "no story backgrounds read from " << kRecipe;
     // Opaque veils hide the background: one is enough. See-through ones go over every one.
     const std::vector<ActionId> opaque = {
-        ActionId::MaskNarration,      ActionId::MaskNarrationPink, ActionId::MaskNarrationOrange,
-        ActionId::MaskNarrationBlue,  ActionId::MaskNarrationGreen,
-        ActionId::MaskNarrationPurple};
-    const std::vector<ActionId> seeThrough = {
-        ActionId::MaskText,      ActionId::MaskTextPink,  ActionId::MaskTextOrange,
-        ActionId::MaskTextBlue,  ActionId::MaskTextGreen, ActionId::MaskTextPurple};
+        ActionId::MaskNarration,     ActionId::MaskNarrationPink,  ActionId::MaskNarrationOrange,
+        ActionId::MaskNarrationBlue, ActionId::MaskNarrationGreen, ActionId::MaskNarrationPurple};
+    const std::vector<ActionId> seeThrough = {ActionId::MaskText,       ActionId::MaskTextPink,
+                                              ActionId::MaskTextOrange, ActionId::MaskTextBlue,
+                                              ActionId::MaskTextGreen,  ActionId::MaskTextPurple};
     double lowest = 100;
     for (ActionId kind : opaque) {
         SCOPED_TRACE(static_cast<int>(kind));
