@@ -8,10 +8,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/geometry.h"
 
 namespace engine {
+
+// The owner of a picture's pixels that may not hold them all the time: it decodes them when a
+// canvas needs them, and may drop its own copy once a canvas keeps one.
+class PixelOwner {
+  public:
+    virtual ~PixelOwner() = default;
+    // The pixels of the current version, decoded now when they are not at hand; null when they
+    // cannot be had.
+    virtual const uint8_t* pixelsForUpload() = 0;
+    // A canvas has taken its own copy of `version` and keeps it while this owner lives.
+    virtual void keptByCanvas(uint64_t version) = 0;
+};
 
 // RGBA8 pixels, rows top to bottom, straight (not premultiplied) alpha.
 struct PixelSource {
@@ -19,7 +32,11 @@ struct PixelSource {
     uint64_t version = 0;  // raised whenever the pixels change
     int width = 0;
     int height = 0;
-    const uint8_t* rgba = nullptr;  // width * height * 4 bytes
+    const uint8_t* rgba = nullptr;  // width * height * 4 bytes; null when only the owner has them
+    // Set for pictures whose pixels come and go (decoded pictures of files): a canvas that keeps
+    // its uploads tells the owner so, asks it for the pixels when rgba is null, and keeps the
+    // upload exactly as long as the owner lives.
+    std::weak_ptr<PixelOwner> owner = {};
 };
 
 // One textured (or plain) quadrilateral. Corners go round: bottom-left, bottom-right, top-right,

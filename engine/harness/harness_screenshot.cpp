@@ -12,6 +12,7 @@ bool Harness::screenshot(const std::string& path) {
     const int height = static_cast<int>(options_.viewPixels.height);
     auto canvas = OffscreenCanvas::create(width, height, Stage::instance().designSize());
     if (!canvas) return false;
+    canvas->setKeepsUploadsForOwners(false);  // this canvas goes with the one picture
     canvas->beginFrame({0, 0, 0, 255});
     if (Node* root = scene()) root->visit(*canvas, DrawContext{});
     canvas->endFrame();

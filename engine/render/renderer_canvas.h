@@ -1,6 +1,8 @@
 // RendererCanvas: the Canvas over an SDL_Renderer. Quads become SDL_RenderGeometry calls, clip
 // rectangles become the renderer's clip rectangle, and pictures are uploaded to SDL textures once
-// per PixelSource id (again when the version changes; dropped after a while unused). Normal and
+// per PixelSource id (again when the version changes). An upload of a picture with an owner is
+// kept while the owner lives, and the owner is told so that it may drop its own copy; other
+// uploads are dropped after a while unused. Normal and
 // additive batches use SDL's blend and add modes; a premultiplied batch is drawn in two passes
 // that every SDL renderer (the software one too) can do: the quads' alpha darkens the target,
 // then their colour is added at full strength.
@@ -12,6 +14,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +46,10 @@ class RendererCanvas : public Canvas {
     Rect visibleArea() const override;
 
     size_t uploadedTextureCount() const { return textures_.size(); }
+    // Whether owners may drop their copies once this canvas has uploaded them (the default). A
+    // canvas made for one picture and thrown away should say no, or every owner would decode
+    // again for the next one.
+    void setKeepsUploadsForOwners(bool keeps) { keepsForOwners_ = keeps; }
     uint64_t framesDrawn() const { return frame_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -57,6 +64,8 @@ class RendererCanvas : public Canvas {
         uint64_t version = 0;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
+        bool owned = false;
+        std::weak_ptr<PixelOwner> owner;  // kept while it lives, when owned
     };
     // How one pass turns a quad's colour into what SDL draws.
     enum class Pass { AsGiven, AlphaOnly, ColourOnly };
@@ -75,6 +84,7 @@ class RendererCanvas : public Canvas {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     uint64_t frame_ = 0;
+    bool keepsForOwners_ = true;
 };
 
 }  // namespace engine

@@ -63,8 +63,10 @@ std::optional<PictureSize> probeJpeg(std::string_view bytes) {
     return std::nullopt;
 }
 
+}  // namespace
+
 // Checks the declared size against the side limit and the pixel budget.
-bool withinLimits(PictureSize size, std::string* error) {
+bool pictureSizeAllowed(PictureSize size, std::string* error) {
     std::string declared = std::to_string(size.width) + "x" + std::to_string(size.height);
     if (size.width <= 0 || size.height <= 0) {
         setError(error, "declares an empty picture (" + declared + ")");
@@ -83,8 +85,6 @@ bool withinLimits(PictureSize size, std::string* error) {
     }
     return true;
 }
-
-}  // namespace
 
 std::optional<PictureSize> probePictureSize(std::string_view bytes, std::string* error) {
     std::optional<PictureSize> size;
@@ -118,7 +118,7 @@ std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
         return std::nullopt;
     }
     auto declared = probePictureSize(bytes, error);
-    if (!declared || !withinLimits(*declared, error)) return std::nullopt;
+    if (!declared || !pictureSizeAllowed(*declared, error)) return std::nullopt;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded) {
