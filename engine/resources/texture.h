@@ -52,6 +52,8 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     // The pixels are decoded (at hand or kept by a canvas), or being decoded.
     bool isDecodedOrOnItsWay() const { return state_ != State::Deferred; }
     bool hasPixelsAtHand() const { return state_ == State::AtHand; }
+    // The pool has decoded the pixels and they wait to be picked up.
+    bool decodeFinished() const { return job_ && job_->finished(); }
 
     // Swaps the pixels (for instance after a reload) and raises the version.
     void replaceImage(Image image);
