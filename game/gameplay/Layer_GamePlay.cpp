@@ -72,6 +72,7 @@ void Layer_GamePlay::parseGameActionsData() {
         nextAction->setConditionId(kConditionTap);
         nextAction->setActionId(ActionId::EndOfScene);
     }
+    prefetchNextStepPictures();
 }
 
 // --- showing ---------------------------------------------------------------------------------
