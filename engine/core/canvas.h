@@ -22,8 +22,12 @@ class PixelOwner {
     // The pixels of the current version, decoded now when they are not at hand; null when they
     // cannot be had.
     virtual const uint8_t* pixelsForUpload() = 0;
-    // A canvas has taken its own copy of `version` and keeps it while this owner lives.
+    // A canvas has taken its own copy of `version`.
     virtual void keptByCanvas(uint64_t version) = 0;
+    // That canvas has let its copy go (unused a while, or the canvas itself went).
+    virtual void droppedByCanvas(uint64_t version) = 0;
+    // True while a canvas should keep its copy however long it goes unused.
+    virtual bool holdsUploads() const { return false; }
 };
 
 // RGBA8 pixels, rows top to bottom, straight (not premultiplied) alpha.
@@ -34,8 +38,8 @@ struct PixelSource {
     int height = 0;
     const uint8_t* rgba = nullptr;  // width * height * 4 bytes; null when only the owner has them
     // Set for pictures whose pixels come and go (decoded pictures of files): a canvas that keeps
-    // its uploads tells the owner so, asks it for the pixels when rgba is null, and keeps the
-    // upload exactly as long as the owner lives.
+    // its uploads tells the owner when it takes and when it lets go of a copy, and asks the owner
+    // for the pixels when rgba is null.
     std::weak_ptr<PixelOwner> owner = {};
 };
 

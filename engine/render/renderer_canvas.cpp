@@ -32,9 +32,21 @@ RendererCanvas::~RendererCanvas() {
     releaseTextures();
 }
 
+size_t RendererCanvas::uploadedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [id, up] : textures_) bytes += static_cast<size_t>(up.width) * up.height * 4;
+    return bytes;
+}
+
 void RendererCanvas::releaseTextures() {
-    for (auto& [id, up] : textures_) SDL_DestroyTexture(up.texture);
+    for (auto& [id, up] : textures_) release(up);
     textures_.clear();
+}
+
+void RendererCanvas::release(Uploaded& up) {
+    SDL_DestroyTexture(up.texture);
+    if (!up.owned || !keepsForOwners_) return;
+    if (auto owner = up.owner.lock()) owner->droppedByCanvas(up.version);
 }
 
 void RendererCanvas::setViewport(SDL_Rect pixels, Size design) {
@@ -80,11 +92,14 @@ void RendererCanvas::endFrame() {
 
 void RendererCanvas::evictUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        const Uploaded& up = it->second;
-        const bool gone =
-            up.owned ? up.owner.expired() : frame_ - up.lastUsed > kUnusedFramesBeforeEviction;
+        Uploaded& up = it->second;
+        bool gone = up.owned && up.owner.expired();
+        if (!gone && frame_ - up.lastUsed > kUnusedFramesBeforeEviction) {
+            auto owner = up.owned ? up.owner.lock() : nullptr;
+            gone = !owner || !owner->holdsUploads();
+        }
         if (gone) {
-            SDL_DestroyTexture(up.texture);
+            release(up);
             it = textures_.erase(it);
         } else {
             ++it;

@@ -1,8 +1,8 @@
 // RendererCanvas: the Canvas over an SDL_Renderer. Quads become SDL_RenderGeometry calls, clip
 // rectangles become the renderer's clip rectangle, and pictures are uploaded to SDL textures once
-// per PixelSource id (again when the version changes). An upload of a picture with an owner is
-// kept while the owner lives, and the owner is told so that it may drop its own copy; other
-// uploads are dropped after a while unused. Normal and
+// per PixelSource id (again when the version changes; dropped after a while unused, at once when
+// its owner is gone). The owner of a picture is told when the canvas takes and lets go of its
+// copy, so that it need not keep one of its own meanwhile. Normal and
 // additive batches use SDL's blend and add modes; a premultiplied batch is drawn in two passes
 // that every SDL renderer (the software one too) can do: the quads' alpha darkens the target,
 // then their colour is added at full strength.
@@ -46,6 +46,7 @@ class RendererCanvas : public Canvas {
     Rect visibleArea() const override;
 
     size_t uploadedTextureCount() const { return textures_.size(); }
+    size_t uploadedBytes() const;  // width x height x 4 of every upload
     // Whether owners may drop their copies once this canvas has uploaded them (the default). A
     // canvas made for one picture and thrown away should say no, or every owner would decode
     // again for the next one.
@@ -65,7 +66,7 @@ class RendererCanvas : public Canvas {
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
         bool owned = false;
-        std::weak_ptr<PixelOwner> owner;  // kept while it lives, when owned
+        std::weak_ptr<PixelOwner> owner;  // told when the copy goes, when owned
     };
     // How one pass turns a quad's colour into what SDL draws.
     enum class Pass { AsGiven, AlphaOnly, ColourOnly };
@@ -75,6 +76,7 @@ class RendererCanvas : public Canvas {
     void flushGeometry(SDL_Texture* texture);
     void applyClip();
     void evictUnused();
+    void release(Uploaded& up);
 
     SDL_Renderer* renderer_;
     SDL_Rect viewport_{0, 0, 1, 1};

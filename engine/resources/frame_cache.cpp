@@ -211,11 +211,13 @@ void FrameCache::keep(ReadSheet read) {
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
         if (it->file == read.file) {
             keptBytes_ -= it->bytes;
+            if (it->texture) it->texture->setKeptAside(false);
             kept_.erase(it);
             break;
         }
     }
     keptBytes_ += read.bytes;
+    if (read.texture) read.texture->setKeptAside(true);
     kept_.push_front(std::move(read));
     trimKept();
 }
@@ -223,6 +225,7 @@ void FrameCache::keep(ReadSheet read) {
 void FrameCache::trimKept() {
     while (!kept_.empty() && (keptBytes_ > keptBudget_ || kept_.size() > kMaxKeptSheets)) {
         keptBytes_ -= kept_.back().bytes;
+        if (kept_.back().texture) kept_.back().texture->setKeptAside(false);
         kept_.pop_back();
     }
 }
@@ -233,6 +236,7 @@ std::optional<FrameCache::ReadSheet> FrameCache::takeKept(const std::string& fil
         ReadSheet read = std::move(*it);
         keptBytes_ -= read.bytes;
         kept_.erase(it);
+        if (read.texture) read.texture->setKeptAside(false);
         // The same file as when it was read: the search paths may have changed, or the file.
         auto path = ResourceFiles::instance().resolve(file);
         if (!path || *path != read.path || fileStamp(*path) != read.stamp) return std::nullopt;
@@ -303,6 +307,8 @@ void FrameCache::addFrame(std::shared_ptr<SpriteFrame> frame) {
 }
 
 void FrameCache::clear() {
+    for (ReadSheet& read : kept_)
+        if (read.texture) read.texture->setKeptAside(false);
     frames_.clear();
     sheets_.clear();
     textures_.clear();

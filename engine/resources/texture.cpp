@@ -98,6 +98,10 @@ const uint8_t* Texture::pixelsForUpload() {
     return image_.data();
 }
 
+void Texture::droppedByCanvas(uint64_t version) {
+    if (version == version_ && state_ == State::KeptByCanvas) state_ = State::Deferred;
+}
+
 void Texture::keptByCanvas(uint64_t version) {
     // Only pixels that can be decoded from their file again are dropped.
     if (version != version_ || path_.empty() || state_ != State::AtHand) return;

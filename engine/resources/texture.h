@@ -6,7 +6,8 @@
 // its pixels are decoded later, by the decode pool ahead of need (prefetch) or on the spot when
 // they are first asked for, so nothing ever draws a missing picture. Once a canvas that keeps its
 // own copy has uploaded the pixels, a file's texture drops its CPU copy (it can decode the file
-// again should another canvas or a reader of image() need them).
+// again should another canvas or a reader of image() need them); when that canvas lets its copy
+// go (the picture unused a while) the texture is deferred again, ready to be prefetched.
 //
 // A texture is used on the game's thread only; the decode pool works on its own copy of the job.
 #pragma once
@@ -63,6 +64,11 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
 
     const uint8_t* pixelsForUpload() override;
     void keptByCanvas(uint64_t version) override;
+    void droppedByCanvas(uint64_t version) override;
+    bool holdsUploads() const override { return keptAside_; }
+    // Set while the texture's sheet is kept aside for a later load: canvases then keep their
+    // copies however long they go unused.
+    void setKeptAside(bool kept) { keptAside_ = kept; }
 
   private:
     enum class State {
@@ -82,6 +88,7 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     mutable Image image_;
     mutable State state_ = State::AtHand;
     mutable std::shared_ptr<DecodePool::Job> job_;
+    bool keptAside_ = false;
 };
 
 }  // namespace engine

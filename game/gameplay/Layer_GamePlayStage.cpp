@@ -71,6 +71,12 @@ void Layer_GamePlay::removeSpriteFrameCached() {
 
 namespace {
 
+// The stage's own pictures: the text box, its tap indicator, the menu and dictionary buttons.
+std::vector<std::string> stagePictures() {
+    return {"bg_textbox.png", "icon_textbox.png", "bg_btn_pause.png",       "icon_sub_stop.png",
+            "bg_btn_log.png", "icon_sub_log.png", "img_info_dictionary.png"};
+}
+
 // The pictures a step draws from its own fields: its background (or picture) and silhouettes.
 void addStepPictures(const GameAction& step, std::vector<std::string>& names) {
     if (!step.getImageId().empty()) names.push_back(step.getImageId() + ".png");
@@ -83,9 +89,7 @@ void addStepPictures(const GameAction& step, std::vector<std::string>& names) {
 void Layer_GamePlay::prefetchStoryPictures() {
     auto& game = GameController::getInstance();
     const std::string scene = game.getCurrentGameScene();
-    std::vector<std::string> names = {
-        "bg_textbox.png", "icon_textbox.png", "bg_btn_pause.png",       "icon_sub_stop.png",
-        "bg_btn_log.png", "icon_sub_log.png", "img_info_dictionary.png"};
+    std::vector<std::string> names = stagePictures();
     if (auto script = SceneScriptCache::instance().open(scene)) {
         // The step on screen when the player opens (the first one after the title card of a
         // new scene) and the one after it.
@@ -101,7 +105,9 @@ void Layer_GamePlay::prefetchStoryPictures() {
 
 void Layer_GamePlay::prefetchNextStepPictures() {
     if (!nextAction) return;
-    std::vector<std::string> names;
+    // The stage's pictures too: a renderer lets go of pictures unused a while (a long run of
+    // veils hides the text box), and they would otherwise be decoded on the spot.
+    std::vector<std::string> names = stagePictures();
     addStepPictures(*nextAction, names);
     engine::FrameCache::instance().prefetchFrames(names);
 }
