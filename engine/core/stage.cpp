@@ -191,7 +191,8 @@ void Stage::handleInput() {
                 if (focus_) focus_->keyPressed(in.key);
                 break;
             case Input::Kind::Wheel:
-                touches_.wheelTurned(viewToDesign(in.pixel), in.notches);
+                if (!touches_.wheelTurned(viewToDesign(in.pixel), in.notches) && unusedWheel_)
+                    unusedWheel_(viewToDesign(in.pixel), in.notches);
                 break;
         }
     }
