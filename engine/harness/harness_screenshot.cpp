@@ -1,5 +1,6 @@
 // Harness::screenshot: draws the running scene into an offscreen canvas of the view's pixel size
-// (design space mapped by exact fit) and writes it as a PNG. Time does not advance.
+// (design space mapped by exact fit), with the stage's overlays over it, and writes it as a PNG.
+// Time does not advance.
 #include <cstdio>
 
 #include "engine/harness/harness.h"
@@ -14,6 +15,7 @@ bool Harness::screenshot(const std::string& path) {
     if (!canvas) return false;
     canvas->beginFrame({0, 0, 0, 255});
     if (Node* root = scene()) root->visit(*canvas, DrawContext{});
+    Stage::instance().drawOverlays(*canvas);
     canvas->endFrame();
     return canvas->savePng(path);
 }
