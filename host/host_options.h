@@ -16,6 +16,7 @@ struct HostOptions {
     std::string contentDir;                // --content DIR
     std::string dataDir;                   // --data-dir DIR
     std::optional<float> density;          // --density N
+    std::string ads = "fill";              // --ads fill|none|slow: the house ads' network
 };
 
 struct HostOptionsResult {

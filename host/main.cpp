@@ -1,6 +1,6 @@
 // The desktop program: plays the host application's role for the game module. It reads the
 // command line, points the resources and the store at their folders, installs the desktop host
-// bridge, and runs the start scene headless or in a window.
+// bridge and the house ads, and runs the start scene headless or in a window.
 #include <sys/stat.h>
 
 #include <fstream>
@@ -14,6 +14,7 @@
 #include "game/platform/DesktopHostBridge.h"
 #include "host/host_options.h"
 #include "host/host_run.h"
+#include "host/house_ads.h"
 #include "host/start_scene.h"
 
 namespace {
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
             std::cerr << program << ": cannot read the scenario " << options.scenarioFile << "\n";
             return kExitUsage;
         }
-        scenario = engine::parseScenario(*text);
+        scenario = engine::parseScenario(*text, houseAdSteps());
         if (scenario.error) {
             std::cerr << program << ": " << options.scenarioFile << ": "
                       << scenario.error->describe() << "\n";
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
         std::cerr << program << ": --data-dir: progress will not be kept after this session\n";
     }
     installHostBridge(options);
+    installHouseAds(options);
 
     // Headless runs show no message box, open no link and play no sound.
     engine::Device::instance().setHeadless(options.headless);
