@@ -37,7 +37,7 @@ class AdsTest : public ScreensTest {
         scene_ = nullptr;
         ScreensTest::TearDown();
         AdClient::install(std::make_unique<NullAdClient>());
-        engine::AudioPlayer::instance().resumeAllEffects();
+        interstitial_sound::resumeAfterInterstitial();
     }
     // The root scene with its BackgroundLayer (the listener), its first screen taken away, and
     // the launch's calls to the client.
