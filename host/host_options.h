@@ -17,6 +17,10 @@ struct HostOptions {
     std::string dataDir;                   // --data-dir DIR
     std::optional<float> density;          // --density N
     std::string ads = "fill";              // --ads fill|none|slow: the house ads' network
+    std::string tourFile;                  // --tour FILE.png: the contact sheet of the tour
+    std::string storyboardScene;           // --storyboard SCENE
+    int choose = 1;                        // --choose 1|2: the option a storyboard takes
+    std::string outFile;                   // --out FILE.png: the storyboard's sheet
 };
 
 struct HostOptionsResult {

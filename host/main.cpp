@@ -16,6 +16,8 @@
 #include "host/host_run.h"
 #include "host/house_ads.h"
 #include "host/start_scene.h"
+#include "host/storyboard.h"
+#include "host/tour.h"
 
 namespace {
 
@@ -85,16 +87,25 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty() &&
         !engine::PersistentStore::instance().openInFolder(options.dataDir)) {
-        // The store has said why on stderr; the session goes on with its entries in memory.
-        std::cerr << program << ": --data-dir: progress will not be kept after this session\n";
+        // The store has said why on stderr; the session goes on with its entries in memory and
+        // the store saves them as soon as the folder takes writes again.
+        std::cerr << program
+                  << ": --data-dir: progress is kept in memory until the folder can be written\n";
     }
     installHostBridge(options);
-    installHouseAds(options);
+    // The tour and the storyboard read on through every chapter: no interstitial may stop them.
+    const bool picturesOnly = !options.tourFile.empty() || !options.storyboardScene.empty();
+    if (!picturesOnly) installHouseAds(options);
 
     // Headless runs show no message box, open no link and play no sound.
     engine::Device::instance().setHeadless(options.headless);
     if (options.headless) engine::AudioPlayer::instance().start(engine::AudioBackendKind::Silent);
 
+    if (picturesOnly) {
+        const int code = options.tourFile.empty() ? runStoryboard(options) : runTour(options);
+        engine::AudioPlayer::instance().shutdown();
+        return code;
+    }
     const std::vector<engine::ScenarioStep>* steps =
         options.scenarioFile.empty() ? nullptr : &scenario.steps;
     const int code = options.headless ? runHeadless(options, steps) : runWindow(options, steps);
