@@ -152,6 +152,12 @@ void Stage::queueKey(Key key) {
     queue_.push_back({Input::Kind::KeyPress, 0, {}, {}, key});
 }
 
+void Stage::queueWheel(Vec2 pixel, float notches) {
+    Input in{Input::Kind::Wheel, 0, pixel, {}, {}};
+    in.notches = notches;
+    queue_.push_back(in);
+}
+
 void Stage::setTextFocus(TextInputSink* sink) {
     focus_ = sink;
 }
@@ -183,6 +189,9 @@ void Stage::handleInput() {
                 break;
             case Input::Kind::KeyPress:
                 if (focus_) focus_->keyPressed(in.key);
+                break;
+            case Input::Kind::Wheel:
+                touches_.wheelTurned(viewToDesign(in.pixel), in.notches);
                 break;
         }
     }

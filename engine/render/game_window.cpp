@@ -172,6 +172,17 @@ bool GameWindow::handleEvent(const SDL_Event& e) {
             mouseDown_ = false;
             stage.queueTouchUp(0, windowToView(e.button.x, e.button.y));
             return true;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+            float notches = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            bool inside = false;
+            const Vec2 at = windowToView(x, y, &inside);
+            if (inside && notches != 0) stage.queueWheel(at, notches);
+            return true;
+        }
         default:
             return false;
     }
