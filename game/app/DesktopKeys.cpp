@@ -172,6 +172,9 @@ engine::Node* highlightedChoice() {
 }
 
 bool run(Command command, int digit) {
+    // An overlay holding the stage (an advertisement over the game) takes the fingers: no key
+    // stands for a button of its own.
+    if (engine::Stage::instance().isHeld()) return false;
     switch (command) {
         case Command::ReadOn:
             return queueStoryTapFromKeyboard();

@@ -27,7 +27,8 @@ enum class Command {
 };
 
 // Carries the command out; `digit` (0-9) is for Command::Digit. Returns whether a tap was
-// queued (for the next frame) or a highlight changed; false when the key is refused.
+// queued (for the next frame) or a highlight changed; false when the key is refused (also
+// while an overlay holds the stage).
 bool run(Command command, int digit = 0);
 
 // H: hides the story's text box, name plate, tap mark and buttons while the story itself is the
