@@ -145,6 +145,11 @@ void Stage::queueTouchUp(int id, Vec2 pixel) {
 void Stage::queueTouchCancel(int id) {
     queue_.push_back({Input::Kind::Cancel, id, {}, {}, {}});
 }
+void Stage::queueWheel(Vec2 pixel, float notches) {
+    Input in{Input::Kind::Wheel, 0, pixel, {}, {}};
+    in.notches = notches;
+    queue_.push_back(std::move(in));
+}
 void Stage::queueText(const std::string& utf8) {
     queue_.push_back({Input::Kind::Text, 0, {}, utf8, {}});
 }
@@ -183,6 +188,9 @@ void Stage::handleInput() {
                 break;
             case Input::Kind::KeyPress:
                 if (focus_) focus_->keyPressed(in.key);
+                break;
+            case Input::Kind::Wheel:
+                touches_.wheelTurned(viewToDesign(in.pixel), in.notches);
                 break;
         }
     }

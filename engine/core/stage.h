@@ -73,6 +73,8 @@ class Stage {
     void queueTouchMove(int id, Vec2 pixel);
     void queueTouchUp(int id, Vec2 pixel);
     void queueTouchCancel(int id);
+    // A mouse-wheel turn at the pointer, in notches (positive: away from the player).
+    void queueWheel(Vec2 pixel, float notches);
     void queueText(const std::string& utf8);
     void queueKey(Key key);
     void setTextFocus(TextInputSink* sink);  // null: typed input is dropped
@@ -91,11 +93,12 @@ class Stage {
   private:
     Stage();
     struct Input {
-        enum class Kind { Down, Move, Up, Cancel, Text, KeyPress } kind;
+        enum class Kind { Down, Move, Up, Cancel, Text, KeyPress, Wheel } kind;
         int id = 0;
         Vec2 pixel;
         std::string text;
         Key key = Key::Enter;
+        float notches = 0;
     };
     void handleInput();
     void render();

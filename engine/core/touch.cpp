@@ -181,6 +181,16 @@ void TouchDispatcher::finish(int id, Vec2 at, bool cancelled) {
     }
 }
 
+void TouchDispatcher::wheelTurned(Vec2 at, float notches) {
+    for (const auto& entry : candidatesFor()) {
+        if (entry->removed || !entry->handler->isEnabled() || !entry->handler->wheel) continue;
+        Retained<TouchHandler> handler = entry->handler;
+        Retained<Node> owner(entry->owner);
+        const auto wheel = handler->wheel;
+        if (wheel(at, notches)) return;
+    }
+}
+
 void TouchDispatcher::cancelAll() {
     while (!active_.empty()) touchCancel(active_.begin()->first);
 }

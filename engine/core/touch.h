@@ -46,6 +46,10 @@ class TouchHandler : public Counted {
     std::function<void(Touch&)> moved;
     std::function<void(Touch&)> ended;
     std::function<void(Touch&)> cancelled;
+    // A turn of the mouse wheel over `at` (design space), in notches (positive: away from the
+    // player, towards the start of a list). Returns true when it took the turn; unset: the
+    // wheel passes on to the handlers below.
+    std::function<bool(Vec2 at, float notches)> wheel;
 
     bool swallows() const { return swallow_; }
     void setSwallows(bool on) { swallow_ = on; }  // may change at any moment
@@ -79,6 +83,8 @@ class TouchDispatcher {
     void touchMove(int id, Vec2 at);
     void touchUp(int id, Vec2 at);
     void touchCancel(int id);
+    // Offers a wheel turn to the handlers in the order a touch would ask them, until one takes it.
+    void wheelTurned(Vec2 at, float notches);
     void cancelAll();
     size_t activeTouchCount() const { return active_.size(); }
 

@@ -89,6 +89,11 @@ void Harness::pressKey(Key key) {
     step();
 }
 
+void Harness::turnWheel(Vec2 design, float notches) {
+    Stage::instance().queueWheel(Stage::instance().designToView(design), notches);
+    step();
+}
+
 Node* Harness::find(const std::string& tagPath) const {
     return findByTagPath(scene(), tagPath);
 }

@@ -297,6 +297,13 @@ void ScrollArea::touchTakenOver(Touch& touch) {
     touchCancelled(touch);
 }
 
+// Not while a finger drags the area: the finger decides where it is.
+bool ScrollArea::wheelTurned(Vec2 at, float notches) {
+    if (axis_ != ScrollAxis::Vertical || !isPointInside(at)) return false;
+    if (!gesture_.dragging) setScrollOffset(scrollOffset() - notches * kWheelStep);
+    return true;
+}
+
 void ScrollArea::descendantBegan(Widget* /*child*/, Touch& touch) {
     beginGesture(touch, true);
 }

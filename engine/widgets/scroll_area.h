@@ -67,6 +67,8 @@ class ScrollArea : public Widget {
 
     // Distance a touch travels before it counts as a drag.
     static constexpr float kDragSlop = 10;
+    // Distance one notch of the mouse wheel scrolls.
+    static constexpr float kWheelStep = 80;
 
   protected:
     bool touchBegan(Touch& touch) override;
@@ -74,6 +76,9 @@ class ScrollArea : public Widget {
     void touchEnded(Touch& touch) override;
     void touchCancelled(Touch& touch) override;
     void touchTakenOver(Touch& touch) override;
+    // A vertical area under the pointer scrolls by kWheelStep a notch, towards the start for a
+    // turn away from the player.
+    bool wheelTurned(Vec2 at, float notches) override;
 
     // What happens when a drag ends with a velocity along the axis (offset units per second):
     // by default a bounce back when outside the ends, else coasting.

@@ -15,6 +15,11 @@ Widget::Widget() {
     handler_->moved = [this](Touch& t) { handleMoved(t); };
     handler_->ended = [this](Touch& t) { handleEnded(t, false); };
     handler_->cancelled = [this](Touch& t) { handleEnded(t, true); };
+    handler_->wheel = [this](Vec2 at, float notches) {
+        if (!enabled_ || !touchEnabled_ || !isShown()) return false;
+        Retained<Widget> hold(this);
+        return wheelTurned(at, notches);
+    };
 }
 
 // The dispatcher drops the handlers of a destroyed node by itself.

@@ -46,6 +46,8 @@ class Widget : public Node {
     virtual void touchMoved(Touch& /*touch*/) {}
     virtual void touchEnded(Touch& /*touch*/) {}
     virtual void touchCancelled(Touch& /*touch*/) {}
+    // A mouse-wheel turn over the world point `at`; true when the widget took it.
+    virtual bool wheelTurned(Vec2 /*at*/, float /*notches*/) { return false; }
     // A scrolling ancestor took the touch over: drop it without effect (a button is not clicked).
     virtual void touchTakenOver(Touch& touch) { touchCancelled(touch); }
     virtual void enabledChanged() {}
