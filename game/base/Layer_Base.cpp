@@ -98,5 +98,6 @@ void Layer_Base::swallowEveryTouch() {
     handler->began = [](engine::Touch&) { return true; };
     handler->moved = [](engine::Touch&) {};
     handler->ended = [](engine::Touch&) {};
+    handler->wheel = [](engine::Vec2, float) { return true; };
     engine::Stage::instance().touches().attach(handler, this);
 }

@@ -52,7 +52,8 @@ class Layer_Base : public engine::Node {
     using ScreenMaker = std::function<engine::Node*()>;
     void replaceInParent(const ScreenMaker& makeNext, int zOrder);
     // For modal screens: a touch handler at this layer's place in the scene that claims and
-    // swallows every touch and does nothing with it, so nothing beneath can be tapped.
+    // swallows every touch (and every turn of the mouse wheel) and does nothing with it, so
+    // nothing beneath can be tapped or scrolled.
     void swallowEveryTouch();
 
     std::string typeName() const override { return "Layer_Base"; }
