@@ -15,6 +15,8 @@
 #include "host/host_options.h"
 #include "host/host_run.h"
 #include "host/start_scene.h"
+#include "host/storyboard.h"
+#include "host/tour.h"
 
 namespace {
 
@@ -93,6 +95,11 @@ int main(int argc, char** argv) {
     engine::Device::instance().setHeadless(options.headless);
     if (options.headless) engine::AudioPlayer::instance().start(engine::AudioBackendKind::Silent);
 
+    if (!options.tourFile.empty() || !options.storyboardScene.empty()) {
+        const int code = options.tourFile.empty() ? runStoryboard(options) : runTour(options);
+        engine::AudioPlayer::instance().shutdown();
+        return code;
+    }
     const std::vector<engine::ScenarioStep>* steps =
         options.scenarioFile.empty() ? nullptr : &scenario.steps;
     const int code = options.headless ? runHeadless(options, steps) : runWindow(options, steps);

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/resources/resource_files.h"
@@ -13,14 +14,98 @@ namespace engine {
 
 namespace {
 
-// Pictures larger than this on a side are refused rather than allocated.
-constexpr int kMaxSide = 16384;
-
 void setError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
+std::atomic<uint64_t> pixelBudgetValue{Image::kDefaultPixelBudget};
+
+uint32_t bigEndian(std::string_view bytes, size_t at, int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i) value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// PNG: the signature, then the IHDR chunk, whose first two fields are width and height.
+std::optional<PictureSize> probePng(std::string_view bytes) {
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+    uint32_t width = bigEndian(bytes, 16, 4), height = bigEndian(bytes, 20, 4);
+    if (width > 0x7fffffff || height > 0x7fffffff) return std::nullopt;
+    return PictureSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+// JPEG: walks the marker segments after the start-of-image marker to the first start-of-frame
+// segment, which holds the height and then the width.
+std::optional<PictureSize> probeJpeg(std::string_view bytes) {
+    size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (static_cast<uint8_t>(bytes[at]) != 0xff) return std::nullopt;
+        uint8_t marker = static_cast<uint8_t>(bytes[at + 1]);
+        if (marker == 0xff) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        uint32_t length = bigEndian(bytes, at + 2, 2);
+        if (length < 2) return std::nullopt;
+        bool startOfFrame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (startOfFrame) {
+            if (at + 9 > bytes.size()) return std::nullopt;
+            return PictureSize{static_cast<int>(bigEndian(bytes, at + 7, 2)),
+                               static_cast<int>(bigEndian(bytes, at + 5, 2))};
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+// Checks the declared size against the side limit and the pixel budget.
+bool withinLimits(PictureSize size, std::string* error) {
+    std::string declared = std::to_string(size.width) + "x" + std::to_string(size.height);
+    if (size.width <= 0 || size.height <= 0) {
+        setError(error, "declares an empty picture (" + declared + ")");
+        return false;
+    }
+    if (size.width > Image::kMaxSide || size.height > Image::kMaxSide) {
+        setError(error, "is " + declared + " pixels, more than " + std::to_string(Image::kMaxSide) +
+                            " on a side; not decoded");
+        return false;
+    }
+    uint64_t pixels = static_cast<uint64_t>(size.width) * static_cast<uint64_t>(size.height);
+    if (pixels > Image::pixelBudget()) {
+        setError(error, "is " + declared + " pixels, more than the budget of " +
+                            std::to_string(Image::pixelBudget()) + " pixels; not decoded");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::optional<PictureSize> probePictureSize(std::string_view bytes, std::string* error) {
+    std::optional<PictureSize> size;
+    if (bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8))
+        size = probePng(bytes);
+    else if (bytes.substr(0, 2) == std::string_view("\xff\xd8", 2))
+        size = probeJpeg(bytes);
+    else {
+        setError(error, "not a PNG or JPEG picture");
+        return std::nullopt;
+    }
+    if (!size) setError(error, "not a readable PNG or JPEG picture (no size in its header)");
+    return size;
+}
+
+void Image::setPixelBudget(uint64_t pixels) {
+    pixelBudgetValue = pixels;
+}
+uint64_t Image::pixelBudget() {
+    return pixelBudgetValue;
+}
 
 Image::Image(int width, int height)
     : width_(std::max(width, 0)),
@@ -32,15 +117,17 @@ std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
         setError(error, bytes.empty() ? "no picture data" : "picture file too large");
         return std::nullopt;
     }
+    auto declared = probePictureSize(bytes, error);
+    if (!declared || !withinLimits(*declared, error)) return std::nullopt;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded) {
         setError(error, std::string("not a readable PNG or JPEG picture (") + IMG_GetError() + ")");
         return std::nullopt;
     }
-    if (decoded->w > kMaxSide || decoded->h > kMaxSide) {
+    if (decoded->w != declared->width || decoded->h != declared->height) {
         SDL_FreeSurface(decoded);
-        setError(error, "picture too large");
+        setError(error, "decodes to another size than its header declares");
         return std::nullopt;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);

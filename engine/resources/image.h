@@ -1,5 +1,7 @@
 // Image: decoded RGBA8 pixels (rows top to bottom, straight alpha) with their size. Decoding of
-// PNG and JPEG file bytes goes through SDL2_image; a blank image is fully transparent.
+// PNG and JPEG file bytes goes through SDL2_image; a blank image is fully transparent. The size a
+// file declares in its header is checked before anything is decoded: at most 16384 pixels a side
+// and at most the pixel budget in all, so a tiny file claiming a huge picture costs nothing.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +18,28 @@ struct PixelRect {
     constexpr bool operator==(const PixelRect&) const = default;
 };
 
+// The size a PNG or JPEG file declares in its header, read without decoding.
+struct PictureSize {
+    int width = 0, height = 0;
+};
+// Reads the declared size; nullopt (with a reason) when the bytes are not a PNG or JPEG whose
+// header names a size.
+std::optional<PictureSize> probePictureSize(std::string_view bytes, std::string* error = nullptr);
+
 class Image {
   public:
+    static constexpr int kMaxSide = 16384;
+    // The most pixels (width times height) one decoded picture may have; pictures above it are
+    // refused before decoding. The default is 64 Mi pixels (256 MiB of RGBA).
+    static constexpr uint64_t kDefaultPixelBudget = uint64_t{1} << 26;
+    static void setPixelBudget(uint64_t pixels);
+    static uint64_t pixelBudget();
+
     Image() = default;
     Image(int width, int height);  // transparent black; negative sizes count as 0
 
     // Decodes PNG or JPEG bytes; nullopt (and a reason in *error if given) when they are not a
-    // picture SDL_image can read.
+    // picture SDL_image can read or declare a size beyond the limits above.
     static std::optional<Image> decode(std::string_view bytes, std::string* error = nullptr);
     // Reads and decodes a resource file found through the search paths.
     static std::optional<Image> load(const std::string& name, std::string* error = nullptr);

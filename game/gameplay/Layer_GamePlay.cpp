@@ -3,6 +3,7 @@
 #include "game/gameplay/Layer_GamePlay.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/action.h"
@@ -31,7 +32,20 @@ constexpr int kConditionPasscode = 6;
 
 constexpr const char* kWaitingChangeTimer = "story_waiting_change";
 
+std::function<void(Layer_GamePlay&)>& stepLeftHook() {
+    static std::function<void(Layer_GamePlay&)> hook;
+    return hook;
+}
+
 }  // namespace
+
+void Layer_GamePlay::setBeforeStepLeftHook(std::function<void(Layer_GamePlay&)> hook) {
+    stepLeftHook() = std::move(hook);
+}
+
+void Layer_GamePlay::beforeStepLeft() {
+    if (stepLeftHook()) stepLeftHook()(*this);
+}
 
 Layer_GamePlay* Layer_GamePlay::create() {
     return createScreen<Layer_GamePlay>();
@@ -169,6 +183,7 @@ void Layer_GamePlay::prepareNextPassage() {
     if (condition == kConditionImmediate) {
         const double delay = isChangingLayer ? kImmediateAfterChangeSeconds : 0.0;
         startAction(engine::act::chain({engine::act::delay(delay), engine::act::call([this] {
+                                            beforeStepLeft();
                                             advanceStoredStep();
                                             parseGameActionsData();
                                             displayCurrentGameStepAndPrepareNextStep();
@@ -201,6 +216,7 @@ void Layer_GamePlay::advanceStoredStep() {
 void Layer_GamePlay::onNextStep() {
     if (isChangeRunningOrWaiting()) return;
     if (currentAction && currentAction->getActionId() == ActionId::Choice) return;
+    beforeStepLeft();
 
     if (nextAction && nextAction->getActionId() == ActionId::EndOfScene) {
         if (currentAction) {

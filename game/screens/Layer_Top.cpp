@@ -10,6 +10,7 @@
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
+#include "game/screens/Layer_Archive.h"
 #include "game/screens/Layer_Dictionary.h"
 #include "game/screens/Layer_Profile.h"
 #include "game/screens/Layer_Setting.h"
@@ -128,11 +129,13 @@ void Layer_Top::goToGamePlay() {
         nullptr);
 }
 
-// The archive screen is not part of the game yet: the button does nothing. When it comes, its
-// header is included directly and the hand-over (a screen change replacing the title by the
-// archive at z-order 4) goes here.
 void Layer_Top::onClickArchiveMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
+    animateChangeLayer(
+        [this] {
+            replaceInParent([] { return Layer_Archive::create(); }, Layer_Archive::kZInRootScene);
+        },
+        nullptr);
 }
 
 void Layer_Top::onClickProfileMenu(engine::Node* /*sender*/) {

@@ -218,6 +218,22 @@ TEST_F(FrameCacheTest, SheetDataWithATextureGivenByTheCaller) {
     EXPECT_EQ(problems.size(), 1u);
 }
 
+TEST_F(FrameCacheTest, AnOversizedTextureIsOneLineNamingTheFile) {
+    std::string header(
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xff\xff\0\0\xff\xff\x08\x06\0\0\0"
+        "\0\0\0\0",
+        33);  // 65535x65535, no pixel data
+    tree.write("game/res/huge.png", header);
+    tree.write("game/res/huge.plist",
+               sheet(frame("h.png", "{{0,0},{2,2}}"), textureNamed("huge.png")));
+    EXPECT_FALSE(cache.addSheet("huge.plist"));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0],
+              "resources: sheet 'huge.plist': texture 'huge.png' is 65535x65535 pixels, more "
+              "than 16384 on a "
+              "side; not decoded; its frames are skipped");
+}
+
 TEST(FrameCacheInstance, IsOneObject) {
     EXPECT_EQ(&FrameCache::instance(), &FrameCache::instance());
 }

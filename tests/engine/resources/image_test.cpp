@@ -33,6 +33,85 @@ TEST(Image, DecodesPngAndJpegAndRefusesOtherBytes) {
     }
 }
 
+// A PNG of only its signature and header chunk, declaring `width` by `height` (no pixel data).
+std::string pngHeader(uint32_t width, uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(value >> shift);
+    return bytes + std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');  // CRC unchecked
+}
+
+// A JPEG of the start-of-image marker, a comment segment and a baseline frame header.
+std::string jpegHeader(uint16_t width, uint16_t height) {
+    std::string bytes("\xff\xd8\xff\xfe\0\x04hi\xff\xc0\0\x11\x08", 13);
+    for (uint16_t value : {height, width}) {
+        bytes += static_cast<char>(value >> 8);
+        bytes += static_cast<char>(value & 0xff);
+    }
+    return bytes + std::string(12, '\x01');
+}
+
+TEST(Image, HeaderProbeReadsTheDeclaredSize) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int width, height;  // width 0: no size
+    };
+    const Case cases[] = {
+        {"png fixture", hbtest::readFile(kFixtures / "packed_plain.png"), 26, 13},
+        {"jpeg fixture", hbtest::readFile(kFixtures / "packed_jpeg.jpg"), 20, 48},
+        {"png header", pngHeader(65535, 7), 65535, 7},
+        {"jpeg header", jpegHeader(300, 40000), 300, 40000},
+        {"png cut inside its header", pngHeader(5, 5).substr(0, 20), 0, 0},
+        {"jpeg without a frame header", std::string("\xff\xd8\xff\xfe\0\x04hi", 8), 0, 0},
+        {"gif", "GIF89a\x01\0\x01\0", 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto size = engine::probePictureSize(c.bytes, &error);
+        if (c.width == 0) {
+            EXPECT_FALSE(size) << c.what;
+            EXPECT_FALSE(error.empty()) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(size) << c.what << ": " << error;
+        EXPECT_EQ(size->width, c.width) << c.what;
+        EXPECT_EQ(size->height, c.height) << c.what;
+    }
+}
+
+TEST(Image, PicturesBeyondTheLimitsAreRefusedFromTheirHeader) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        uint64_t budget;
+        const char* message;
+    };
+    const std::string plain = hbtest::readFile(kFixtures / "packed_plain.png");  // 26x13
+    const Case cases[] = {
+        {"65535 a side, header only", pngHeader(65535, 65535), Image::kDefaultPixelBudget,
+         "is 65535x65535 pixels, more than 16384 on a side; not decoded"},
+        {"one side too long", pngHeader(16385, 1), Image::kDefaultPixelBudget,
+         "is 16385x1 pixels, more than 16384 on a side; not decoded"},
+        {"jpeg too tall", jpegHeader(8, 20000), Image::kDefaultPixelBudget,
+         "is 8x20000 pixels, more than 16384 on a side; not decoded"},
+        {"sides fit, the whole does not", pngHeader(16384, 16384), Image::kDefaultPixelBudget,
+         "is 16384x16384 pixels, more than the budget of 67108864 pixels; not decoded"},
+        {"a real picture over a small budget", plain, 337,
+         "is 26x13 pixels, more than the budget of 337 pixels; not decoded"},
+        {"empty", pngHeader(0, 10), Image::kDefaultPixelBudget, "declares an empty picture (0x10)"},
+    };
+    for (const Case& c : cases) {
+        Image::setPixelBudget(c.budget);
+        std::string error;
+        EXPECT_FALSE(Image::decode(c.bytes, &error)) << c.what;
+        EXPECT_EQ(error, c.message) << c.what;
+    }
+    Image::setPixelBudget(338);  // exactly the picture's pixels
+    EXPECT_TRUE(Image::decode(plain));
+    Image::setPixelBudget(Image::kDefaultPixelBudget);
+}
+
 TEST(Image, PixelsCropsAndPastesClipToTheImage) {
     Image image(4, 3);
     EXPECT_EQ(image.pixel(1, 1), 0u);

@@ -129,7 +129,7 @@ TEST_F(EndGameScreen, TheHighestMainChapterIsNeverLowered) {
     EXPECT_EQ(game().getMaxSceneInMainStory(), 10);
 }
 
-// Phone screen 690 x 1226 at (30, 54): centre (375, 667); chapter buttons 160 x 220.
+// Phone screen 690 x 1226 at (30, 54): centre (375, 667); chapter buttons 182 x 220.
 TEST_F(EndGameScreen, LaysOutTheOneAndTwoButtonOffers) {
     Layer_EndGameScene* one = openAfter("1");
     engine::Node* home = engine::findFirstOfType(one, "ImageButton");

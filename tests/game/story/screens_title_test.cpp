@@ -180,15 +180,5 @@ TEST_F(TitleScreen, MessageBoxesForAnEmptySceneAndAnEmptyDictionary) {
     EXPECT_EQ(device().messageBoxes.size(), 2u);
 }
 
-// The archive comes with another part of the game; until it is there its button leaves the
-// title as it is.
-TEST_F(TitleScreen, TheArchiveButtonLeavesTheTitleStanding) {
-    Layer_Top* top = openTitle();
-    tapNode(button(top, "btn_top_archives.png"));
-    harness().advanceSeconds(1.1);
-    EXPECT_EQ(screenOfType("Layer_Top"), top);
-    EXPECT_EQ(changeCovers(), 0);
-}
-
 }  // namespace
 }  // namespace screens_test

@@ -109,6 +109,11 @@ class StoryTest : public testing::Test {
             out << "\n";
         }
     }
+    // A data table (chat log, chat users, animations ...) found before the demo pack's.
+    void writeDataFile(const std::string& name, const std::string& text) {
+        std::ofstream out(dir_ / name, std::ios::binary);
+        out << text;
+    }
     void writeChapterTable(const std::string& rowsText) {
         std::ofstream out(dir_ / "chapter_name.csv", std::ios::binary);
         out << "scene,upper,title,picture\n" << rowsText;
