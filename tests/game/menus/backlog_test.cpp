@@ -93,6 +93,27 @@ TEST_F(Backlog, ItReadsTheScriptUpToTheStepOnScreen) {
     EXPECT_EQ(entriesAt("none", 3), V{}) << "a missing script gives an empty list";
 }
 
+// Chat steps show the message of the id after the step text's first five bytes, read from the
+// chat log once per opening however many chat steps the scene has.
+TEST_F(Backlog, ChatStepsShowTheirMessageFromOneReadOfTheChatLog) {
+    writeTable("line_message.csv",
+               "id,from,to,text,date,scene,clear\n"
+               "11,2,1,またあした,10:00,1,\n"
+               "12,1,2,ヒカルだよ,10:01,1,\n"
+               "12,2,1,二つ目の12は読まれない,10:02,1,\n");
+    writeTable("line_user.csv", "id,avatar,name\n1,icon_hikaru,ヒカル\n2,icon_yuri,ゆり\n");
+    game().setUserName("ミナト");
+    writeScript("B", {{.action = 1, .text = "line_11"},
+                      {.action = 2, .text = "line_12"},
+                      {.action = 3, .text = "line_404"},
+                      {.action = 2, .text = "line"}});
+    const auto& files = engine::ResourceFiles::instance();
+    const size_t before = files.readCount("line_message.csv");
+    EXPECT_EQ(entriesAt("B", 4),
+              (V{"ゆり\n「またあした」", "ミナト\n「ミナトだよ」", "\n「」", "\n「」"}));
+    EXPECT_EQ(files.readCount("line_message.csv"), before + 1);
+}
+
 TEST_F(Backlog, TheStorysButtonOpensItDimmedWithTheStepOnScreenLast) {
     writeScript("B", {{.action = 8, .text = "一", .name = "A"},
                       {.action = 8, .text = "二", .name = "B"},
