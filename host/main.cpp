@@ -86,8 +86,10 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty() &&
         !engine::PersistentStore::instance().openInFolder(options.dataDir)) {
-        // The store has said why on stderr; the session goes on with its entries in memory.
-        std::cerr << program << ": --data-dir: progress will not be kept after this session\n";
+        // The store has said why on stderr; the session goes on with its entries in memory and
+        // the store saves them as soon as the folder takes writes again.
+        std::cerr << program
+                  << ": --data-dir: progress is kept in memory until the folder can be written\n";
     }
     installHostBridge(options);
 

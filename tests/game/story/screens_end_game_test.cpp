@@ -224,6 +224,7 @@ TEST_F(EndGameScreen, TheLinkButtonOpensTheOfficialAccount) {
     tapNode(shownButton(screen, "btn_blue.png"));
     ASSERT_EQ(device().urls.size(), 1u);
     EXPECT_EQ(device().urls[0].url, officialAccountLink());
+    EXPECT_TRUE(device().urls[0].allowed);  // a file of the pack
     EXPECT_EQ(device().urls[0].url.rfind("file://", 0), 0u);
     EXPECT_NE(device().urls[0].url.find("official_account.html"), std::string::npos);
     EXPECT_EQ(screenOfType("Layer_EndGameScene"), screen);
