@@ -62,6 +62,9 @@ void Layer_ChangeName::constructLayout() {
     placeholder->setPosition(box.width / 2, box.height / 2);
     nameEditBox->addChild(placeholder, 1, kTagPlaceholder);
     refreshPlaceholder();
+    // The input method's composition (kana before conversion) is no change of the text: the
+    // placeholder also steps aside for it, looked at every frame.
+    every("name_placeholder", 0, [this](float) { refreshPlaceholder(); });
 
     confirmNoteLabel = engine::Label::create(kNote, kLightFont, kNoteFontSize);
     confirmNoteLabel->setTextColor(kPlateTextColor);

@@ -2,6 +2,8 @@
 // buttons.
 #include "game/screens/Layer_Setting.h"
 
+#include <algorithm>
+
 #include "engine/core/stage.h"
 #include "engine/core/touch.h"
 #include "engine/render/color_layer.h"

@@ -62,6 +62,14 @@ TEST_F(NameChange, TheBoxShowsTheNameAndTheGrayPlaceholderOnlyWhenEmpty) {
     auto* placeholder = static_cast<engine::Label*>(
         dialog->nameEditBox->findChild(Layer_ChangeName::kTagPlaceholder));
     EXPECT_EQ(placeholder->text(), "ヒカル");
+    // Kana being composed through the input method push the placeholder aside too.
+    dialog->nameEditBox->setComposition("か");
+    harness().advanceFrames(1);
+    EXPECT_FALSE(placeholderShown(dialog));
+    EXPECT_EQ(dialog->nameEditBox->displayedText(), "か");
+    dialog->nameEditBox->setComposition("");
+    harness().advanceFrames(1);
+    EXPECT_TRUE(placeholderShown(dialog));
     harness().typeText("ア");
     EXPECT_FALSE(placeholderShown(dialog));
 }
