@@ -1,6 +1,7 @@
 // The profile screen: header, page buttons and the pages of "profile.csv".
 #include "game/screens/Layer_Profile.h"
 
+#include "engine/core/stage.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
@@ -145,6 +146,13 @@ void Layer_Profile::pageViewEvent(engine::PagedArea* /*sender*/, engine::PageEve
     pageTurning_ = false;
 }
 
+// The profiles played the menu music; a story underneath (the lock's hint) is told to bring its
+// own music back, as when the settings are left.
 void Layer_Profile::onClickBackMenu(engine::Node* /*sender*/) {
-    animateChangeLayer([this] { removeFromParent(); }, nullptr);
+    animateChangeLayer(
+        [this] {
+            engine::Stage::instance().events().post(kEventReplayBgm);
+            removeFromParent();
+        },
+        nullptr);
 }

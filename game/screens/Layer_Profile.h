@@ -3,7 +3,8 @@
 // lock's hint), both times inside a screen change: the opener adds it at the change's midpoint
 // (tag 117, z-order 6) and calls animateProfile() at its end, which fades the first page's texts
 // in. Every other page fades in when a turn ends on it for the first time. Its back button
-// removes it at the midpoint of a screen change, uncovering whatever lay beneath.
+// removes it at the midpoint of a screen change, uncovering whatever lay beneath, and asks a
+// story beneath for its music again ("name_event_replay_bgm"), as the menu music played here.
 //
 // Made through createScreen<Layer_Profile>() (no create of its own).
 #pragma once
@@ -24,6 +25,7 @@ class Layer_Profile : public Layer_Base {
     static constexpr int kZInOpener = 6;
     static constexpr int kZPages = 3;
     static constexpr int kZControls = 5;
+    static constexpr const char* kEventReplayBgm = "name_event_replay_bgm";
 
     void loadSpriteFrameCached() override;
     void removeSpriteFrameCached() override;

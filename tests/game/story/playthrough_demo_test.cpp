@@ -981,6 +981,7 @@ TEST_F(Playthrough, EveryReadingMenuOpensFromItsOpenersAndClosesBack) {
         }
     }
     ASSERT_EQ(passcode->entry(), code.substr(0, 2));
+    const std::string lockMusic = SoundController::getInstance().currentBGMFile();
     tapOn(shownLabel(lock, "ヒント"));
     settle(3.2);
     profiles = lock->findChild(117);
@@ -991,5 +992,7 @@ TEST_F(Playthrough, EveryReadingMenuOpensFromItsOpenersAndClosesBack) {
     EXPECT_EQ(lock->findChild(117), nullptr);
     EXPECT_EQ(childNamed(play, "Layer_EnterPassCode"), lock) << "back on the lock";
     EXPECT_EQ(passcode->entry(), code.substr(0, 2)) << "with the digits typed before";
+    EXPECT_EQ(SoundController::getInstance().currentBGMFile(), lockMusic)
+        << "the story's music comes back after the profiles' menu music";
     shot("menu_lock_after_hint");
 }
