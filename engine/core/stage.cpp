@@ -145,16 +145,17 @@ void Stage::queueTouchUp(int id, Vec2 pixel) {
 void Stage::queueTouchCancel(int id) {
     queue_.push_back({Input::Kind::Cancel, id, {}, {}, {}});
 }
-void Stage::queueWheel(Vec2 pixel, float notches) {
-    Input in{Input::Kind::Wheel, 0, pixel, {}, {}};
-    in.notches = notches;
-    queue_.push_back(std::move(in));
-}
 void Stage::queueText(const std::string& utf8) {
     queue_.push_back({Input::Kind::Text, 0, {}, utf8, {}});
 }
 void Stage::queueKey(Key key) {
     queue_.push_back({Input::Kind::KeyPress, 0, {}, {}, key});
+}
+
+void Stage::queueWheel(Vec2 pixel, float notches) {
+    Input in{Input::Kind::Wheel, 0, pixel, {}, {}};
+    in.notches = notches;
+    queue_.push_back(in);
 }
 
 void Stage::setTextFocus(TextInputSink* sink) {

@@ -1,8 +1,8 @@
 // Stage: the one running scene, the view and its design resolution, the frame loop.
 //
 // One frame (Stage::frame):
-//   1. input     — queued raw input (touches in view pixels, typed text, keys) is taken in order;
-//                  touches are converted to design space,
+//   1. input     — queued raw input (touches and wheel turns in view pixels, typed text, keys)
+//                  is taken in order; points are converted to design space,
 //   2. touches   — and dispatched to the touch handlers; text and keys go to the focused sink,
 //   3. scheduler — actions, timers and updates advance to the stage time,
 //   4. drain     — the release pool drops the references handed to it during the frame,
@@ -73,10 +73,10 @@ class Stage {
     void queueTouchMove(int id, Vec2 pixel);
     void queueTouchUp(int id, Vec2 pixel);
     void queueTouchCancel(int id);
-    // A mouse-wheel turn at the pointer, in notches (positive: away from the player).
-    void queueWheel(Vec2 pixel, float notches);
     void queueText(const std::string& utf8);
     void queueKey(Key key);
+    // A turn of the mouse wheel over a view pixel, in notches (positive: away from the player).
+    void queueWheel(Vec2 pixel, float notches);
     void setTextFocus(TextInputSink* sink);  // null: typed input is dropped
     TextInputSink* textFocus() const { return focus_; }
     void dropTextFocus(TextInputSink* sink);  // clears the focus if `sink` has it

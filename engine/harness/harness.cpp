@@ -84,13 +84,13 @@ void Harness::typeText(const std::string& utf8) {
     step();
 }
 
-void Harness::pressKey(Key key) {
-    Stage::instance().queueKey(key);
+void Harness::turnWheel(Vec2 design, float notches) {
+    Stage::instance().queueWheel(Stage::instance().designToView(design), notches);
     step();
 }
 
-void Harness::turnWheel(Vec2 design, float notches) {
-    Stage::instance().queueWheel(Stage::instance().designToView(design), notches);
+void Harness::pressKey(Key key) {
+    Stage::instance().queueKey(key);
     step();
 }
 

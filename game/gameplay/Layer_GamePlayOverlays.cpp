@@ -1,8 +1,9 @@
 // Layer_GamePlay's overlays: the veil and picture layers, the hand-offs to the phone apps, the
 // dictionary unlock and the handlers of the stage's menu buttons.
 //
-// The phone apps, the chat notification, the timeline jump and the animations are separate
-// screens; until they are part of the game these steps only clear what they would replace (the veil, tag 104, and the app layer, tag 103), so the story passes them
+// The chat app, the chat notification and the animations are separate screens; until they are
+// part of the game these steps only clear what they would replace (the veil, tag 104, and the
+// app layer, tag 103), so the story passes them
 // by their conditions.
 #include <string>
 
@@ -12,9 +13,44 @@
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Log.h"
 #include "game/gameplay/Layer_Mask.h"
+#include "game/gameplay/StepText.h"
+#include "game/phone/Layer_ListTwitterTweet.h"
+#include "game/phone/Layer_SelectApp.h"
 #include "game/screens/Layer_Dictionary.h"
 #include "game/screens/Layer_PauseGame.h"
 #include "game/state/GameController.h"
+
+namespace act = engine::act;
+
+namespace {
+
+// The timeline jump: the story shrinks, holds while the home screen shows, and grows back.
+constexpr double kJumpShrinkSeconds = 0.3;
+constexpr double kJumpHoldSeconds = 1.0;
+constexpr double kJumpGrowSeconds = 0.3;
+constexpr int kZHomeScreenInRoot = 1;
+constexpr float kHomeStartScale = 1.2f;
+constexpr double kHomeSettleSeconds = 0.5;
+constexpr int kJumpActionTag = 118;
+
+// Moves a node's anchor without moving what it shows: the jump scales the story and the home
+// screen about the middle of the view, and puts the story's anchor back at its corner after.
+void moveAnchorInPlace(engine::Node& node, engine::Vec2 anchor) {
+    const engine::Vec2 was = node.anchorPoint();
+    const engine::Size size = node.contentSize();
+    node.setAnchorPoint(anchor);
+    node.setPosition(node.position() +
+                     engine::Vec2{(anchor.x - was.x) * size.width * node.scaleX(),
+                                  (anchor.y - was.y) * size.height * node.scaleY()});
+}
+void anchorAtCentre(engine::Node& node) {
+    moveAnchorInPlace(node, {0.5f, 0.5f});
+}
+void anchorAtCorner(engine::Node& node) {
+    moveAnchorInPlace(node, {0, 0});
+}
+
+}  // namespace
 
 void Layer_GamePlay::removeMaskAndAppLayer() {
     removeChildByTag(kTagMask);
@@ -65,7 +101,43 @@ void Layer_GamePlay::goToTwitter(GameAction* step) {
     if (step == nullptr) return;
     const ActionId kind = step->getActionId();
     if (kind != ActionId::OpenTimelineWithSplash && kind != ActionId::OpenTimeline) return;
-    removeMaskAndAppLayer();
+    const TimelineRows rows = timelineRowsOf(step->getText());
+
+    // A jump still running (a timeline step passed at once) is cut short for the new one.
+    if (engine::Action* running = findAction(kJumpActionTag)) {
+        stopAction(running);
+        setScale(1);
+        anchorAtCorner(*this);
+    }
+    // The story shrinks away over the home screen, the timeline opens inside it, and it grows
+    // back; taps and further steps wait until it is whole again.
+    isChangingLayer = true;
+    if (engine::Node* root = parent()) {
+        root->removeChildByTag(kTagHomeScreen);
+        if (Layer_SelectApp* home = Layer_SelectApp::create()) {
+            anchorAtCentre(*home);
+            home->setScale(kHomeStartScale);
+            root->addChild(home, kZHomeScreenInRoot, kTagHomeScreen);
+            home->startAction(act::scaleTo(kHomeSettleSeconds, 1));
+        }
+    }
+    anchorAtCentre(*this);
+    engine::Action* jump = act::chain(
+        {act::scaleTo(kJumpShrinkSeconds, 0), act::delay(kJumpHoldSeconds),
+         act::call([this, kind, rows] {
+             removeMaskAndAppLayer();
+             auto* timeline = Layer_ListTwitterTweet::create(kind, rows.first, rows.last);
+             if (timeline == nullptr) return;
+             addChild(timeline, kZAppLayer, kTagAppLayer);
+             timeline->handleAnimateSplashScreen();
+         }),
+         act::scaleTo(kJumpGrowSeconds, 1), act::call([this] {
+             anchorAtCorner(*this);
+             if (parent() != nullptr) parent()->removeChildByTag(kTagHomeScreen);
+             isChangingLayer = false;
+         })});
+    jump->setTag(kJumpActionTag);
+    startAction(jump);
 }
 
 void Layer_GamePlay::displayGif(const std::string& /*name*/) {}

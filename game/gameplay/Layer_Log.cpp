@@ -39,9 +39,6 @@ void Layer_Log::constructLayout() {
     listener->ended = [this](engine::Touch& t) { onTouchEnded(t); };
     // A touch the system takes away closes nothing.
     listener->cancelled = [this](engine::Touch&) { moved = false; };
-    // The wheel scrolls the list (which is above this handler and hears it first); anywhere
-    // else it goes no further than the backlog.
-    listener->wheel = [](engine::Vec2, float) { return true; };
     engine::Stage::instance().touches().attach(listener, this);
 
     screenCover->setOpacity(kDimOpacity);
@@ -53,11 +50,13 @@ void Layer_Log::constructLayout() {
     list_->setPosition(screenOrigin.x, screenOrigin.y + banner);
     addChild(list_, kZList);
 
-    for (const std::string& entry : currentSceneBacklog()) appendEntry(entry);
+    std::vector<engine::Node*> items;
+    for (const std::string& entry : currentSceneBacklog()) items.push_back(makeEntry(entry));
+    list_->append(items);
     list_->showStart();
 }
 
-void Layer_Log::appendEntry(const std::string& text) {
+engine::Node* Layer_Log::makeEntry(const std::string& text) const {
     const float width = screenSize.width;
     auto* label = engine::Label::create(text, kFont, kFontSize, std::max(1.0f, width - 2 * kMargin));
     label->setLineHeight(kLineHeight);
@@ -65,7 +64,7 @@ void Layer_Log::appendEntry(const std::string& text) {
     auto* item = engine::Panel::create({width, height});
     label->setPosition(width / 2, height / 2);
     item->addChild(label);
-    list_->append(item);
+    return item;
 }
 
 // --- touches ---------------------------------------------------------------------------------

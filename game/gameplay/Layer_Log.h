@@ -43,7 +43,7 @@ class Layer_Log : public Layer_Base {
     engine::Vec2 touchStart;
 
   private:
-    void appendEntry(const std::string& text);
+    engine::Node* makeEntry(const std::string& text) const;
 
     engine::ListArea* list_ = nullptr;
 };

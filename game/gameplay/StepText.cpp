@@ -1,8 +1,6 @@
-// Reading the values a step carries in its text, and the hero's name in story texts.
+// Reading the values a step carries in its text.
 #include "game/gameplay/StepText.h"
 
-#include "game/base/Utils.h"
-#include "game/state/GameController.h"
 #include "game/storydata/CellNumber.h"
 
 namespace {
@@ -14,11 +12,12 @@ int numberAfterWord(std::string_view text) {
     return cellNumber(text.substr(kWordBytes));
 }
 
-std::string withPlayerName(const std::string& text) {
-    return Utils::replaceAllInString(text, kHeroPlaceholder,
-                                     GameController::getInstance().getUserName());
-}
-
-std::string speakerName(const std::string& csvName) {
-    return csvName == kHeroPlaceholder ? GameController::getInstance().getUserName() : csvName;
+TimelineRows timelineRowsOf(std::string_view text) {
+    constexpr size_t kFirstAt = 8;
+    if (text.size() <= kFirstAt) return {};
+    const std::string_view rows = text.substr(kFirstAt);
+    const size_t split = rows.find('_');
+    const int first = cellNumber(rows.substr(0, split));
+    if (split == std::string_view::npos) return {first, first};
+    return {first, cellNumber(rows.substr(split + 1))};
 }

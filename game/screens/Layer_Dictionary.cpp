@@ -61,7 +61,14 @@ void Layer_Dictionary::constructLayout() {
     const int pages = pageCountFor(std::min<long>(stored, static_cast<long>(book->terms.size())));
     for (int i = 0; i < pages; ++i) pageView_->addPage(Layout_Dictionary::create(i, book));
 
+    buildAround(0);
     if (pages >= 2) addPageButtons();
+}
+
+void Layer_Dictionary::buildAround(int page) {
+    for (int i = page - 1; i <= page + 1; ++i) {
+        if (auto* layout = dynamic_cast<Layout_Dictionary*>(pageView_->page(i))) layout->build();
+    }
 }
 
 void Layer_Dictionary::addPageButtons() {
@@ -98,8 +105,10 @@ void Layer_Dictionary::onClickPreviousPageMenu(engine::Node* /*sender*/) {
 }
 
 void Layer_Dictionary::pageViewEvent(engine::PagedArea* /*sender*/, engine::PageEvent type) {
-    if (type != engine::PageEvent::Turned || next_ == nullptr || previous_ == nullptr) return;
+    if (type != engine::PageEvent::Turned) return;
     const int current = pageView_->currentPage();
+    buildAround(current);
+    if (next_ == nullptr || previous_ == nullptr) return;
     previous_->setVisible(current != 0);
     next_->setVisible(current != pageView_->pageCount() - 1);
 }

@@ -38,6 +38,8 @@ class Layer_Dictionary : public Layer_Base {
 
   private:
     void addPageButtons();
+    // Builds the page on screen and the pages either side of it.
+    void buildAround(int page);
 
     engine::PagedArea* pageView_ = nullptr;
     engine::ImageButton* next_ = nullptr;

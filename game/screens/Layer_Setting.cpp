@@ -114,7 +114,6 @@ void Layer_Setting::constructLayout() {
     listener->ended = [this](engine::Touch& t) { onTouchEnded(t); };
     // A touch the system takes away ends the drag where the finger was, like a lift.
     listener->cancelled = [this](engine::Touch& t) { onTouchEnded(t); };
-    listener->wheel = [](engine::Vec2, float) { return true; };
     engine::Stage::instance().touches().attach(listener, this);
 }
 

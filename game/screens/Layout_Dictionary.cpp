@@ -30,12 +30,18 @@ Layout_Dictionary* Layout_Dictionary::create(int page, std::shared_ptr<const Dic
 bool Layout_Dictionary::init(int page, std::shared_ptr<const DictionaryBook> book) {
     page_ = page;
     book_ = std::move(book);
-    if (!Layout_Base::init()) return false;
+    return Layout_Base::init();
+}
+
+void Layout_Dictionary::build() {
+    if (built_) return;
+    built_ = true;
+    constructLayout();
     showDictionary();
-    return true;
 }
 
 void Layout_Dictionary::constructLayout() {
+    if (!built_ || list_ != nullptr) return;
     const float w = screenSize.width;
     const float h = screenSize.height;
     engine::Sprite* card = spriteOrEmpty(kCardFrame);

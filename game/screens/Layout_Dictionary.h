@@ -1,5 +1,8 @@
 // Layout_Dictionary: one page of the term dictionary: the dark card with the heading "用語辞典"
 // and a vertical list of up to three terms, each with a white rule and its explanation under it.
+//
+// A page is laid out by build(), which the window calls for the page on screen and its
+// neighbours: a book of hundreds of pages opens without laying out the pages nobody looks at.
 #pragma once
 
 #include <memory>
@@ -29,9 +32,13 @@ class Layout_Dictionary : public Layout_Base {
     static Layout_Dictionary* create(int page, std::shared_ptr<const DictionaryBook> book);
     virtual bool init(int page, std::shared_ptr<const DictionaryBook> book);
 
+    // The card, heading and list, once build() has been asked for.
     void constructLayout() override;
     // Appends the page's terms (the page index times three onwards, up to three) to the list.
     void showDictionary();
+    // Lays the page out and shows its terms, the first time only.
+    void build();
+    bool isBuilt() const { return built_; }
 
     int pageIndex() const { return page_; }
     engine::ListArea* list() const { return list_; }
@@ -42,6 +49,7 @@ class Layout_Dictionary : public Layout_Base {
     void appendTerm(const std::string& term);
 
     int page_ = 0;
+    bool built_ = false;
     engine::ListArea* list_ = nullptr;
     std::shared_ptr<const DictionaryBook> book_;
 };

@@ -190,10 +190,17 @@ TEST_F(Backlog, TheMouseWheelScrollsTheListAndNothingBeneath) {
     Layer_Log* log = openFromStory(play);
     ASSERT_NE(log, nullptr);
     harness().turnWheel({375, 700}, -2);  // towards the player: further down the list
+    advance(0.3);
     EXPECT_EQ(log->list()->scrollOffset(), 2 * engine::ScrollArea::kWheelStep);
     harness().turnWheel({375, 700}, 1);
+    advance(0.3);
     EXPECT_EQ(log->list()->scrollOffset(), engine::ScrollArea::kWheelStep);
     harness().turnWheel({375, 700}, 5);
+    advance(0.3);
+    EXPECT_EQ(log->list()->scrollOffset(), 0);
+    // Over the banner strip below the list the wheel reaches nothing beneath the backlog.
+    harness().turnWheel({375, 40}, -2);
+    advance(0.3);
     EXPECT_EQ(log->list()->scrollOffset(), 0);
     EXPECT_EQ(childOfType<Layer_Log>(play), log) << "the wheel closes nothing";
     EXPECT_EQ(storedStep(), 40);

@@ -43,10 +43,12 @@ class Dictionary : public MenusTest {
         harness().advanceFrames(1);
         return window;
     }
+    // The terms a page shows once it is built.
     static std::vector<std::string> termsOn(Layer_Dictionary* w, int page) {
         auto* layout = dynamic_cast<Layout_Dictionary*>(w->pageView()->page(page));
         std::vector<std::string> terms;
         if (layout == nullptr) return terms;
+        layout->build();
         for (size_t i = 0; i < layout->list()->itemCount(); ++i) {
             auto* word = dynamic_cast<engine::Label*>(layout->list()->item(i)->children()[0]);
             terms.push_back(word ? word->text() : "?");
@@ -97,6 +99,18 @@ TEST_F(Dictionary, PagesHoldTheNewestFirstAndTheButtonsFollowThePage) {
     unlock({"塔", "鐘", "鍵", "霧", "長文", "幽霊", "月"});
     Layer_Dictionary* w = openWindow();
     ASSERT_EQ(w->pageView()->pageCount(), 3);
+    // The page on screen and its neighbour are laid out at once, the page beyond on the turn.
+    auto built = [w](int page) {
+        return static_cast<Layout_Dictionary*>(w->pageView()->page(page))->isBuilt();
+    };
+    EXPECT_TRUE(built(0));
+    EXPECT_TRUE(built(1));
+    EXPECT_FALSE(built(2));
+    tapNode(w->nextButton());
+    advance(0.5);
+    EXPECT_TRUE(built(2));
+    tapNode(w->previousButton());
+    advance(0.5);
     EXPECT_EQ(termsOn(w, 0), (std::vector<std::string>{"月", "幽霊", "長文"}));
     EXPECT_EQ(termsOn(w, 2), (std::vector<std::string>{"塔"}));
     ASSERT_NE(w->nextButton(), nullptr);

@@ -33,7 +33,10 @@
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
+#include "game/gameplay/StepText.h"
 #include "game/phone/Layer_EnterPassCode.h"
+#include "game/phone/Layer_GoogleSearch.h"
+#include "game/phone/Layer_ListTwitterTweet.h"
 #include "game/platform/AdClient.h"
 #include "game/platform/DesktopHostBridge.h"
 #include "game/platform/HostBridge.h"
@@ -995,4 +998,55 @@ TEST_F(Playthrough, EveryReadingMenuOpensFromItsOpenersAndClosesBack) {
     EXPECT_EQ(SoundController::getInstance().currentBGMFile(), lockMusic)
         << "the story's music comes back after the profiles' menu music";
     shot("menu_lock_after_hint");
+}
+
+// The demo's timeline and web search steps, each continued from the title: the timeline opens
+// over the home screen with the posts its text names and the search plays its query; once they
+// let taps through, a tap takes the story one step on.
+TEST_F(Playthrough, TheTimelineAndSearchStepsOfTheDemoShowTheirApps) {
+    const std::set<ActionId> kinds = {ActionId::OpenTimelineWithSplash, ActionId::OpenTimeline,
+                                      ActionId::OpenWebSearch};
+    int seen = 0;
+    for (const std::string scene : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}) {
+        const std::vector<ScriptRow> rows = readScript(scene);
+        for (int k = 1; k < static_cast<int>(rows.size()); ++k) {
+            if (kinds.count(rows[k].kind) == 0) continue;
+            SCOPED_TRACE(testing::Message() << "step " << (Visit{scene, k}));
+            ++seen;
+            game().setCurrentGameScene(scene);
+            game().setCurrentGameStepInScene(k, scene);
+            game().setShowContinueGame(true);
+            reachTitleByTapping();
+            tapTitleButton("btn_top_continue.png");
+            const auto app = [&] { return player()->findChild(Layer_GamePlay::kTagAppLayer); };
+            ASSERT_TRUE(waitFor([&] { return app() != nullptr; }, 2.0)) << "no app opens";
+            if (rows[k].kind == ActionId::OpenWebSearch) {
+                auto* page = dynamic_cast<Layer_GoogleSearch*>(app());
+                ASSERT_NE(page, nullptr);
+                EXPECT_EQ(page->queryLabel()->text(), named(rows[k].text));
+                EXPECT_NE(page->result()->frame(), nullptr) << "the result picture is drawn";
+                ASSERT_TRUE(waitFor([&] { return !page->isSwallowingTouches(); }, 4.0));
+                shot("web_search_result");
+            } else {
+                auto* timeline = dynamic_cast<Layer_ListTwitterTweet*>(app());
+                ASSERT_NE(timeline, nullptr);
+                const TimelineRows asked = timelineRowsOf(rows[k].text);
+                EXPECT_EQ(timeline->posts().size(),
+                          static_cast<size_t>(asked.last - asked.first + 1));
+                for (const auto& post : timeline->posts()) {
+                    EXPECT_FALSE(post->getUserName().empty()) << "every post is in the table";
+                }
+                ASSERT_TRUE(waitFor([&] { return !timeline->isSwallowingTouches(); }, 3.5));
+                ASSERT_TRUE(waitFor([&] { return !player()->isChangeRunningOrWaiting(); }, 1.0));
+                shot("timeline");
+            }
+            ASSERT_EQ(stored(), (Visit{scene, k}));
+            if (k + 1 < static_cast<int>(rows.size()) && rows[k + 1].condition == 1) {
+                harness().tap({375, 1000});
+                EXPECT_EQ(stored(), (Visit{scene, k + 1})) << "a tap moves the story on";
+            }
+            installApplication(nullptr);
+        }
+    }
+    EXPECT_GE(seen, 3) << "the demo has a splash timeline, a plain one and a web search";
 }
