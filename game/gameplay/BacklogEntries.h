@@ -25,10 +25,13 @@ struct BacklogChatLine {
 // Looks a chat message up by its id; an unknown id gives an empty line.
 using BacklogChatLookup = std::function<BacklogChatLine(int messageId)>;
 
-// The entry of one step, or the empty text when the step makes none.
-std::string backlogEntryFor(const GameAction& step, const BacklogChatLookup& chat);
+// The entry of one step, or the empty text when the step makes none; `playerName` is the name
+// shown for the hero.
+std::string backlogEntryFor(const GameAction& step, const BacklogChatLookup& chat,
+                            const std::string& playerName);
 
-// The entries of rows 1 to `step` of the script (bounded by the rows it has), in order.
+// The entries of rows 1 to `step` of the script (bounded by the rows it has), in order. The
+// player's name is read once for all of them.
 std::vector<std::string> backlogEntries(CsvParser& script, int step,
                                         const BacklogChatLookup& chat);
 

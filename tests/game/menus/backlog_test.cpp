@@ -72,7 +72,7 @@ TEST_F(Backlog, EachKindOfStepMakesItsEntry) {
         step->setActionId(c.kind);
         step->setCSVName(c.name);
         step->setText(c.text);
-        EXPECT_EQ(backlogEntryFor(*step, chat), c.entry) << static_cast<int>(c.kind) << c.text;
+        EXPECT_EQ(backlogEntryFor(*step, chat, "ミナト"), c.entry) << static_cast<int>(c.kind) << c.text;
     }
 }
 
