@@ -12,10 +12,13 @@
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/scroll_area.h"
 #include "engine/widgets/text_menu.h"
+#include "game/base/Layer_Base.h"
 #include "game/gameplay/Layer_GamePlay.h"
+#include "game/gameplay/Layer_Log.h"
 #include "game/gameplay/StoryKeyTap.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/screens/Layer_PauseGame.h"
+#include "game/screens/PauseDialogFrame.h"
 #include "game/screens/Layer_Popup.h"
 #include "game/screens/Layer_StopGamePlay.h"
 
@@ -23,6 +26,7 @@ namespace desktop_keys {
 namespace {
 
 constexpr float kHighlightScale = 1.08f;
+constexpr const char* kBackFrame = "btn_back.png";  // the settings' and profiles' way back
 
 std::vector<engine::Weak<engine::Node>>& hiddenChrome() {
     static std::vector<engine::Weak<engine::Node>> nodes;
@@ -71,7 +75,8 @@ bool isAncestor(const engine::Node* ancestor, const engine::Node* node) {
 }
 
 // Whether a finger's tap on the middle of `target` would reach it: shown, on stage, inside the
-// view, and the front-most touch target there (a text menu's line is reached through its menu).
+// view, and the front-most touch target there is the target or a part of it (a text menu's line
+// is reached through its menu).
 bool isTappable(const engine::Node* target) {
     if (target == nullptr || !target->isOnStage()) return false;
     for (const engine::Node* n = target; n != nullptr; n = n->parent()) {
@@ -84,9 +89,9 @@ bool isTappable(const engine::Node* target) {
         at.y >= view.origin.y + view.size.height)
         return false;
     const engine::Node* front = stage.touches().frontOwnerAt(at);
-    if (front == target) return true;
-    return dynamic_cast<const engine::TextMenuItem*>(target) != nullptr && front != nullptr &&
-           isAncestor(front, target);
+    if (front == nullptr) return false;
+    if (front == target || isAncestor(target, front)) return true;  // the target or a part of it
+    return dynamic_cast<const engine::TextMenuItem*>(target) != nullptr && isAncestor(front, target);
 }
 
 bool tap(engine::Node* target) {
@@ -108,6 +113,20 @@ bool tapFirst(Pick pick) {
     return false;
 }
 
+// The close or back button of a screen built on the shared frame or its own: the first of its
+// buttons showing one of those pictures.
+engine::Node* closeOrBackButtonIn(engine::Node* node) {
+    for (engine::Node* child : node->children()) {
+        if (auto* button = dynamic_cast<engine::ImageButton*>(child)) {
+            if (button->normalImage() == pause_dialog::kCloseFrame ||
+                button->normalImage() == kBackFrame)
+                return button;
+        }
+        if (engine::Node* found = closeOrBackButtonIn(child)) return found;
+    }
+    return nullptr;
+}
+
 engine::Node* cancelButtonOf(engine::Node* node) {
     if (auto* menu = dynamic_cast<Layer_PauseGame*>(node)) return menu->closeButton();
     if (auto* quit = dynamic_cast<Layer_StopGamePlay*>(node)) return quit->noButton();
@@ -118,6 +137,8 @@ engine::Node* cancelButtonOf(engine::Node* node) {
     }
     if (auto* play = dynamic_cast<Layer_GamePlay*>(node))
         return play->findChild(Layer_GamePlay::kTagPauseButton);
+    if (dynamic_cast<Layer_Log*>(node) != nullptr) return node;  // a tap anywhere closes it
+    if (dynamic_cast<Layer_Base*>(node) != nullptr) return closeOrBackButtonIn(node);
     return nullptr;
 }
 

@@ -15,7 +15,8 @@ namespace desktop_keys {
 
 enum class Command {
     ReadOn,          // a tap on the story itself (space, PageDown, the wheel turned down)
-    Cancel,          // the front dialog's close or "no" button, else the story's pause button
+    Cancel,          // the front screen's close, back or "no" button (a tap on the backlog),
+                     // else the story's pause button
     Backlog,         // the story's log button
     Confirm,         // the front dialog's default button or the highlighted choice, else ReadOn
     ChooseFirst,     // the first or second button of a choice

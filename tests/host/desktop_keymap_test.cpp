@@ -11,7 +11,9 @@
 
 #include "engine/render/game_window.h"
 #include "game/app/DesktopKeys.h"
+#include "game/gameplay/Layer_Log.h"
 #include "game/phone/Layer_EnterPassCode.h"
+#include "game/screens/Layer_Setting.h"
 #include "host/desktop_input.h"
 #include "tests/game/story/pause_fixture.h"
 
@@ -123,9 +125,9 @@ TEST_F(Keymap, OnTheStoryEachReadingKeyTakesOneStepAndTheOthersNone) {
         EXPECT_EQ(storedStep(), ++step);
         letTextAppear();
     }
-    // Keys whose buttons are not on the story (the keypad, the choices, the delete link) and
-    // the log button (which opens nothing yet) leave the step where it is.
-    for (const Input& input : {kBackspace, kUp, kDown, kOne, kTwo, kFive, kPageUp, kWheelUp}) {
+    // Keys whose buttons are not on the story (the keypad, the choices, the delete link) leave
+    // the step where it is.
+    for (const Input& input : {kBackspace, kUp, kDown, kOne, kTwo, kFive}) {
         SCOPED_TRACE(input.name);
         press(input);
         EXPECT_EQ(storedStep(), step);
@@ -155,6 +157,33 @@ TEST_F(Keymap, EscapeAndTheRightButtonOpenThePauseMenuWhereNothingElseReachesThe
         EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr);
         EXPECT_EQ(storedStep(), 1);
     }
+}
+
+TEST_F(Keymap, PageUpAndTheWheelOpenTheBacklogAndEscapeClosesItAndTheSettings) {
+    Layer_GamePlay* play = startTalk(3);
+    press(kSpace);
+    letTextAppear();
+    for (const Input& opener : {kPageUp, kWheelUp}) {
+        SCOPED_TRACE(opener.name);
+        press(opener);
+        advance(1.0);
+        ASSERT_NE(childOfType<Layer_Log>(play), nullptr);
+        press(kEscape);
+        advance(1.0);
+        EXPECT_EQ(childOfType<Layer_Log>(play), nullptr);
+        EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr) << "one Esc, one screen";
+        EXPECT_EQ(storedStep(), 2);
+    }
+
+    Layer_PauseGame* menu = openPauseMenu(play);
+    ASSERT_NE(menu, nullptr);
+    tapNode(menu->settingButton());
+    advance(1.0);
+    ASSERT_NE(childOfType<Layer_Setting>(play), nullptr);
+    press(kEscape);  // its back button
+    advance(1.5);
+    EXPECT_EQ(childOfType<Layer_Setting>(play), nullptr);
+    EXPECT_EQ(storedStep(), 2);
 }
 
 TEST_F(Keymap, OnTheQuitConfirmationEscapeIsNoAndEnterIsYes) {
