@@ -15,6 +15,7 @@
 #include "game/app/ApplicationOwner.h"
 #include "game/gameplay/StoryKeyTap.h"
 #include "host/host_run.h"
+#include "host/house_ads.h"
 #include "host/start_scene.h"
 
 namespace {
@@ -119,7 +120,8 @@ int playScenario(const HostOptions& options, const std::vector<engine::ScenarioS
         waitForNextFrame(since, engine::Stage::instance().frameInterval());
     });
     const engine::ScenarioOutcome outcome =
-        engine::runScenario(harness, steps, screenshotFor(harness), std::cout, std::cerr);
+        engine::runScenario(harness, steps, screenshotFor(harness), std::cout, std::cerr,
+                            houseAdStepsOn(harness));
     harness.setAfterFrame(nullptr);
     window.close();
     return outcome.failedShots > 0 ? 1 : 0;
