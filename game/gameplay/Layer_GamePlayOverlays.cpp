@@ -1,9 +1,9 @@
 // Layer_GamePlay's overlays: the veil and picture layers, the hand-offs to the phone apps, the
 // dictionary unlock and the handlers of the stage's menu buttons.
 //
-// The chat app, the chat notification, the animations, the dictionary and
-// the backlog are separate screens; until they are part of the game these steps only clear what
-// they would replace (the veil, tag 104, and the app layer, tag 103), so the story passes them
+// The chat app, the chat notification and the animations are separate screens; until they are
+// part of the game these steps only clear what they would replace (the veil, tag 104, and the
+// app layer, tag 103), so the story passes them
 // by their conditions.
 #include <string>
 
@@ -11,10 +11,12 @@
 #include "engine/widgets/image_button.h"
 #include "game/base/SoundController.h"
 #include "game/gameplay/Layer_GamePlay.h"
+#include "game/gameplay/Layer_Log.h"
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StepText.h"
 #include "game/phone/Layer_ListTwitterTweet.h"
 #include "game/phone/Layer_SelectApp.h"
+#include "game/screens/Layer_Dictionary.h"
 #include "game/screens/Layer_PauseGame.h"
 #include "game/state/GameController.h"
 
@@ -170,7 +172,7 @@ void Layer_GamePlay::activateDictionary(GameAction* step) {
 
 void Layer_GamePlay::openLayerDictionary(engine::Node* /*sender*/) {
     if (findChild(kTagAppLayer) != nullptr || findChild(kTagMask) != nullptr) return;
-    // The dictionary screen opens here at z-order 6 once it is part of the game.
+    if (auto* dictionary = createScreen<Layer_Dictionary>()) addChild(dictionary, kZDictionary);
 }
 
 void Layer_GamePlay::onClickPauseMenu(engine::Node* /*sender*/) {
@@ -182,5 +184,5 @@ void Layer_GamePlay::onClickLogMenu(engine::Node* /*sender*/) {
     if (findChild(kTagAppLayer) != nullptr || findChild(kTagMask) != nullptr) return;
     auto& game = GameController::getInstance();
     if (game.getCurrentGameStepInScene(game.getCurrentGameScene()) == 0) return;
-    // The backlog opens here at z-order 10 once it is part of the game.
+    if (auto* backlog = Layer_Log::create()) addChild(backlog, kZOverlay);
 }
