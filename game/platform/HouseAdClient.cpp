@@ -10,7 +10,7 @@
 namespace {
 
 const char* stateName(int state) {
-    static const char* names[] = {"not cached", "loading", "loaded", "no fill"};
+    static const char* names[] = {"not loaded", "loading", "loaded", "no fill"};
     return names[state];
 }
 

@@ -145,7 +145,7 @@ TEST_F(HouseAds, RecordsWhatItWasAskedAndDid) {
     advance();
     client->show("home");
     EXPECT_EQ(client->recordText(),
-              "ads: fill; home loaded; interstitial_ad not cached; banner shown\n"
+              "ads: fill; home loaded; interstitial_ad not loaded; banner shown\n"
               "  initialise\n  cache home\n  loaded home\n  show home\n");
 }
 
