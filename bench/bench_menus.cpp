@@ -2,7 +2,8 @@
 // art and fonts, each drawing the frame the player sees:
 //  - opening the backlog over the story at the last step of a generated 2,000-row scene (talk,
 //    veil texts and, every eighth row, a chat step of a 600-message chat log): the script and the
-//    chat log read again, every entry laid out, the first frame drawn;
+//    chat log read again, up to the first frame drawn; and up to the frame on which the last of
+//    its entries is laid out;
 //  - opening the term dictionary with 1,000 unlocked terms (334 pages) over the story, and its
 //    first frame;
 //  - one frame of the open 2,000-row backlog while a finger drags it (a move, then the frame).
@@ -128,25 +129,53 @@ class MenusBench {
     Layer_GamePlay* play_ = nullptr;
 };
 
-// Opening through the story's own handler, as the backlog button does, then the frame.
+Layer_Log* backlogOf(Layer_GamePlay* play) {
+    for (engine::Node* child : play->children()) {
+        if (auto* log = dynamic_cast<Layer_Log*>(child)) return log;
+    }
+    return nullptr;
+}
+
+// Opening through the story's own handler, as the backlog button does, up to the first frame
+// drawn (the entries of its first two screens laid out).
 void BM_OpenBacklog2000Rows(benchmark::State& state) {
     MenusBench bench;
-    size_t entries = 0;
+    size_t shown = 0;
     for (auto _ : state) {
         bench.play()->onClickLogMenu(nullptr);
         bench.harness().advanceFrames(1);
         state.PauseTiming();
-        for (engine::Node* child : bench.play()->children()) {
-            if (auto* log = dynamic_cast<Layer_Log*>(child)) {
-                entries = log->list()->itemCount();
-                log->removeFromParent();
-                break;
-            }
+        Layer_Log* log = backlogOf(bench.play());
+        shown = log->list()->itemCount();
+        log->removeFromParent();
+        bench.harness().advanceFrames(1);
+        state.ResumeTiming();
+    }
+    state.counters["shown"] = static_cast<double>(shown);
+}
+
+// The same up to the frame on which every entry is laid out (the rest come a batch a frame).
+void BM_FillBacklog2000Rows(benchmark::State& state) {
+    MenusBench bench;
+    size_t entries = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        bench.play()->onClickLogMenu(nullptr);
+        frames = 1;
+        bench.harness().advanceFrames(1);
+        Layer_Log* log = backlogOf(bench.play());
+        while (log->isFilling()) {
+            bench.harness().advanceFrames(1);
+            ++frames;
         }
+        state.PauseTiming();
+        entries = log->list()->itemCount();
+        log->removeFromParent();
         bench.harness().advanceFrames(1);
         state.ResumeTiming();
     }
     state.counters["entries"] = static_cast<double>(entries);
+    state.counters["frames"] = frames;
 }
 
 void BM_OpenDictionary1000Terms(benchmark::State& state) {
@@ -170,7 +199,7 @@ void BM_OpenDictionary1000Terms(benchmark::State& state) {
 void BM_ScrollBacklogFrame(benchmark::State& state) {
     MenusBench bench;
     bench.play()->onClickLogMenu(nullptr);
-    bench.harness().advanceFrames(1);
+    for (Layer_Log* log = backlogOf(bench.play()); log->isFilling();) bench.harness().advanceFrames(1);
     auto& stage = engine::Stage::instance();
     float y = 300;
     float step = 30;
@@ -187,6 +216,7 @@ void BM_ScrollBacklogFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenBacklog2000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillBacklog2000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDictionary1000Terms)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollBacklogFrame)->Unit(benchmark::kMillisecond);
 

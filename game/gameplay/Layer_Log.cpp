@@ -1,6 +1,7 @@
 // The backlog: its list of entries and its touches.
 #include "game/gameplay/Layer_Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/stage.h"
@@ -50,10 +51,36 @@ void Layer_Log::constructLayout() {
     list_->setPosition(screenOrigin.x, screenOrigin.y + banner);
     addChild(list_, kZList);
 
-    std::vector<engine::Node*> items;
-    for (const std::string& entry : currentSceneBacklog()) items.push_back(makeEntry(entry));
-    list_->append(items);
+    // The list opens at the oldest entry: the first two screens of entries are laid out at
+    // once, the rest a batch a frame, so a long scene's backlog shows without a wait.
+    pending_ = currentSceneBacklog();
+    appendPending(0, 2 * list_->contentSize().height);
     list_->showStart();
+    if (nextPending_ < pending_.size()) {
+        every(kFillTimer, 0, [this](float) {
+            appendPending(kEntriesPerFrame, 0);
+            if (nextPending_ >= pending_.size()) cancelTimer(kFillTimer);
+        });
+    }
+}
+
+// Appends pending entries until `count` of them (when not 0) or `height` units of them (when
+// not 0) have been added, or none is left; the list places them once.
+void Layer_Log::appendPending(size_t count, float height) {
+    std::vector<engine::Node*> items;
+    float added = 0;
+    while (nextPending_ < pending_.size()) {
+        engine::Node* item = makeEntry(pending_[nextPending_++]);
+        items.push_back(item);
+        added += item->contentSize().height;
+        if ((count > 0 && items.size() >= count) || (height > 0 && added >= height)) break;
+    }
+    list_->append(items);
+    if (nextPending_ >= pending_.size()) {
+        pending_.clear();
+        pending_.shrink_to_fit();
+        nextPending_ = 0;
+    }
 }
 
 engine::Node* Layer_Log::makeEntry(const std::string& text) const {

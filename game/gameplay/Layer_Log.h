@@ -1,6 +1,7 @@
 // Layer_Log: the backlog over the story: the texts of the current scene from its first step up
 // to the step on screen (talk with its speaker, veil texts and narration, chat messages with
-// their sender), on the dimmed phone screen, in a list that opens at the oldest entry. A tap
+// their sender), on the dimmed phone screen, in a list that opens at the oldest entry. The
+// first two screens of entries are there when it opens, the rest follow a batch a frame. A tap
 // anywhere closes it; a drag of 20 units or more scrolls the list and leaves it open. It reads
 // the script again each time it opens and changes nothing in the story, which goes on running
 // underneath while every touch stays with the backlog.
@@ -42,10 +43,19 @@ class Layer_Log : public Layer_Base {
     bool moved = false;
     engine::Vec2 touchStart;
 
+    // Entries laid out a frame after the first two screens.
+    static constexpr size_t kEntriesPerFrame = 120;
+    // Whether entries are still waiting to be laid out.
+    bool isFilling() const { return nextPending_ < pending_.size(); }
+
   private:
+    static constexpr const char* kFillTimer = "backlog_fill";
     engine::Node* makeEntry(const std::string& text) const;
+    void appendPending(size_t count, float height);
 
     engine::ListArea* list_ = nullptr;
+    std::vector<std::string> pending_;
+    size_t nextPending_ = 0;
 };
 
 // The entries of the current scene up to its stored step, as the backlog shows them.

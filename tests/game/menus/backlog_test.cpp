@@ -135,6 +135,32 @@ TEST_F(Backlog, TheStorysButtonOpensItDimmedWithTheStepOnScreenLast) {
     EXPECT_EQ(storedStep(), 2) << "the closing tap does not reach the story";
 }
 
+// A long scene's backlog opens with its first two screens of entries laid out; the rest follow
+// a batch a frame, in order, and the list stays at the oldest entry meanwhile.
+TEST_F(Backlog, ALongSceneFillsInOverTheFirstFrames) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 400; ++i) {
+        rows.push_back({.action = 8, .text = "台詞" + std::to_string(i + 1), .name = "A"});
+    }
+    writeScript("B", rows);
+    Layer_GamePlay* play = storyAt("B", 400);
+    Layer_Log* log = openFromStory(play);
+    ASSERT_NE(log, nullptr);
+    const size_t first = log->list()->itemCount();
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(first, 400u);
+    float height = 0;
+    for (size_t i = 0; i < first; ++i) height += log->list()->item(i)->contentSize().height;
+    EXPECT_GE(height, log->list()->contentSize().height) << "at least the screen is filled";
+    harness().advanceFrames(5);
+    EXPECT_FALSE(log->isFilling());
+    const std::vector<std::string> texts = shown(log);
+    ASSERT_EQ(texts.size(), 400u);
+    EXPECT_EQ(texts.front(), "A\n台詞1");
+    EXPECT_EQ(texts.back(), "A\n台詞400");
+    EXPECT_EQ(log->list()->scrollOffset(), 0);
+}
+
 TEST_F(Backlog, NothingOpensBeforeTheSceneBegins) {
     writeScript("B", {{.action = 8, .text = "一"}});
     Layer_GamePlay* play = storyAt("B", 1);
