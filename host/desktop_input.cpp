@@ -8,6 +8,7 @@
 #include "engine/widgets/sdl_text_events.h"
 #include "game/app/ApplicationOwner.h"
 #include "game/app/DesktopKeys.h"
+#include "game/gameplay/StoryPace.h"
 
 namespace {
 
@@ -87,6 +88,16 @@ void runKeyCommand(SDL_Keycode code) {
         case SDLK_h:
             desktop_keys::hideStoryChrome();
             break;
+        case SDLK_TAB:
+            desktop_keys::run(Command::ToggleSkip);
+            break;
+        case SDLK_a:
+            desktop_keys::run(Command::ToggleAuto);
+            break;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            story_pace::setSkipHeld(true);
+            break;
         default:
             break;
     }
@@ -142,6 +153,10 @@ void handleOtherEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             handleKeyDown(e.key);
             break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
+                story_pace::setSkipHeld(false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_RIGHT && e.button.which != SDL_TOUCH_MOUSEID)
                 desktop_keys::run(Command::Cancel);
@@ -149,6 +164,8 @@ void handleOtherEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             // Minimising plays the host's "background" call: the game stops its frame loop and
             // pauses its sound; restoring brings both back.
+            // A Ctrl let go outside the window is never heard: skipping ends with the focus.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) story_pace::setSkipHeld(false);
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 stage.queueTouchCancel(0);
                 if (GameApplication* app = currentApplication()) app->enteredBackground();

@@ -16,6 +16,7 @@
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Log.h"
 #include "game/gameplay/StoryKeyTap.h"
+#include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/screens/Layer_PauseGame.h"
 #include "game/screens/PauseDialogFrame.h"
@@ -220,6 +221,12 @@ bool run(Command command, int digit) {
         case Command::Digit:
             if (digit < 0 || digit > 9) return false;
             return tapFirst([digit](engine::Node* node) { return keypadKey(node, digit); });
+        case Command::ToggleSkip:
+        case Command::ToggleAuto:
+            if (storyPlayer() == nullptr) return false;
+            if (command == Command::ToggleSkip) story_pace::toggleSkip();
+            else story_pace::toggleAuto();
+            return true;
         case Command::Delete:
             return tapFirst([](engine::Node* node) -> engine::Node* {
                 auto* lock = dynamic_cast<Layer_EnterPassCode*>(node);

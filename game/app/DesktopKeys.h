@@ -25,6 +25,8 @@ enum class Command {
     HighlightSecond,
     Digit,           // a key of the passcode lock's keypad
     Delete,          // the passcode lock's delete link
+    ToggleSkip,      // skip and auto reading (game/gameplay/StoryPace.h), on a story player
+    ToggleAuto,
 };
 
 // Carries the command out; `digit` (0-9) is for Command::Digit. Returns whether a tap was

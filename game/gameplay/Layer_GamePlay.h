@@ -123,6 +123,9 @@ class Layer_GamePlay : public Layer_Base {
     // A screen change runs, or a step's change waits for the running one to end: taps and
     // onNextStep do nothing meanwhile.
     bool isChangeRunningOrWaiting() const;
+    // Whether the step on screen had been seen before it was shown this time (the title card
+    // before a scene's first step counts as seen).
+    bool isStepOnScreenRead() const { return stepOnScreenRead_; }
 
     // Test probe: called after each write of a group of progress writes (a choice: 1 parent
     // step, 2 branch flag, 3 scene, 4 branch step; a return from a branch: 1 flag, 2 scene),
@@ -153,6 +156,8 @@ class Layer_GamePlay : public Layer_Base {
     void dispatchCurrentStep();
     void prepareNextPassage();
     void advanceStoredStep();
+    // Notes whether the step on screen was seen before, and records it as seen.
+    void recordStepOnScreenRead();
     void beforeStepLeft();
     void registerListeners();
     void registerTouchHandler();
@@ -191,5 +196,6 @@ class Layer_GamePlay : public Layer_Base {
     void removeMaskAndAppLayer();
 
     Callback waitingChange_;
+    bool stepOnScreenRead_ = false;
     bool endOfChapterStarted_ = false;
 };

@@ -1,6 +1,7 @@
 // The desktop keymap through the host's own event path (SDL events handed to the window and the
 // keymap) on a real window of SDL's dummy video driver: each key does what the on-screen button
-// it stands for does, and is refused exactly where that button could not be tapped.
+// it stands for does, and is refused exactly where that button could not be tapped; the seen
+// steps, skip (Tab, Ctrl held) and auto (A) reading and where they stop.
 #include <SDL2/SDL.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "engine/render/game_window.h"
 #include "game/app/DesktopKeys.h"
 #include "game/gameplay/Layer_Log.h"
+#include "game/gameplay/ReadSteps.h"
+#include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/screens/Layer_Setting.h"
 #include "host/desktop_input.h"
@@ -97,6 +100,21 @@ class Keymap : public PauseTest {
     }
 
     Layer_EnterPassCode* lockOf(Layer_GamePlay* play) { return childOfType<Layer_EnterPassCode>(play); }
+
+  public:
+    // A key pressed or let go (one frame after).
+    void pressKey(SDL_Keycode code) {
+        dispatchWindowEvent(window_, keyEvent(code));
+        harness().advanceFrames(1);
+    }
+    void releaseKey(SDL_Keycode code) {
+        SDL_Event e = keyEvent(code);
+        e.type = SDL_KEYUP;
+        dispatchWindowEvent(window_, e);
+        harness().advanceFrames(1);
+    }
+
+  protected:
 
     engine::GameWindow window_;
 };
@@ -307,6 +325,199 @@ TEST_F(KeymapChoice, EnterWithoutAHighlightAndSpaceDoNotChoose) {
         EXPECT_NE(play->findChild(Layer_GamePlay::kTagChoice), nullptr);
         EXPECT_EQ(game().getCurrentGameScene(), "2");
     }
+}
+
+
+// --- skip and auto ---------------------------------------------------------------------------
+
+class Pace : public Keymap {
+  protected:
+    void TearDown() override {
+        story_pace::stop();
+        story_pace::setSkipHeld(false);
+        Keymap::TearDown();
+    }
+    // Reads the first `read` steps of scene 3 (of `steps` talk steps), then starts over at 1.
+    Layer_GamePlay* readThenRestart(int steps, int read) {
+        Layer_GamePlay* play = startTalk(steps);
+        for (int i = 1; i < read; ++i) {
+            press(kSpace);
+            letTextAppear();
+        }
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+        play = startStory("3", 1);
+        harness().advanceFrames(1);
+        return play;
+    }
+    engine::Node* badge(Layer_GamePlay* play) { return play->findChild(story_pace::kTagBadge); }
+    std::string badgeText(Layer_GamePlay* play) {
+        engine::Node* b = badge(play);
+        if (b == nullptr || !b->isVisible()) return "";
+        return static_cast<engine::Label*>(b->children().front())->text();
+    }
+};
+
+TEST_F(Pace, ReadStepsAreKeptPerSceneAcrossRestartsAndANewStory) {
+    using read_steps::isRead;
+    read_steps::markRead("3", 1);
+    read_steps::markRead("3", 6);
+    read_steps::markRead("3", 2000);
+    read_steps::markRead("2A", 2);
+    read_steps::markRead("3", 0);  // below the first step: ignored
+    game().setCurrentGameStepInScene(5, "3");
+    restartStore();
+    game().resetGameStory();
+    restartStore();
+    struct Case {
+        const char* scene;
+        int step;
+        bool read;
+    } cases[] = {{"3", 1, true},     {"3", 2, false},  {"3", 6, true}, {"3", 7, false},
+                 {"3", 2000, true},  {"3", 1999, false}, {"3", 5000, false}, {"2A", 2, true},
+                 {"2A", 1, false},   {"2", 2, false},  {"3", 0, false}, {"3", -4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.step));
+        EXPECT_EQ(isRead(c.scene, c.step), c.read);
+    }
+    EXPECT_EQ(engine::PersistentStore::instance().getString("read_steps_3").size(), 500u)
+        << "four steps a character";
+    EXPECT_EQ(game().getCurrentGameStepInScene("3"), 0) << "the reset cleared the story's own keys";
+}
+
+TEST_F(Pace, SkipRunsThroughReadStepsAndStopsAtTheFirstUnreadOne) {
+    struct Case {
+        const char* how;
+        std::function<void(Keymap&)> start, end;
+    } cases[] = {
+        {"Tab toggles", [](Keymap& k) { k.pressKey(SDLK_TAB); }, [](Keymap&) {}},
+        {"Ctrl held", [](Keymap& k) { k.pressKey(SDLK_LCTRL); },
+         [](Keymap& k) { k.releaseKey(SDLK_LCTRL); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        engine::PersistentStore::instance().erase(std::string(read_steps::kKeyPrefix) + "3");
+        Layer_GamePlay* play = readThenRestart(8, 4);
+        EXPECT_TRUE(play->isStepOnScreenRead());
+        c.start(*this);
+        EXPECT_EQ(badgeText(play), "SKIP");
+        harness().advanceFrames(30);
+        EXPECT_EQ(storedStep(), 5) << "steps 1 to 4 were read; 5 is new";
+        EXPECT_FALSE(play->isStepOnScreenRead());
+        c.end(*this);
+        EXPECT_EQ(story_pace::mode(), story_pace::Mode::Off);
+        EXPECT_EQ(badgeText(play), "");
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+    }
+}
+
+TEST_F(Pace, SkipStopsAtAChoiceAtTheLockAndWhenAMenuOpens) {
+    engine::PersistentStore::instance().setBool(story_pace::kSkipUnreadKey, true);
+    writeScript("2", {{.action = 8, .text = "一"},
+                      {.action = 8, .text = "二"},
+                      {.action = 9,
+                       .text = "どうする？",
+                       .choiceOne = "行く",
+                       .choiceTwo = "帰る",
+                       .fileOne = "2A",
+                       .fileTwo = "2B"}});
+    writeScript("P", {{.action = 8, .text = "一"},
+                      {.action = 8, .text = "二"},
+                      {.action = 8, .condition = 6, .text = "三"}});
+    writeScript("3", std::vector<Row>(40, Row{.action = 8, .text = "長い"}));
+    struct Case {
+        const char* stop;
+        const char* scene;
+        int step;  // where skipping ends
+    } cases[] = {{"a choice", "2", 3}, {"the lock", "P", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        Layer_GamePlay* play = startStory(c.scene, 1);
+        pressKey(SDLK_TAB);
+        harness().advanceFrames(60);
+        EXPECT_EQ(storedStep(), c.step);
+        EXPECT_EQ(story_pace::mode(), story_pace::Mode::Off);
+        EXPECT_EQ(lockOf(play), nullptr) << "skipping never opens the lock";
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+    }
+    Layer_GamePlay* play = startStory("3", 1);
+    pressKey(SDLK_TAB);
+    harness().advanceFrames(6);
+    press(kEscape);
+    const int stoppedAt = storedStep();
+    EXPECT_GT(stoppedAt, 1);
+    advance(2);
+    EXPECT_NE(childOfType<Layer_PauseGame>(play), nullptr);
+    EXPECT_EQ(story_pace::mode(), story_pace::Mode::Off);
+    EXPECT_LE(storedStep(), stoppedAt + 1);
+}
+
+TEST_F(Pace, SkipShortensATimedPauseToAFrame) {
+    engine::PersistentStore::instance().setBool(story_pace::kSkipUnreadKey, true);
+    writeScript("3", {{.action = 8, .text = "一"},
+                      {.action = 8, .text = "二"},
+                      {.action = 8, .condition = 2, .text = "三"},
+                      {.action = 8, .condition = 2, .text = "四"},
+                      {.action = 8, .condition = 6, .text = "五"}});
+    startStory("3", 1);
+    pressKey(SDLK_TAB);
+    harness().advanceFrames(20);  // a third of a second: the two pauses of 2 s each are gone
+    EXPECT_EQ(storedStep(), 4) << "and skipping stops before the lock";
+}
+
+TEST_F(Pace, AutoReadsOnAfterAPauseThatGrowsWithTheTextAndStopsAtTheLock) {
+    writeScript("3", {{.action = 8, .text = "短い"},
+                      {.action = 8, .text = "これはずっと長い台詞です"},
+                      {.action = 8, .text = "三"},
+                      {.action = 8, .condition = 6, .text = "四"}});
+    Layer_GamePlay* play = startStory("3", 1);
+    letTextAppear();
+    pressKey(SDLK_a);
+    EXPECT_EQ(badgeText(play), "AUTO");
+    const double shortPause = story_pace::autoPause(2);  // 短い
+    advance(shortPause - 0.1);
+    EXPECT_EQ(storedStep(), 1);
+    advance(0.2);
+    EXPECT_EQ(storedStep(), 2);
+    // The long text appears letter by letter first; the pause counts from its last letter.
+    while (Utils::getInstance().isRunningActionText()) harness().advanceFrames(1);
+    advance(story_pace::autoPause(12) - 0.2);
+    EXPECT_EQ(storedStep(), 2);
+    advance(0.3);
+    EXPECT_EQ(storedStep(), 3);
+    EXPECT_GT(story_pace::autoPause(12), shortPause);
+    // Step 4 asks for the code: auto stops rather than open the lock.
+    advance(5);
+    EXPECT_EQ(storedStep(), 3);
+    EXPECT_EQ(lockOf(play), nullptr);
+    EXPECT_EQ(story_pace::mode(), story_pace::Mode::Off);
+    EXPECT_EQ(badgeText(play), "");
+}
+
+TEST_F(Pace, AutoWaitsWhileAMenuIsOpenAndStopsAtAChoice) {
+    writeScript("2", {{.action = 8, .text = "一"},
+                      {.action = 9,
+                       .text = "どうする？",
+                       .choiceOne = "行く",
+                       .choiceTwo = "帰る",
+                       .fileOne = "2A",
+                       .fileTwo = "2B"}});
+    Layer_GamePlay* play = startStory("2", 1);
+    letTextAppear();
+    pressKey(SDLK_a);
+    press(kEscape);
+    advance(5);
+    EXPECT_EQ(storedStep(), 1) << "nothing reads on under the pause menu";
+    EXPECT_EQ(story_pace::mode(), story_pace::Mode::Auto);
+    press(kEscape);
+    advance(5);
+    EXPECT_EQ(storedStep(), 2);
+    advance(10);
+    EXPECT_EQ(game().getCurrentGameScene(), "2") << "no choice is made";
+    EXPECT_EQ(story_pace::mode(), story_pace::Mode::Off);
+    EXPECT_NE(play->findChild(Layer_GamePlay::kTagChoice), nullptr);
 }
 
 }  // namespace
