@@ -1,19 +1,15 @@
-// The windowed run: the game window (its own mouse-as-touch, resizing and fullscreen keys), plus
-// typed text and editing keys for text fields and minimising as going to the background. Frames
+// The windowed run: the game window and the desktop's keymap (host/desktop_input.h). Frames
 // are paced by the stage's frame interval, on the real clock, or on the virtual clock while a
 // scenario plays.
 #include <SDL2/SDL.h>
 
 #include <iostream>
 #include <memory>
-#include <optional>
 
 #include "engine/core/stage.h"
 #include "engine/harness/harness.h"
 #include "engine/render/game_window.h"
-#include "engine/widgets/sdl_text_events.h"
-#include "game/app/ApplicationOwner.h"
-#include "game/gameplay/StoryKeyTap.h"
+#include "host/desktop_input.h"
 #include "host/host_run.h"
 #include "host/house_ads.h"
 #include "host/start_scene.h"
@@ -22,71 +18,10 @@ namespace {
 
 constexpr engine::Size kDesign{750, 1334};
 
-std::optional<engine::Key> keyFor(SDL_Keycode code) {
-    switch (code) {
-        case SDLK_BACKSPACE:
-            return engine::Key::Backspace;
-        case SDLK_DELETE:
-            return engine::Key::Delete;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return engine::Key::Enter;
-        case SDLK_ESCAPE:
-            return engine::Key::Escape;
-        case SDLK_TAB:
-            return engine::Key::Tab;
-        case SDLK_LEFT:
-            return engine::Key::Left;
-        case SDLK_RIGHT:
-            return engine::Key::Right;
-        case SDLK_UP:
-            return engine::Key::Up;
-        case SDLK_DOWN:
-            return engine::Key::Down;
-        case SDLK_HOME:
-            return engine::Key::Home;
-        case SDLK_END:
-            return engine::Key::End;
-        default:
-            return std::nullopt;
-    }
-}
-
-bool isReadOnKey(SDL_Keycode code) {
-    return code == SDLK_SPACE || code == SDLK_RETURN || code == SDLK_KP_ENTER;
-}
-
-// The events the game window leaves to the host.
-void handleOtherEvent(const SDL_Event& e) {
-    engine::Stage& stage = engine::Stage::instance();
-    switch (e.type) {
-        case SDL_TEXTINPUT:
-            stage.queueText(e.text.text);
-            break;
-        case SDL_TEXTEDITING:  // an input method's composition in progress
-            engine::forwardSdlTextEvent(e);
-            break;
-        case SDL_KEYDOWN:
-            if (auto key = keyFor(e.key.keysym.sym)) stage.queueKey(*key);
-            // Space and enter read on: a tap on the story itself (nothing while a text field
-            // has the keyboard).
-            if (!e.key.repeat && isReadOnKey(e.key.keysym.sym)) queueStoryTapFromKeyboard();
-            break;
-        case SDL_WINDOWEVENT:
-            // Minimising plays the host's "background" call: the game stops its frame loop and
-            // pauses its sound; restoring brings both back.
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                stage.queueTouchCancel(0);
-                if (GameApplication* app = currentApplication()) app->enteredBackground();
-                else stage.stopLoop();
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                if (GameApplication* app = currentApplication()) app->returnedToForeground();
-                else stage.startLoop();
-            }
-            break;
-        default:
-            break;
-    }
+// Hands every pending event to the keymap (which gives the window its own first).
+void pumpEvents(engine::GameWindow& window) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) dispatchWindowEvent(window, e);
 }
 
 // Sleeps until `interval` seconds have passed since `since` (performance-counter ticks).
@@ -103,6 +38,7 @@ bool openWindow(engine::GameWindow& window, const HostOptions& options) {
     if (options.viewSize) setup.size = *options.viewSize;
     if (!window.open(setup)) return false;
     SDL_StartTextInput();
+    installWheelCommands();
     return true;
 }
 
@@ -115,7 +51,7 @@ int playScenario(const HostOptions& options, const std::vector<engine::ScenarioS
     if (engine::Node* scene = makeStartScene(options)) harness.runScene(scene);
     Uint64 since = SDL_GetPerformanceCounter();
     harness.setAfterFrame([&] {
-        window.pumpEvents(handleOtherEvent);
+        pumpEvents(window);
         if (window.quitRequested()) harness.requestStop();  // closing the window ends the run
         waitForNextFrame(since, engine::Stage::instance().frameInterval());
     });
@@ -138,7 +74,7 @@ int playLive(const HostOptions& options) {
     if (!stage.runningScene()) stage.runScene(engine::Node::create());
     Uint64 since = SDL_GetPerformanceCounter();
     while (!window.quitRequested()) {
-        window.pumpEvents(handleOtherEvent);
+        pumpEvents(window);
         stage.frame();
         waitForNextFrame(since, stage.frameInterval());
     }

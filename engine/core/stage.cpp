@@ -260,7 +260,8 @@ void Stage::handleInput(StageOverlay* holder) {
                 if (focus_) focus_->keyPressed(in.key);
                 break;
             case Input::Kind::Wheel:
-                touches_.wheelTurned(viewToDesign(in.pixel), in.notches);
+                if (!touches_.wheelTurned(viewToDesign(in.pixel), in.notches) && unusedWheel_)
+                    unusedWheel_(viewToDesign(in.pixel), in.notches);
                 break;
         }
     }

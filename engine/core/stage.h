@@ -99,6 +99,11 @@ class Stage {
     void queueKey(Key key);
     // A turn of the mouse wheel over a view pixel, in notches (positive: away from the player).
     void queueWheel(Vec2 pixel, float notches);
+    // Called with a wheel turn (design point, notches) that no handler used, so the host can
+    // give the wheel a meaning of its own where nothing scrolls.
+    void setUnusedWheelListener(std::function<void(Vec2 at, float notches)> listener) {
+        unusedWheel_ = std::move(listener);
+    }
     void setTextFocus(TextInputSink* sink);  // null: typed input is dropped
     TextInputSink* textFocus() const { return focus_; }
     void dropTextFocus(TextInputSink* sink);  // clears the focus if `sink` has it
@@ -143,6 +148,7 @@ class Stage {
     uint64_t frameCount_ = 0;
     std::vector<Input> queue_;
     TextInputSink* focus_ = nullptr;
+    std::function<void(Vec2, float)> unusedWheel_;
     TouchDispatcher touches_;
     EventBus events_;
     Scheduler scheduler_;

@@ -124,7 +124,7 @@ TEST_F(NameChange, TheCloseButtonKeepsTheOldName) {
 }
 
 // Names are cut at 50 characters, never inside one; line feeds do not get in; the stored name
-// reads back the same after a restart.
+// reads back the same after a restart, whatever signs it holds.
 TEST_F(NameChange, LongAndPastedNamesAreCutToFiftyWholeCharacters) {
     std::string kana, emoji, mixed;
     for (int i = 0; i < 60; ++i) kana += "あ";
@@ -139,6 +139,9 @@ TEST_F(NameChange, LongAndPastedNamesAreCutToFiftyWholeCharacters) {
         {emoji, emoji.substr(0, 50 * 4)},
         {mixed, mixed.substr(0, 49) + "界"},
         {"ミ\nナ\r\nト", "ミナト"},
+        // Quotes and format signs are kept as typed: the store binds the name as a value.
+        {"ミ'); DROP TABLE entries;--", "ミ'); DROP TABLE entries;--"},
+        {"%s%n%x", "%s%n%x"},
     };
     for (const Case& c : cases) {
         Layer_ChangeName* dialog = openDialog();
