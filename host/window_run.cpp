@@ -5,14 +5,18 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/stage.h"
 #include "engine/harness/harness.h"
 #include "engine/render/game_window.h"
+#include "engine/services/device.h"
 #include "host/desktop_input.h"
 #include "host/host_run.h"
 #include "host/house_ads.h"
 #include "host/start_scene.h"
+#include "host/window_memory.h"
 
 namespace {
 
@@ -22,6 +26,18 @@ constexpr engine::Size kDesign{750, 1334};
 void pumpEvents(engine::GameWindow& window) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) dispatchWindowEvent(window, e);
+    window.followOutputSize();
+}
+
+// Whether some of the rectangle lies on one of the displays (a remembered place on a monitor
+// that is gone is not used).
+bool isOnADisplay(const SDL_Rect& bounds) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect display{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_HasIntersection(&display, &bounds))
+            return true;
+    }
+    return false;
 }
 
 // Sleeps until `interval` seconds have passed since `since` (performance-counter ticks).
@@ -32,14 +48,34 @@ void waitForNextFrame(Uint64& since, double interval) {
     since = SDL_GetPerformanceCounter();
 }
 
-bool openWindow(engine::GameWindow& window, const HostOptions& options) {
+// Opens the window at its remembered place unless --size gives its size.
+bool openWindow(engine::GameWindow& window, const HostOptions& options,
+                const std::optional<WindowPlacement>& remembered = std::nullopt) {
     engine::WindowOptions setup;
     setup.design = kDesign;
-    if (options.viewSize) setup.size = *options.viewSize;
+    if (options.viewSize) {
+        setup.size = *options.viewSize;
+    } else if (remembered) {
+        setup.size = {static_cast<float>(remembered->width),
+                      static_cast<float>(remembered->height)};
+        setup.fullscreen = remembered->fullscreen;
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
+        if (isOnADisplay({remembered->x, remembered->y, remembered->width, remembered->height})) {
+            setup.x = remembered->x;
+            setup.y = remembered->y;
+        }
+    }
     if (!window.open(setup)) return false;
+    // Message boxes stand over the game's window.
+    engine::Device::instance().setWindow(window.sdlWindow());
     SDL_StartTextInput();
     installWheelCommands();
     return true;
+}
+
+void closeWindow(engine::GameWindow& window) {
+    engine::Device::instance().setWindow(nullptr);
+    window.close();
 }
 
 int playScenario(const HostOptions& options, const std::vector<engine::ScenarioStep>& steps) {
@@ -59,7 +95,7 @@ int playScenario(const HostOptions& options, const std::vector<engine::ScenarioS
         engine::runScenario(harness, steps, screenshotFor(harness), std::cout, std::cerr,
                             houseAdStepsOn(harness));
     harness.setAfterFrame(nullptr);
-    window.close();
+    closeWindow(window);
     return outcome.failedShots > 0 ? 1 : 0;
 }
 
@@ -69,7 +105,9 @@ int playLive(const HostOptions& options) {
     stage.setFrameInterval(1.0 / 60);
     stage.setClock(std::make_unique<engine::SteadyClock>());
     engine::GameWindow window;
-    if (!openWindow(window, options)) return 1;
+    // The window comes back where the player left it, unless --size asks for a size.
+    const std::string placementFile = options.viewSize ? std::string() : windowPlacementFile();
+    if (!openWindow(window, options, loadWindowPlacement(placementFile))) return 1;
     stage.runScene(makeStartScene(options));
     if (!stage.runningScene()) stage.runScene(engine::Node::create());
     Uint64 since = SDL_GetPerformanceCounter();
@@ -79,7 +117,12 @@ int playLive(const HostOptions& options) {
         waitForNextFrame(since, stage.frameInterval());
     }
     stage.end();
-    window.close();
+    if (!placementFile.empty()) {
+        const SDL_Rect bounds = window.windowedBounds();
+        saveWindowPlacement(placementFile,
+                            {bounds.x, bounds.y, bounds.w, bounds.h, window.isFullscreen()});
+    }
+    closeWindow(window);
     return 0;
 }
 
