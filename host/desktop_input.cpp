@@ -9,6 +9,7 @@
 #include "game/app/ApplicationOwner.h"
 #include "game/app/DesktopKeys.h"
 #include "game/gameplay/StoryPace.h"
+#include "host/window_shot.h"
 
 namespace {
 
@@ -130,8 +131,15 @@ bool showsHiddenChrome(const SDL_Event& e) {
     return true;
 }
 
-void handleKeyDown(const SDL_KeyboardEvent& key) {
+void handleKeyDown(engine::GameWindow& window, const SDL_KeyboardEvent& key) {
     engine::Stage& stage = engine::Stage::instance();
+    // F12 takes a screenshot everywhere; S too, except while a text field takes the letters.
+    const bool shotKey =
+        key.keysym.sym == SDLK_F12 || (key.keysym.sym == SDLK_s && stage.textFocus() == nullptr);
+    if (shotKey) {
+        if (!key.repeat) takeWindowShot(window);
+        return;
+    }
     if (stage.textFocus() != nullptr) {
         // A text field is being edited: its keys are its own.
         if (auto editing = editingKeyFor(key.keysym.sym)) stage.queueKey(*editing);
@@ -141,7 +149,7 @@ void handleKeyDown(const SDL_KeyboardEvent& key) {
     runKeyCommand(key.keysym.sym);
 }
 
-void handleOtherEvent(const SDL_Event& e) {
+void handleOtherEvent(engine::GameWindow& window, const SDL_Event& e) {
     engine::Stage& stage = engine::Stage::instance();
     switch (e.type) {
         case SDL_TEXTINPUT:
@@ -151,7 +159,7 @@ void handleOtherEvent(const SDL_Event& e) {
             engine::forwardSdlTextEvent(e);
             break;
         case SDL_KEYDOWN:
-            handleKeyDown(e.key);
+            handleKeyDown(window, e.key);
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
@@ -184,7 +192,7 @@ void handleOtherEvent(const SDL_Event& e) {
 
 void dispatchWindowEvent(engine::GameWindow& window, const SDL_Event& event) {
     if (showsHiddenChrome(event)) return;
-    if (!window.handleEvent(event)) handleOtherEvent(event);
+    if (!window.handleEvent(event)) handleOtherEvent(window, event);
 }
 
 void installWheelCommands() {
