@@ -561,5 +561,30 @@ TEST_F(Keymap, F12AndSWriteTheWindowsPictureToThePicturesFolderAndSaySo) {
     std::filesystem::remove_all(folder);
 }
 
+// --- the pointer ------------------------------------------------------------------------------
+
+TEST_F(Keymap, TheHandCursorShowsOverAButtonAClickWouldPressOnly) {
+    Layer_GamePlay* play = startTalk(3);
+    const auto moveTo = [this](engine::Vec2 design) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = static_cast<int>(design.x);
+        e.motion.y = static_cast<int>(1334 - design.y);  // the window is the design's size
+        dispatchWindowEvent(window_, e);
+    };
+    engine::Node* pause = play->findChild(Layer_GamePlay::kTagPauseButton);
+    const engine::Vec2 onPause =
+        pause->toWorld({pause->contentSize().width / 2, pause->contentSize().height / 2});
+    moveTo(onPause);
+    EXPECT_TRUE(isPointerOverButton());
+    moveTo({375, 1000});
+    EXPECT_FALSE(isPointerOverButton()) << "the story itself is no button";
+    press(kEscape);
+    advance(1.0);
+    ASSERT_NE(childOfType<Layer_PauseGame>(play), nullptr);
+    moveTo(onPause);
+    EXPECT_FALSE(isPointerOverButton()) << "the menu lies over the pause button";
+}
+
 }  // namespace
 }  // namespace story_test
