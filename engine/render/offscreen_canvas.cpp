@@ -10,8 +10,10 @@ namespace engine {
 
 std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height, Size design) {
     if (width <= 0 || height <= 0) return nullptr;
+    // ARGB8888 is the format SDL's software blitters have fast paths for (blending a tinted or
+    // faded picture, filling a translucent rectangle); pictures are uploaded in it too.
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         std::fprintf(stderr, "render: cannot make a %dx%d surface: %s\n", width, height,
                      SDL_GetError());
@@ -25,6 +27,7 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height, 
     }
     std::unique_ptr<OffscreenCanvas> canvas(new OffscreenCanvas(surface, renderer));
     canvas->setViewport({0, 0, width, height}, design);
+    canvas->setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
     return canvas;
 }
 
@@ -53,11 +56,8 @@ CapturedImage OffscreenCanvas::readPixels() const {
     image.height = surface_->h;
     image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
     SDL_LockSurface(surface_);
-    const auto* src = static_cast<const uint8_t*>(surface_->pixels);
-    for (int y = 0; y < image.height; ++y) {
-        std::memcpy(&image.rgba[static_cast<size_t>(y) * image.width * 4],
-                    src + y * surface_->pitch, static_cast<size_t>(image.width) * 4);
-    }
+    SDL_ConvertPixels(image.width, image.height, surface_->format->format, surface_->pixels,
+                      surface_->pitch, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4);
     SDL_UnlockSurface(surface_);
     return image;
 }

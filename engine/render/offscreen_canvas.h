@@ -1,5 +1,5 @@
 // OffscreenCanvas: a headless canvas of any pixel size, drawn by SDL's software renderer into
-// an RGBA surface (deterministic on one machine). It reads back the finished frame and writes
+// a 32-bit ARGB surface (deterministic on one machine). It reads back the finished frame and writes
 // it as a PNG.
 #pragma once
 

@@ -126,7 +126,7 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
         up.texture = nullptr;
     }
     if (!up.texture) {
-        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        up.texture = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC,
                                        source.width, source.height);
         if (!up.texture) {
             std::fprintf(stderr, "render: cannot make a %dx%d texture: %s\n", source.width,
@@ -139,7 +139,16 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
         up.width = source.width;
         up.height = source.height;
     }
-    SDL_UpdateTexture(up.texture, nullptr, pixels, source.width * 4);
+    if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(up.texture, nullptr, pixels, source.width * 4);
+    } else {
+        converted_.resize(static_cast<size_t>(source.width) * source.height * 4);
+        SDL_ConvertPixels(source.width, source.height, SDL_PIXELFORMAT_RGBA32, pixels,
+                          source.width * 4, textureFormat_, converted_.data(), source.width * 4);
+        SDL_UpdateTexture(up.texture, nullptr, converted_.data(), source.width * 4);
+        converted_.clear();
+        converted_.shrink_to_fit();
+    }
     up.version = source.version;
     up.lastUsed = frame_;
     up.owned = owner != nullptr;

@@ -58,6 +58,10 @@ class RendererCanvas : public Canvas {
     virtual void present() {}
     // Destroys every uploaded texture (for owners that destroy the renderer themselves).
     void releaseTextures();
+    // The pixel format of uploaded textures (RGBA8 by default, as pictures come). A software
+    // target blends far faster from textures of its own format, so it may ask for that; the
+    // pixels are then converted once, at upload.
+    void setTextureFormat(uint32_t format) { textureFormat_ = format; }
 
   private:
     struct Uploaded {
@@ -85,6 +89,8 @@ class RendererCanvas : public Canvas {
     std::unordered_map<uint64_t, Uploaded> textures_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<uint8_t> converted_;  // an upload's pixels in the texture format, while uploading
+    uint32_t textureFormat_ = SDL_PIXELFORMAT_RGBA32;
     uint64_t frame_ = 0;
     bool keepsForOwners_ = true;
 };
