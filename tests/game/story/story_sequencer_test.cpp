@@ -254,11 +254,12 @@ TEST_F(Sequencer, DictionaryTermUnlocksOnceAsAWholeTerm) {
         game().resetGameStory();
         for (const std::string& term : c.stored) game().addDictionaryToList(term);
         game().setNumberDictionaryActivated(0);
+        const std::string before = game().getListDictionary();
         engine::AudioPlayer::instance().clearRecord();
         writeScript("1", {{.action = 5, .dictionary = c.term}});
         Layer_GamePlay* play = startStory("1", 1);
         EXPECT_EQ(game().getNumberDictionaryActivated(), c.count);
-        EXPECT_EQ(game().getListDictionary().find(c.term + "_") == 0, c.unlocks);
+        EXPECT_EQ(game().getListDictionary(), c.unlocks ? c.term + "_" + before : before);
         EXPECT_EQ(play->dictionaryButton->isVisible(), c.unlocks);
         // The sound is played, or reported as missing when the pack has no such file.
         const auto& sound = engine::AudioPlayer::instance().record();
