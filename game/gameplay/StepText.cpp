@@ -1,43 +1,8 @@
-// Reading the values a step carries in its text, and the hero's name in story texts.
+// The hero's name in story texts.
 #include "game/gameplay/StepText.h"
 
 #include "game/base/Utils.h"
 #include "game/state/GameController.h"
-#include "game/storydata/CellNumber.h"
-
-namespace {
-
-constexpr size_t kChatWordCharacters = 5;
-constexpr size_t kTimelineWordCharacters = 8;  // a word of seven and its underscore
-
-bool isContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-}  // namespace
-
-std::string_view afterCharacters(std::string_view text, size_t count) {
-    size_t i = 0;
-    for (size_t seen = 0; seen < count; ++seen) {
-        if (i >= text.size()) return {};
-        ++i;
-        while (i < text.size() && isContinuationByte(text[i])) ++i;
-    }
-    return text.substr(i);
-}
-
-int numberAfterWord(std::string_view text) {
-    return cellNumber(afterCharacters(text, kChatWordCharacters));
-}
-
-TimelineRows timelineRowsOf(std::string_view text) {
-    const std::string_view rows = afterCharacters(text, kTimelineWordCharacters);
-    TimelineRows out;
-    out.first = cellNumber(rows);
-    const size_t underscore = rows.find('_');
-    if (underscore != std::string_view::npos) out.last = cellNumber(rows.substr(underscore + 1));
-    return out;
-}
 
 std::string withPlayerName(const std::string& text) {
     return Utils::replaceAllInString(text, kHeroPlaceholder,
