@@ -151,6 +151,9 @@ void Stage::queueText(const std::string& utf8) {
 void Stage::queueKey(Key key) {
     queue_.push_back({Input::Kind::KeyPress, 0, {}, {}, key});
 }
+void Stage::queueWheel(Vec2 pixel, float notches) {
+    queue_.push_back({Input::Kind::Wheel, 0, pixel, {}, {}, notches});
+}
 
 void Stage::setTextFocus(TextInputSink* sink) {
     focus_ = sink;
@@ -183,6 +186,9 @@ void Stage::handleInput() {
                 break;
             case Input::Kind::KeyPress:
                 if (focus_) focus_->keyPressed(in.key);
+                break;
+            case Input::Kind::Wheel:
+                if (wheelHandler_) wheelHandler_(viewToDesign(in.pixel), in.notches);
                 break;
         }
     }

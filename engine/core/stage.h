@@ -15,6 +15,7 @@
 // view, each axis scaled on its own, so the visible rectangle is the design rectangle.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,11 @@ class Stage {
     void queueTouchCancel(int id);
     void queueText(const std::string& utf8);
     void queueKey(Key key);
+    // A turn of the mouse wheel with the pointer at `pixel`: notches > 0 away from the player
+    // (towards the start of a list). Handed to the wheel handler in the input step.
+    void queueWheel(Vec2 pixel, float notches);
+    using WheelHandler = std::function<void(Vec2 design, float notches)>;
+    void setWheelHandler(WheelHandler handler) { wheelHandler_ = std::move(handler); }
     void setTextFocus(TextInputSink* sink);  // null: typed input is dropped
     TextInputSink* textFocus() const { return focus_; }
     void dropTextFocus(TextInputSink* sink);  // clears the focus if `sink` has it
@@ -91,15 +97,17 @@ class Stage {
   private:
     Stage();
     struct Input {
-        enum class Kind { Down, Move, Up, Cancel, Text, KeyPress } kind;
+        enum class Kind { Down, Move, Up, Cancel, Text, KeyPress, Wheel } kind;
         int id = 0;
         Vec2 pixel;
         std::string text;
         Key key = Key::Enter;
+        float notches = 0;
     };
     void handleInput();
     void render();
 
+    WheelHandler wheelHandler_;
     Size viewSize_{750, 1334};
     Size designSize_{750, 1334};
     Rect safeAreaPixels_;

@@ -38,6 +38,7 @@ class GameWindow {
     bool isOpen() const { return window_ != nullptr; }
 
     // Handles one SDL event if it is the window's business (quit, resize, the left mouse button,
+    // the mouse wheel (queued for the stage at the pointer),
     // F11 and Alt+Enter); returns whether it was.
     bool handleEvent(const SDL_Event& event);
     // Polls every pending event; those the window does not handle go to `others`.
