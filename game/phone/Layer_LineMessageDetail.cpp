@@ -15,7 +15,7 @@
 #include "engine/widgets/list_area.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
-#include "game/gameplay/StepText.h"
+#include "game/base/PlayerName.h"
 #include "game/phone/LineMessage.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CellNumber.h"

@@ -1,5 +1,5 @@
 // The hero's name in story texts.
-#include "game/gameplay/StepText.h"
+#include "game/base/PlayerName.h"
 
 #include "game/base/Utils.h"
 #include "game/state/GameController.h"
