@@ -3,7 +3,10 @@
 //    action chain each) — what a story step costs on the tap that shows it;
 //  - one frame of that reveal while its letters fade in;
 //  - the name substitution over a 20 KB story text with about 160 occurrences of the default
-//    name.
+//    name;
+//  - a talk step of 20,000 to 160,000 letters from showing to leaving: laying the text out in the
+//    text box, starting its reveal, the tap that shows it whole, and taking it off the stage
+//    (the time should grow in proportion to the letters).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -90,6 +93,39 @@ void BM_RevealFrame200Letters(benchmark::State& state) {
     Utils::getInstance().stopActionText();
 }
 BENCHMARK(BM_RevealFrame200Letters);
+
+// Latin letters without a single break point: the line breaker must cut the run itself.
+std::string latinRun(int letters) {
+    std::string text;
+    text.reserve(static_cast<size_t>(letters));
+    for (int i = 0; i < letters; ++i) text += static_cast<char>('a' + i % 26);
+    return text;
+}
+
+void BM_LongTalkTextShownAndLeft(benchmark::State& state) {
+    Setup setup;
+    engine::Harness harness;
+    const std::string text = latinRun(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        engine::Label* label = engine::Label::create(text, "NotoSansCJK-Regular.ttc", 30, 620);
+        harness.scene()->addChild(label);
+        Utils::getInstance().runActionText(label, [] {});
+        harness.advanceFrames(1);
+        Utils::getInstance().stopActionText();  // the tap that shows it whole
+        harness.advanceFrames(1);
+        label->removeFromParent(true);  // the next step takes the text away
+        harness.advanceFrames(1);
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["letters"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LongTalkTextShownAndLeft)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->Arg(160000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_ReplaceNameIn20KB(benchmark::State& state) {
     std::string text;

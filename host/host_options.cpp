@@ -37,6 +37,7 @@ std::optional<float> parseDensity(const std::string& text) {
 HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
     HostOptionsResult result;
     HostOptions& o = result.options;
+    bool chooseGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> inlineValue;
@@ -67,16 +68,41 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             if (!v) return fail("--density needs a number");
             o.density = parseDensity(*v);
             if (!o.density) return fail("--density: \"" + *v + "\" is not a positive number");
-        } else if (name == "--scenario" || name == "--content" || name == "--data-dir") {
+        } else if (name == "--scenario" || name == "--content" || name == "--data-dir" ||
+                   name == "--tour" || name == "--out") {
             auto v = value();
             if (!v || v->empty()) return fail(name + " needs a path");
             (name == "--scenario"  ? o.scenarioFile
              : name == "--content" ? o.contentDir
+             : name == "--tour"    ? o.tourFile
+             : name == "--out"     ? o.outFile
                                    : o.dataDir) = *v;
+        } else if (name == "--storyboard") {
+            auto v = value();
+            if (!v || v->empty()) return fail("--storyboard needs a scene id (\"2A\")");
+            o.storyboardScene = *v;
+        } else if (name == "--choose") {
+            auto v = value();
+            if (!v || (*v != "1" && *v != "2")) return fail("--choose takes 1 or 2");
+            o.choose = *v == "1" ? 1 : 2;
+            chooseGiven = true;
         } else {
             return fail("unknown option \"" + args[i] + "\"");
         }
     }
+    // The tour and the storyboard are headless runs of their own.
+    const auto refuse = [&](const std::string& message) {
+        result.error = message;
+        return result;
+    };
+    const bool storyboard = !o.storyboardScene.empty();
+    if (!o.tourFile.empty() && storyboard) return refuse("--tour and --storyboard go alone");
+    if (storyboard && o.outFile.empty()) return refuse("--storyboard needs --out FILE.png");
+    if (!storyboard && (chooseGiven || !o.outFile.empty()))
+        return refuse("--choose and --out belong to --storyboard");
+    if ((!o.tourFile.empty() || storyboard) && (!o.scenarioFile.empty() || o.demo))
+        return refuse("--tour and --storyboard play the game without --scenario or --demo");
+    if (!o.tourFile.empty() || storyboard) o.headless = true;
     return result;
 }
 
@@ -102,8 +128,14 @@ std::string hostUsage(const std::string& program) {
            "  --demo             shows the engine's demo scene instead of the game\n"
            "  --data-dir DIR     folder of the persistent store (store.sqlite3)\n"
            "  --density N        screen density reported to the game (pixels per dp)\n"
+           "  --tour FILE.png    plays the game headless from its first screen as a player\n"
+           "                     would and writes one contact sheet of the screens it meets\n"
+           "  --storyboard SCENE plays one scene headless, tapping through every step, and\n"
+           "                     writes a contact sheet of one cell a step (file, row, kind)\n"
+           "  --choose 1|2       the option a storyboard takes at a choice (default 1)\n"
+           "  --out FILE.png     where the storyboard's sheet goes\n"
            "  --help             this text\n"
            "\n"
-           "Exit codes: 0 done, 1 a failure while running (window, screenshot), 2 bad options or\n"
-           "scenario.\n";
+           "Exit codes: 0 done, 1 a failure while running (window, screenshot, a storyboard's\n"
+           "story that stops), 2 bad options or scenario, or a storyboard scene the pack lacks.\n";
 }

@@ -16,6 +16,10 @@ struct HostOptions {
     std::string contentDir;                // --content DIR
     std::string dataDir;                   // --data-dir DIR
     std::optional<float> density;          // --density N
+    std::string tourFile;                  // --tour FILE.png: the contact sheet of the tour
+    std::string storyboardScene;           // --storyboard SCENE
+    int choose = 1;                        // --choose 1|2: the option a storyboard takes
+    std::string outFile;                   // --out FILE.png: the storyboard's sheet
 };
 
 struct HostOptionsResult {

@@ -15,6 +15,8 @@
 #include "host/host_options.h"
 #include "host/host_run.h"
 #include "host/start_scene.h"
+#include "host/storyboard.h"
+#include "host/tour.h"
 
 namespace {
 
@@ -84,8 +86,10 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty() &&
         !engine::PersistentStore::instance().openInFolder(options.dataDir)) {
-        // The store has said why on stderr; the session goes on with its entries in memory.
-        std::cerr << program << ": --data-dir: progress will not be kept after this session\n";
+        // The store has said why on stderr; the session goes on with its entries in memory and
+        // the store saves them as soon as the folder takes writes again.
+        std::cerr << program
+                  << ": --data-dir: progress is kept in memory until the folder can be written\n";
     }
     installHostBridge(options);
 
@@ -93,6 +97,11 @@ int main(int argc, char** argv) {
     engine::Device::instance().setHeadless(options.headless);
     if (options.headless) engine::AudioPlayer::instance().start(engine::AudioBackendKind::Silent);
 
+    if (!options.tourFile.empty() || !options.storyboardScene.empty()) {
+        const int code = options.tourFile.empty() ? runStoryboard(options) : runTour(options);
+        engine::AudioPlayer::instance().shutdown();
+        return code;
+    }
     const std::vector<engine::ScenarioStep>* steps =
         options.scenarioFile.empty() ? nullptr : &scenario.steps;
     const int code = options.headless ? runHeadless(options, steps) : runWindow(options, steps);

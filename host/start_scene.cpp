@@ -1,6 +1,8 @@
 // The host's choice of first scene.
 #include "host/start_scene.h"
 
+#include <filesystem>
+
 #include "engine/resources/resource_files.h"
 #include "game/app/DesktopLaunch.h"
 #include "host/demo_scene.h"
@@ -22,7 +24,12 @@ void pointResourcesAtDemoPictures() {
 }  // namespace
 
 std::string contentRootFor(const HostOptions& options) {
-    return options.contentDir.empty() ? std::string(HB_DEFAULT_CONTENT_DIR) : options.contentDir;
+    if (options.contentDir.empty()) return HB_DEFAULT_CONTENT_DIR;
+    // The resources are searched from the root down, so a folder given relative to where the
+    // program was started is made absolute here.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(options.contentDir, ec);
+    return ec ? options.contentDir : absolute.lexically_normal().string();
 }
 
 engine::Node* makeStartScene(const HostOptions& options) {

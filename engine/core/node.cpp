@@ -90,8 +90,10 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanupTree();
     // A hook may already have moved the child elsewhere.
     if (child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
+    // Searched from the end: children taken off last-first (removing all of them, a label's
+    // letters) are found at once and erased without moving the others.
+    auto it = std::find(children_.rbegin(), children_.rend(), child);
+    if (it != children_.rend()) children_.erase(std::next(it).base());
     child->parent_ = nullptr;
     child->release();
 }

@@ -16,13 +16,15 @@ void Scheduler::remove(Node* node) {
     if (slot < 0) return;
     node->schedulerSlot_ = -1;
     --live_;
-    if (ticking_ || static_cast<size_t>(slot) + 1 != nodes_.size()) {
-        nodes_[slot] = nullptr;
-        holes_ = true;
-        if (!ticking_) compact();
-    } else {
+    if (static_cast<size_t>(slot) + 1 == nodes_.size() && !ticking_) {
         nodes_.pop_back();
+        return;
     }
+    // A hole, closed by a compaction once holes are half the list (or after a tick), so
+    // removing many nodes at once costs time in proportion to their number.
+    nodes_[slot] = nullptr;
+    ++holes_;
+    if (!ticking_ && holes_ * 2 > nodes_.size()) compact();
 }
 
 void Scheduler::compact() {
@@ -33,7 +35,7 @@ void Scheduler::compact() {
         nodes_[out++] = node;
     }
     nodes_.resize(out);
-    holes_ = false;
+    holes_ = 0;
 }
 
 void Scheduler::tick(double now, float dt) {
@@ -47,7 +49,7 @@ void Scheduler::tick(double now, float dt) {
         node->tick(now, dt);
     }
     ticking_ = false;
-    if (holes_) compact();
+    if (holes_ > 0) compact();
 }
 
 }  // namespace engine

@@ -26,7 +26,7 @@ class Scheduler {
     std::vector<Node*> nodes_;  // null where a node left during a tick
     size_t live_ = 0;
     bool ticking_ = false;
-    bool holes_ = false;
+    size_t holes_ = 0;  // null entries in nodes_
 };
 
 }  // namespace engine

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+struct CapturedImage;
+
 struct HarnessOptions {
     Size viewPixels{750, 1334};
     Size design{750, 1334};
@@ -66,6 +68,8 @@ class Harness {
     // Renders the current scene offscreen at the view size and writes a PNG; false on failure.
     // Defined by the rendering side (harness_screenshot.cpp).
     bool screenshot(const std::string& path);
+    // The same picture kept in memory; false when no canvas could be made.
+    bool capture(CapturedImage& into);
 
   private:
     void queueDown(Vec2 design);

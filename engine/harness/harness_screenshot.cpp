@@ -1,5 +1,6 @@
 // Harness::screenshot: draws the running scene into an offscreen canvas of the view's pixel size
-// (design space mapped by exact fit) and writes it as a PNG. Time does not advance.
+// (design space mapped by exact fit) and writes it as a PNG, or keeps it (Harness::capture).
+// Time does not advance.
 #include <cstdio>
 
 #include "engine/harness/harness.h"
@@ -7,15 +8,31 @@
 
 namespace engine {
 
-bool Harness::screenshot(const std::string& path) {
-    const int width = static_cast<int>(options_.viewPixels.width);
-    const int height = static_cast<int>(options_.viewPixels.height);
+namespace {
+
+std::unique_ptr<OffscreenCanvas> drawScene(const HarnessOptions& options, Node* root) {
+    const int width = static_cast<int>(options.viewPixels.width);
+    const int height = static_cast<int>(options.viewPixels.height);
     auto canvas = OffscreenCanvas::create(width, height, Stage::instance().designSize());
-    if (!canvas) return false;
+    if (!canvas) return nullptr;
     canvas->beginFrame({0, 0, 0, 255});
-    if (Node* root = scene()) root->visit(*canvas, DrawContext{});
+    if (root) root->visit(*canvas, DrawContext{});
     canvas->endFrame();
-    return canvas->savePng(path);
+    return canvas;
+}
+
+}  // namespace
+
+bool Harness::screenshot(const std::string& path) {
+    auto canvas = drawScene(options_, scene());
+    return canvas && canvas->savePng(path);
+}
+
+bool Harness::capture(CapturedImage& into) {
+    auto canvas = drawScene(options_, scene());
+    if (!canvas) return false;
+    into = canvas->readPixels();
+    return true;
 }
 
 }  // namespace engine

@@ -44,6 +44,10 @@ bool endsWithPng(const std::string& name) {
     return tail == ".png";
 }
 
+// Bounds that keep every step's frame count and coordinates well inside their types.
+constexpr double kMaxSeconds = 24 * 60 * 60;  // a day
+constexpr double kMaxCoordinate = 1e6;        // design units either way from the origin
+
 struct Parser {
     int line;
     std::optional<ScenarioError> error;
@@ -68,6 +72,18 @@ struct Parser {
             out.push_back(*value);
         }
         return out;
+    }
+    // Checks a step's time: 0 up to a day.
+    void seconds(const char* command, double value) {
+        if (value < 0) fail(std::string(command) + " needs a time of 0 seconds or more");
+        if (value > kMaxSeconds)
+            fail(std::string(command) + " takes at most a day (86400 seconds)");
+    }
+    Vec2 point(double x, double y) {
+        if (std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate)
+            fail("a point lies more than 1000000 units from the origin");
+        return {static_cast<float>(std::clamp(x, -kMaxCoordinate, kMaxCoordinate)),
+                static_cast<float>(std::clamp(y, -kMaxCoordinate, kMaxCoordinate))};
     }
     void noArguments(const std::vector<std::string>& args) {
         if (args.size() != 1) fail("\"" + args[0] + "\" takes no arguments");
@@ -94,21 +110,21 @@ Scenario parseScenario(const std::string& text) {
             auto n = p.numbers(args, 1, "wait SECONDS");
             step.kind = ScenarioStep::Kind::Wait;
             if (!n.empty()) {
-                if (n[0] < 0) p.fail("wait needs a time of 0 seconds or more");
+                p.seconds("wait", n[0]);
                 step.seconds = n[0];
             }
         } else if (command == "tap") {
             auto n = p.numbers(args, 2, "tap X Y");
             step.kind = ScenarioStep::Kind::Tap;
-            if (!n.empty()) step.from = {static_cast<float>(n[0]), static_cast<float>(n[1])};
+            if (!n.empty()) step.from = p.point(n[0], n[1]);
         } else if (command == "drag") {
             auto n = p.numbers(args, 5, "drag X1 Y1 X2 Y2 SECONDS");
             step.kind = ScenarioStep::Kind::Drag;
             if (!n.empty()) {
-                step.from = {static_cast<float>(n[0]), static_cast<float>(n[1])};
-                step.to = {static_cast<float>(n[2]), static_cast<float>(n[3])};
+                step.from = p.point(n[0], n[1]);
+                step.to = p.point(n[2], n[3]);
+                p.seconds("drag", n[4]);
                 step.seconds = n[4];
-                if (n[4] < 0) p.fail("drag needs a time of 0 seconds or more");
             }
         } else if (command == "shot") {
             step.kind = ScenarioStep::Kind::Shot;

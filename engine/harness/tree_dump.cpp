@@ -18,9 +18,21 @@ std::string formatNumber(double value) {
     return text;
 }
 
+static void appendHexEscape(std::string& out, unsigned value) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += kDigits[(value >> 4) & 0xf];
+    out += kDigits[value & 0xf];
+}
+
+// The description in quotes, with every control character escaped so that stored text cannot
+// drive the terminal: \\ \" \n \r \t as in C, other C0 controls, DEL and the C1 controls
+// (U+0080 to U+009F, two bytes in UTF-8) as \xNN.
 static std::string quoted(const std::string& text) {
     std::string out = "\"";
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
         switch (c) {
             case '\\':
                 out += "\\\\";
@@ -38,7 +50,14 @@ static std::string quoted(const std::string& text) {
                 out += "\\t";
                 break;
             default:
-                out += c;
+                if (c < 0x20 || c == 0x7f) {
+                    appendHexEscape(out, c);
+                } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
+                    appendHexEscape(out, next);
+                    ++i;
+                } else {
+                    out += static_cast<char>(c);
+                }
         }
     }
     return out + "\"";

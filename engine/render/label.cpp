@@ -121,16 +121,6 @@ std::string Label::lineText(int line) const {
     return encodeUtf8(codepoints_.substr(span.first, end - span.first));
 }
 
-float Label::measure(const std::u32string& text, int first, int count) const {
-    float width = 0;
-    char32_t previous = 0;
-    for (int i = first; i < first + count; ++i) {
-        width += font_->kerning(previous, text[i]) + font_->advance(text[i]);
-        previous = text[i];
-    }
-    return width;
-}
-
 void Label::relayout() {
     dropLetters();
     codepoints_ = decodeUtf8(text_);
@@ -142,9 +132,9 @@ void Label::relayout() {
         setContentSize({0, 0});
         return;
     }
-    lines_ = breakLines(
-        codepoints_, widthLimit_,
-        [this](const std::u32string& t, int first, int count) { return measure(t, first, count); });
+    lines_ = breakLines(codepoints_, widthLimit_, [this](char32_t previous, char32_t cp) {
+        return font_->kerning(previous, cp) + font_->advance(cp);
+    });
     const float lh = lineHeight();
     size_t shown = lines_.size();
     if (heightLimit_ > 0 && lh > 0) {
@@ -180,8 +170,9 @@ void Label::relayout() {
 }
 
 void Label::dropLetters() {
-    for (auto& weak : letters_) {
-        if (LetterSprite* l = weak.get(); l && l->parent() == this) l->removeFromParent(true);
+    // Last letter first: each is then the last child, so removing all of them is linear.
+    for (auto weak = letters_.rbegin(); weak != letters_.rend(); ++weak) {
+        if (LetterSprite* l = weak->get(); l && l->parent() == this) l->removeFromParent(true);
     }
     letters_.clear();
     lettersMade_ = false;

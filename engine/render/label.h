@@ -75,7 +75,6 @@ class Label : public Node {
     void relayout();
     void dropLetters();
     void makeLetters();
-    float measure(const std::u32string& text, int first, int count) const;
 
     std::string text_;
     std::u32string codepoints_;

@@ -5,6 +5,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -55,21 +56,17 @@ std::vector<int> breakOpportunities(const std::u32string& text, int first, int l
     return result;
 }
 
+// Widths of spans of one paragraph from running sums: sum[i] is the width of [first, i) set on
+// one line from `first`, so any span [a, b) is sum[b] - sum[a + 1] + the width of text[a] at a
+// line's start. Trailing spaces are found through the last non-space before each index.
 class Filler {
   public:
-    Filler(const std::u32string& text, float maxWidth, const MeasureFn& measure,
+    Filler(const std::u32string& text, float maxWidth, const LetterWidthFn& letterWidth,
            std::vector<LineSpan>& out)
-        : text_(text), max_(maxWidth), measure_(measure), out_(out) {}
-
-    // Width of [first, end) without its trailing spaces.
-    float width(int first, int end) const {
-        while (end > first && isSpace(text_[end - 1])) --end;
-        return end > first ? measure_(text_, first, end - first) : 0.0f;
-    }
-
-    void emit(int first, int end) { out_.push_back({first, end - first, width(first, end)}); }
+        : text_(text), max_(maxWidth), letterWidth_(letterWidth), out_(out) {}
 
     void paragraph(int first, int last) {
+        measure(first, last);
         if (max_ <= 0 || first == last) {
             emit(first, last);
             return;
@@ -94,6 +91,34 @@ class Filler {
     }
 
   private:
+    // Measures every code point of [first, last) once, in its place after the one before it.
+    void measure(int first, int last) {
+        first_ = first;
+        const size_t n = static_cast<size_t>(last - first);
+        sum_.assign(n + 1, 0.0);
+        contentEnd_.assign(n + 1, first);
+        for (int i = first; i < last; ++i) {
+            const size_t k = static_cast<size_t>(i - first);
+            sum_[k + 1] = sum_[k] + letterWidth_(i > first ? text_[i - 1] : 0, text_[i]);
+            contentEnd_[k + 1] = isSpace(text_[i]) ? contentEnd_[k] : i + 1;
+        }
+        headFirst_ = -1;
+    }
+
+    // Width of [first, end) without its trailing spaces; `first` is a line's start.
+    float width(int first, int end) {
+        end = std::max(first, contentEnd_[static_cast<size_t>(end - first_)]);
+        if (end == first) return 0.0f;
+        if (headFirst_ != first) {  // the first letter measured again as a line's start
+            headFirst_ = first;
+            headWidth_ = letterWidth_(0, text_[first]);
+        }
+        const size_t a = static_cast<size_t>(first - first_), b = static_cast<size_t>(end - first_);
+        return static_cast<float>(sum_[b] - sum_[a + 1] + headWidth_);
+    }
+
+    void emit(int first, int end) { out_.push_back({first, end - first, width(first, end)}); }
+
     // [start, b) alone is too wide: emits as many code points as fit (at least one).
     int cutLongRun(int start, int b) {
         int end = start + 1;
@@ -104,17 +129,22 @@ class Filler {
 
     const std::u32string& text_;
     float max_;
-    const MeasureFn& measure_;
+    const LetterWidthFn& letterWidth_;
     std::vector<LineSpan>& out_;
+    int first_ = 0;
+    std::vector<double> sum_;
+    std::vector<int> contentEnd_;  // for each offset: the end of the last non-space before it
+    int headFirst_ = -1;
+    double headWidth_ = 0;
 };
 
 }  // namespace
 
 std::vector<LineSpan> breakLines(const std::u32string& text, float maxWidth,
-                                 const MeasureFn& measure) {
+                                 const LetterWidthFn& letterWidth) {
     std::vector<LineSpan> lines;
     if (text.empty()) return lines;
-    Filler filler(text, maxWidth, measure, lines);
+    Filler filler(text, maxWidth, letterWidth, lines);
     int first = 0;
     const int n = static_cast<int>(text.size());
     for (int i = 0; i <= n; ++i) {
@@ -126,33 +156,50 @@ std::vector<LineSpan> breakLines(const std::u32string& text, float maxWidth,
     return lines;
 }
 
+namespace {
+
+// The code point starting at s[i]: its length in bytes, or 0 when the bytes there are not
+// well-formed UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate or a
+// value beyond U+10FFFF).
+int decodeOne(const unsigned char* s, size_t n, size_t i, char32_t& cp) {
+    unsigned char c = s[i];
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    if (len == 0 || i + len > n) return 0;
+    for (int k = 1; k < len; ++k) {
+        if ((s[i + k] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+}  // namespace
+
 std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
     out.reserve(text.size());
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     size_t n = text.size(), i = 0;
     while (i < n) {
-        unsigned char c = s[i];
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = len > 0 && i + len <= n;
-        for (int k = 1; ok && k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += len;
+        char32_t cp = 0;
+        int len = decodeOne(s, n, i, cp);
+        out.push_back(len ? cp : U'\uFFFD');
+        i += len ? static_cast<size_t>(len) : 1;
     }
     return out;
+}
+
+std::optional<size_t> firstInvalidUtf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    char32_t cp = 0;
+    for (size_t i = 0; i < text.size();) {
+        int len = decodeOne(s, text.size(), i, cp);
+        if (len == 0) return i;
+        i += static_cast<size_t>(len);
+    }
+    return std::nullopt;
 }
 
 std::string encodeUtf8(const std::u32string& text) {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -18,15 +20,21 @@ struct LineSpan {
     float width = 0;
 };
 
-// Width in pixels of the code points [first, first + count) set on one line.
-using MeasureFn = std::function<float(const std::u32string& text, int first, int count)>;
+// Width in pixels that the code point `cp` adds to a line after `previous` (its advance and
+// the kerning of the pair); `previous` is 0 for the first code point of a line. A line's width
+// is the sum over its code points.
+using LetterWidthFn = std::function<float(char32_t previous, char32_t cp)>;
 
-// Breaks `text` into lines no wider than `maxWidth` (0 or less: only at line feeds).
+// Breaks `text` into lines no wider than `maxWidth` (0 or less: only at line feeds). Each code
+// point is measured once (and once more where it starts a line), so the time is linear in the
+// length of the text, also for runs without break opportunities.
 std::vector<LineSpan> breakLines(const std::u32string& text, float maxWidth,
-                                 const MeasureFn& measure);
+                                 const LetterWidthFn& letterWidth);
 
 // UTF-8 <-> UTF-32 (invalid bytes become U+FFFD).
 std::u32string decodeUtf8(const std::string& text);
+// The offset of the first byte that does not begin well-formed UTF-8; nullopt for valid text.
+std::optional<size_t> firstInvalidUtf8(std::string_view text);
 std::string encodeUtf8(const std::u32string& text);
 
 }  // namespace engine

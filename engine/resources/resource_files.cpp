@@ -69,6 +69,15 @@ std::optional<std::string> ResourceFiles::inside(const std::string& directory,
     return full;
 }
 
+bool ResourceFiles::holdsFile(const std::string& path) const {
+    if (path.empty() || path.find('\0') != std::string::npos || !fs::path(path).is_absolute())
+        return false;
+    std::string root = canonicalRoot_.empty() ? canonicalOrEmpty(root_) : canonicalRoot_;
+    std::string full = canonicalOrEmpty(path);
+    std::error_code ec;
+    return !root.empty() && !full.empty() && isWithin(full, root) && fs::is_regular_file(full, ec);
+}
+
 std::optional<std::string> ResourceFiles::resolve(const std::string& name) const {
     if (!isAcceptableName(name)) return std::nullopt;
     for (const std::string& entry : searchPaths_) {

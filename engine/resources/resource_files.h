@@ -34,6 +34,9 @@ class ResourceFiles {
     // Whole file. Text mode stops at the first zero byte. Missing or unreadable: nullopt.
     std::optional<std::string> readText(const std::string& name) const;
     std::optional<std::string> readBinary(const std::string& name) const;
+    // Whether `path` (absolute) names an existing file inside the root, after every symbolic
+    // link and ".." is followed.
+    bool holdsFile(const std::string& path) const;
     // Reads a file already resolved to a full path (no further checks).
     static std::optional<std::string> readResolved(const std::string& path);
 

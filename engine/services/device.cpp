@@ -7,6 +7,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "engine/resources/resource_files.h"
+
 namespace engine {
 namespace {
 
@@ -44,6 +46,41 @@ std::string printable(const std::string& text) {
     return out;
 }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The local path a file link names: "file:///path", "file://localhost/path" or "file:/path",
+// percent escapes decoded, query and fragment dropped. Empty for a link to another host and for
+// escapes that are malformed or decode to control characters.
+std::string fileLinkPath(const std::string& url) {
+    std::string rest = url.substr(5);  // after "file:"
+    if (rest.rfind("//", 0) == 0) {
+        const size_t slash = rest.find('/', 2);
+        const std::string host = rest.substr(2, slash == std::string::npos ? slash : slash - 2);
+        if (!host.empty() && lowercaseScheme(host + ":") != "localhost") return {};
+        rest = slash == std::string::npos ? std::string() : rest.substr(slash);
+    }
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    if (rest.empty() || rest[0] != '/') return {};
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            path += rest[i];
+            continue;
+        }
+        const int high = i + 2 < rest.size() ? hexValue(rest[i + 1]) : -1;
+        const int low = high < 0 ? -1 : hexValue(rest[i + 2]);
+        if (low < 0 || high * 16 + low < 0x20 || high * 16 + low == 0x7f) return {};
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return path;
+}
+
 }  // namespace
 
 Device::Device() : urlOpener_(sdlOpenUrl) {}
@@ -74,14 +111,16 @@ bool Device::isAllowedUrl(const std::string& url) {
         if (c < 0x20 || c == 0x7f) return false;  // never valid in a link; unsafe for a browser
     }
     const std::string scheme = lowercaseScheme(url);
-    return scheme == "http" || scheme == "https" || scheme == "file";
+    if (scheme == "file") return ResourceFiles::instance().holdsFile(fileLinkPath(url));
+    return scheme == "http" || scheme == "https";
 }
 
 bool Device::openUrl(const std::string& url) {
     UrlCall call{url, isAllowedUrl(url), false};
     if (!call.allowed) {
-        std::cerr << "open link: refused (only http, https and file links open): " << printable(url)
-                  << "\n";
+        std::cerr << "open link: refused (only http and https links and file links into the "
+                     "content pack open): "
+                  << printable(url) << "\n";
     } else if (headless_) {
         std::cerr << "open link (headless, not opened): " << url << "\n";
     } else {

@@ -59,9 +59,10 @@ class Device {
     // with a window); otherwise prints "title: message" on stderr.
     void showMessageBox(const std::string& message, const std::string& title);
 
-    // Opens an http, https or file link in the system browser (not when headless). Any other
-    // scheme, or a link with control characters, is refused with a line on stderr. Returns
-    // whether the link was opened.
+    // Opens an http, https or file link in the system browser (not when headless). A file link
+    // must name an existing file inside the content pack (the resource root) on this machine.
+    // Any other scheme or file, or a link with control characters, is refused with a line on
+    // stderr. Returns whether the link was opened.
     bool openUrl(const std::string& url);
     void setUrlOpener(UrlOpener opener) { urlOpener_ = opener; }
     static bool isAllowedUrl(const std::string& url);

@@ -1,13 +1,22 @@
 // The persistent store over one SQLite database: a table of (key, type, value) rows, prepared
-// statements kept for the life of the connection, each setter its own committed transaction
-// unless a batch groups them. Damaged files are moved aside and replaced by a fresh database.
+// statements kept for the life of the connection. Every setter puts its value among the kept
+// entries and commits all kept entries in one transaction (a batch defers that to its end);
+// what the file does not take stays kept, is read from there, and goes with the next commit
+// that works. Damaged files are moved aside and replaced by a fresh database.
 #include "engine/services/persistent_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+#include <map>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -26,12 +35,6 @@ constexpr const char* kSchema =
 bool isDamage(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
-}
-
-// On opening, a file that cannot be read at all counts as damaged too.
-bool isUnreadableOnOpen(int code) {
-    return isDamage(code) || code == SQLITE_IOERR_SHORT_READ || code == SQLITE_IOERR_READ ||
-           (code & 0xff) == SQLITE_CANTOPEN;
 }
 
 class Statement {
@@ -98,24 +101,111 @@ void bindKey(sqlite3_stmt* stmt, const std::string& key) {
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
+// One entry as it is written: its type and its value (an erased entry is kept as nullopt).
+struct Value {
+    EntryType type = EntryType::String;
+    std::string text;
+    int64_t integer = 0;
+    double real = 0;
+    bool null = false;
+
+    void bind(sqlite3_stmt* stmt) const {
+        sqlite3_bind_int(stmt, 2, static_cast<int>(type));
+        if (null)
+            sqlite3_bind_null(stmt, 3);
+        else if (type == EntryType::String)
+            sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        else if (type == EntryType::Float)
+            sqlite3_bind_double(stmt, 3, real);
+        else
+            sqlite3_bind_int64(stmt, 3, integer);
+    }
+};
+
+// The file name as an SQLite URI that opens it read-only and, with `immutable`, without its
+// journal files (for a file whose -wal or -shm cannot be used).
+std::string readOnlyUri(const std::string& file, bool immutable) {
+    std::string uri = "file:";
+    for (char c : file) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* digits = "0123456789ABCDEF";
+            uri += '%';
+            uri += digits[static_cast<unsigned char>(c) >> 4];
+            uri += digits[c & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
+// Why `file` (and the files SQLite keeps beside it) cannot be written, judged from the file
+// system after a failed write.
+SaveStatus diagnose(const std::string& file, int code, int systemErrno, const std::string& why) {
+    const std::string detail = file + ": " + why;
+    if ((code & 0xff) == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT)
+        return {SaveProblem::DiskFull, detail};
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    for (const std::string& part : {file, file + "-wal", file + "-shm", parent.string()}) {
+        if (part.empty() || !std::filesystem::exists(part, ec)) continue;
+        const bool folder = part == parent.string();
+        if (!folder && !std::filesystem::is_regular_file(part, ec))
+            return {SaveProblem::Unavailable, part + " is not a file"};
+        if (access(part.c_str(), W_OK) == 0) continue;
+        if (errno == EACCES) {
+            struct stat info {};
+            if (stat(part.c_str(), &info) == 0 && info.st_uid != geteuid())
+                return {SaveProblem::OwnedByAnotherUser, part + " belongs to another user"};
+        }
+        return {SaveProblem::ReadOnly, part + " cannot be written (" + std::strerror(errno) + ")"};
+    }
+    if ((code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_PERM)
+        return {SaveProblem::ReadOnly, detail};
+    return {SaveProblem::Unavailable, detail};
+}
+
+const char* describeProblem(SaveProblem problem) {
+    switch (problem) {
+        case SaveProblem::ReadOnly:
+            return "the file is read-only";
+        case SaveProblem::OwnedByAnotherUser:
+            return "the file belongs to another user";
+        case SaveProblem::DiskFull:
+            return "the disk is full";
+        case SaveProblem::Unavailable:
+            return "the file cannot be opened";
+        case SaveProblem::None:
+            break;
+    }
+    return "saving works";
+}
+
 }  // namespace
 
 struct PersistentStore::Impl {
     sqlite3* db = nullptr;
     std::unique_ptr<Statements> statements;
     std::string path;
-    bool inMemory = false;
+    bool attempted = false;  // an open of `path` was tried (reads do not retry it)
+    bool writable = false;   // the connection can take writes
     int batchDepth = 0;
     std::function<std::time_t()> now = [] { return std::time(nullptr); };
+    // Entries set but not yet committed, in key order; nullopt is an erase.
+    std::map<std::string, std::optional<Value>> pending;
+    SaveStatus status;
+    std::function<void(const SaveStatus&)> listener;
 
-    ~Impl() { closeConnection(); }
+    ~Impl() {
+        flushPending();
+        closeConnection();
+    }
 
     void closeConnection() {
-        if (db && sqlite3_get_autocommit(db) == 0) run(statements->commit.get());
         statements.reset();
         if (db) sqlite3_close_v2(db);
         db = nullptr;
-        inMemory = false;
+        writable = false;
     }
 
     const char* lastError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
@@ -126,26 +216,43 @@ struct PersistentStore::Impl {
         return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
     }
 
-    // Opens `file` and checks it through; on failure the connection is closed again.
+    // Opens `file` for reading and writing and checks it through; on failure the connection
+    // is closed again. A file the system lets SQLite open only for reading is kept open for
+    // reading, with `writable` false.
     int connect(const std::string& file, std::string& why) {
         int rc =
             sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc == SQLITE_OK)
-            rc = configure(why);
+            rc = configure(why, sqlite3_db_readonly(db, "main") != 1);
         else
             why = lastError();
         if (rc != SQLITE_OK) closeConnection();
         return rc;
     }
 
-    int configure(std::string& why) {
+    // Opens the file only to read what it holds: normally, then ignoring its journal files.
+    void connectForReading(const std::string& file) {
+        for (bool immutable : {false, true}) {
+            const std::string uri = readOnlyUri(file, immutable);
+            std::string ignored;
+            if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                nullptr) == SQLITE_OK &&
+                configure(ignored, false) == SQLITE_OK)
+                return;
+            closeConnection();
+        }
+    }
+
+    int configure(std::string& why, bool forWriting) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);  // another copy of the game holding the write lock
-        const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema};
-        for (const char* sql : setup) {
-            if (int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
-                why = lastError();
-                return rc;
+        if (forWriting) {
+            const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema};
+            for (const char* sql : setup) {
+                if (int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+                    why = lastError();
+                    return rc;
+                }
             }
         }
         if (int rc = checkIntegrity(why); rc != SQLITE_OK) return rc;
@@ -154,6 +261,7 @@ struct PersistentStore::Impl {
             why = lastError();
             return rc;
         }
+        writable = forWriting;
         return SQLITE_OK;
     }
 
@@ -185,65 +293,110 @@ struct PersistentStore::Impl {
         std::filesystem::rename(path, target, ec);
         if (ec) return {};
         for (const char* suffix : {"-wal", "-shm"}) {
-            if (std::filesystem::exists(path + suffix, ec)) {
+            if (std::filesystem::is_regular_file(path + suffix, ec)) {
                 std::filesystem::rename(path + suffix, target + suffix, ec);
             }
         }
         return target;
     }
 
-    bool openFile(const std::string& file) {
+    // Opens `file`. Only when SQLite finds it damaged, and `mayMoveAside`, is it moved aside
+    // for a fresh one; a file that cannot be opened for writing is opened for reading where it
+    // can be, and left as it is. Returns whether writes can go to the file.
+    bool openFile(const std::string& file, bool mayMoveAside) {
         closeConnection();
         path = file;
+        attempted = true;
         std::error_code ec;
         std::filesystem::path parent = std::filesystem::path(file).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
         std::string why;
         int rc = connect(file, why);
-        if (rc == SQLITE_OK) return true;
-        if (isUnreadableOnOpen(rc) && std::filesystem::is_regular_file(file, ec)) {
+        if (rc != SQLITE_OK && isDamage(rc) && mayMoveAside &&
+            std::filesystem::is_regular_file(file, ec)) {
             std::string aside = moveAside();
-            if (!aside.empty() && connect(file, why = {}) == SQLITE_OK) {
+            if (!aside.empty() && (rc = connect(file, why = {})) == SQLITE_OK) {
                 std::cerr << "hollowbright: the saved data in " << file
                           << " could not be read; it was moved to " << aside
                           << " and the game starts with default settings\n";
-                return true;
             }
         }
-        return openInMemory(why);
-    }
-
-    bool openInMemory(const std::string& why) {
-        std::cerr << "hollowbright: cannot use the saved data file " << path << " (" << why
-                  << "); progress and settings are kept only until the game exits\n";
-        std::string ignored;
-        if (connect(":memory:", ignored) == SQLITE_OK) inMemory = true;
+        if (rc == SQLITE_OK && writable) return true;
+        const int systemErrno = db ? sqlite3_system_errno(db) : 0;
+        if (rc == SQLITE_OK) {
+            rc = SQLITE_READONLY;
+            why = "attempt to write a readonly database";
+        }
+        if (!db) connectForReading(file);
+        failing(diagnose(file, rc, systemErrno, why));
         return false;
     }
 
     bool ensureOpen() {
-        if (!db) openFile(path.empty() ? PersistentStore::defaultPath() : path);
+        if (!attempted) openFile(path.empty() ? PersistentStore::defaultPath() : path, true);
         return db != nullptr;
     }
 
-    // Runs one write (committed unless a batch is open). A failure is told on stderr; a file
-    // that turns out damaged is moved aside when the store next opens.
-    void write(const std::string& key, const std::function<void(sqlite3_stmt*)>& bindRest,
-               Statement Statements::*which) {
-        if (!ensureOpen()) return;
-        sqlite3_stmt* stmt = (statements.get()->*which).get();
-        StatementUse use(stmt);
-        bindKey(stmt, key);
-        if (bindRest) bindRest(stmt);
-        if (sqlite3_step(stmt) == SQLITE_DONE) return;
-        std::cerr << "hollowbright: could not save the setting \"" << key << "\": " << lastError()
-                  << "\n";
+    // Saving stopped working: said once, until it works again.
+    void failing(SaveStatus problem) {
+        if (!status.saving()) return;
+        status = std::move(problem);
+        std::cerr << "hollowbright: progress cannot be saved right now ("
+                  << describeProblem(status.problem) << ": " << status.detail
+                  << "); the game goes on and keeps it in memory, saving again as soon as it can; "
+                     "anything not saved is kept only until the game exits\n";
+        if (listener) listener(status);
     }
 
-    // Reads the entry under `key` when it has type `type`; `use` gets the value column.
-    template <typename Use>
-    bool read(const std::string& key, EntryType type, Use&& use) {
+    void recovered() {
+        if (status.saving()) return;
+        status = SaveStatus{};
+        std::cerr << "hollowbright: progress is saved again in " << path << "\n";
+        if (listener) listener(status);
+    }
+
+    void keep(const std::string& key, std::optional<Value> value) {
+        pending[key] = std::move(value);
+        flushPending();
+    }
+
+    // Writes every kept entry in one commit. On failure everything stays kept, the write
+    // connection is given up, and the next write opens the file afresh.
+    void flushPending() {
+        if (pending.empty() || batchDepth > 0) return;
+        if (!writable &&
+            !openFile(path.empty() ? PersistentStore::defaultPath() : path, !attempted))
+            return;
+        int rc = run(statements->begin.get());
+        for (auto it = pending.begin(); rc == SQLITE_OK && it != pending.end(); ++it) {
+            sqlite3_stmt* stmt = it->second ? statements->write.get() : statements->remove.get();
+            StatementUse use(stmt);
+            bindKey(stmt, it->first);
+            if (it->second) it->second->bind(stmt);
+            if (int step = sqlite3_step(stmt); step != SQLITE_DONE) rc = step;
+        }
+        if (rc == SQLITE_OK) rc = run(statements->commit.get());
+        if (rc == SQLITE_OK) {
+            pending.clear();
+            recovered();
+            return;
+        }
+        const std::string why = lastError();
+        const int systemErrno = sqlite3_system_errno(db);
+        if (sqlite3_get_autocommit(db) == 0) run(statements->rollback.get());
+        writable = false;
+        failing(diagnose(path, rc, systemErrno, why));
+    }
+
+    // Finds the entry under `key` when it has type `type`: `use` gets the kept value or the
+    // statement positioned on the stored row; it returns whether the value fits.
+    template <typename FromKept, typename FromRow>
+    bool read(const std::string& key, EntryType type, FromKept&& fromKept, FromRow&& fromRow) {
+        if (auto kept = pending.find(key); kept != pending.end()) {
+            if (!kept->second || kept->second->type != type || kept->second->null) return false;
+            return fromKept(*kept->second);
+        }
         if (!ensureOpen()) return false;
         sqlite3_stmt* stmt = statements->read.get();
         StatementUse scope(stmt);
@@ -251,7 +404,23 @@ struct PersistentStore::Impl {
         if (sqlite3_step(stmt) != SQLITE_ROW) return false;
         if (sqlite3_column_int(stmt, 0) != static_cast<int>(type)) return false;
         if (sqlite3_column_type(stmt, 1) == SQLITE_NULL) return false;
-        use(stmt);
+        return fromRow(stmt);
+    }
+
+    // An integer entry that fits an int.
+    bool readInt(const std::string& key, EntryType type, int& out) {
+        int64_t value = 0;
+        bool found = read(
+            key, type, [&](const Value& kept) { return value = kept.integer, true; },
+            [&](sqlite3_stmt* stmt) {
+                if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return false;
+                value = sqlite3_column_int64(stmt, 1);
+                return true;
+            });
+        if (!found || value < std::numeric_limits<int>::min() ||
+            value > std::numeric_limits<int>::max())
+            return false;
+        out = static_cast<int>(value);
         return true;
     }
 };
@@ -265,7 +434,11 @@ PersistentStore& PersistentStore::instance() {
 }
 
 bool PersistentStore::open(const std::string& databasePath) {
-    return impl_->openFile(databasePath);
+    impl_->flushPending();
+    impl_->pending.clear();
+    impl_->status = SaveStatus{};
+    bool writable = impl_->openFile(databasePath, true);
+    return writable;
 }
 
 bool PersistentStore::openInFolder(const std::string& directory) {
@@ -273,13 +446,34 @@ bool PersistentStore::openInFolder(const std::string& directory) {
 }
 
 void PersistentStore::close() {
+    impl_->flushPending();
+    if (!impl_->pending.empty()) {
+        std::cerr << "hollowbright: " << impl_->pending.size()
+                  << " setting(s) could not be saved before closing " << impl_->path << "\n";
+    }
+    impl_->pending.clear();
+    impl_->status = SaveStatus{};
+    impl_->attempted = false;
     impl_->closeConnection();
 }
 bool PersistentStore::isOpen() const {
-    return impl_->db != nullptr;
+    return impl_->db != nullptr || impl_->attempted;
 }
 const std::string& PersistentStore::path() const {
     return impl_->path;
+}
+
+const SaveStatus& PersistentStore::status() const {
+    return impl_->status;
+}
+
+void PersistentStore::setStatusListener(std::function<void(const SaveStatus&)> listener) {
+    impl_->listener = std::move(listener);
+    if (impl_->listener && !impl_->status.saving()) impl_->listener(impl_->status);
+}
+
+size_t PersistentStore::unsavedCount() const {
+    return impl_->pending.size();
 }
 
 void PersistentStore::setTimeSource(std::function<std::time_t()> now) {
@@ -288,36 +482,45 @@ void PersistentStore::setTimeSource(std::function<std::time_t()> now) {
 
 std::string PersistentStore::getString(const std::string& key, const std::string& fallback) {
     std::string value = fallback;
-    impl_->read(key, EntryType::String, [&](sqlite3_stmt* stmt) {
-        auto text = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
-        value.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
-    });
+    impl_->read(
+        key, EntryType::String, [&](const Value& kept) { return value = kept.text, true; },
+        [&](sqlite3_stmt* stmt) {
+            auto text = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
+            value.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+            return true;
+        });
     return value;
 }
 
 int PersistentStore::getInt(const std::string& key, int fallback) {
     int value = fallback;
-    impl_->read(key, EntryType::Integer,
-                [&](sqlite3_stmt* stmt) { value = sqlite3_column_int(stmt, 1); });
-    return value;
+    return impl_->readInt(key, EntryType::Integer, value) ? value : fallback;
 }
 
 float PersistentStore::getFloat(const std::string& key, float fallback) {
-    float value = fallback;
-    impl_->read(key, EntryType::Float, [&](sqlite3_stmt* stmt) {
-        value = static_cast<float>(sqlite3_column_double(stmt, 1));
-    });
-    return value;
+    double value = fallback;
+    bool found = impl_->read(
+        key, EntryType::Float, [&](const Value& kept) { return value = kept.real, true; },
+        [&](sqlite3_stmt* stmt) {
+            int kind = sqlite3_column_type(stmt, 1);
+            if (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER) return false;
+            value = sqlite3_column_double(stmt, 1);
+            return true;
+        });
+    // A finite number beyond the range of float does not fit either.
+    if (!found || (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()))
+        return fallback;
+    return static_cast<float>(value);
 }
 
 bool PersistentStore::getBool(const std::string& key, bool fallback) {
-    bool value = fallback;
-    impl_->read(key, EntryType::Bool,
-                [&](sqlite3_stmt* stmt) { value = sqlite3_column_int(stmt, 1) != 0; });
-    return value;
+    int value = 0;
+    return impl_->readInt(key, EntryType::Bool, value) ? value != 0 : fallback;
 }
 
 bool PersistentStore::has(const std::string& key) {
+    if (auto kept = impl_->pending.find(key); kept != impl_->pending.end())
+        return kept->second.has_value();
     if (!impl_->ensureOpen()) return false;
     sqlite3_stmt* stmt = impl_->statements->exists.get();
     StatementUse use(stmt);
@@ -326,50 +529,36 @@ bool PersistentStore::has(const std::string& key) {
 }
 
 void PersistentStore::setString(const std::string& key, const std::string& value) {
-    impl_->write(
-        key,
-        [&](sqlite3_stmt* stmt) {
-            sqlite3_bind_int(stmt, 2, static_cast<int>(EntryType::String));
-            sqlite3_bind_text(stmt, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-        },
-        &Statements::write);
+    Value entry;
+    entry.type = EntryType::String;
+    entry.text = value;
+    impl_->keep(key, std::move(entry));
 }
 
 void PersistentStore::setInt(const std::string& key, int value) {
-    impl_->write(
-        key,
-        [&](sqlite3_stmt* stmt) {
-            sqlite3_bind_int(stmt, 2, static_cast<int>(EntryType::Integer));
-            sqlite3_bind_int(stmt, 3, value);
-        },
-        &Statements::write);
+    Value entry;
+    entry.type = EntryType::Integer;
+    entry.integer = value;
+    impl_->keep(key, std::move(entry));
 }
 
 void PersistentStore::setFloat(const std::string& key, float value) {
-    impl_->write(
-        key,
-        [&](sqlite3_stmt* stmt) {
-            sqlite3_bind_int(stmt, 2, static_cast<int>(EntryType::Float));
-            if (std::isnan(value))
-                sqlite3_bind_null(stmt, 3);
-            else
-                sqlite3_bind_double(stmt, 3, static_cast<double>(value));
-        },
-        &Statements::write);
+    Value entry;
+    entry.type = EntryType::Float;
+    entry.real = static_cast<double>(value);
+    entry.null = std::isnan(value);
+    impl_->keep(key, std::move(entry));
 }
 
 void PersistentStore::setBool(const std::string& key, bool value) {
-    impl_->write(
-        key,
-        [&](sqlite3_stmt* stmt) {
-            sqlite3_bind_int(stmt, 2, static_cast<int>(EntryType::Bool));
-            sqlite3_bind_int(stmt, 3, value ? 1 : 0);
-        },
-        &Statements::write);
+    Value entry;
+    entry.type = EntryType::Bool;
+    entry.integer = value ? 1 : 0;
+    impl_->keep(key, std::move(entry));
 }
 
 void PersistentStore::erase(const std::string& key) {
-    impl_->write(key, nullptr, &Statements::remove);
+    impl_->keep(key, std::nullopt);
 }
 
 void PersistentStore::flush() {
@@ -377,21 +566,13 @@ void PersistentStore::flush() {
 }
 
 void PersistentStore::beginBatch() {
-    if (impl_->batchDepth++ > 0 || !impl_->ensureOpen()) return;
-    if (impl_->run(impl_->statements->begin.get()) != SQLITE_OK) {
-        std::cerr << "hollowbright: could not start a group of saves: " << impl_->lastError()
-                  << "; each save is committed on its own\n";
-    }
+    impl_->ensureOpen();
+    ++impl_->batchDepth;
 }
 
 void PersistentStore::endBatch() {
     if (impl_->batchDepth == 0 || --impl_->batchDepth > 0) return;
-    if (!impl_->db || sqlite3_get_autocommit(impl_->db) != 0) return;
-    if (impl_->run(impl_->statements->commit.get()) != SQLITE_OK) {
-        std::cerr << "hollowbright: could not commit a group of saves: " << impl_->lastError()
-                  << "\n";
-        impl_->run(impl_->statements->rollback.get());
-    }
+    impl_->flushPending();
 }
 
 PersistentStore::Batch::Batch(PersistentStore& store) : store_(store) {

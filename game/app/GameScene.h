@@ -1,5 +1,6 @@
-// GameScene: the root scene, the one scene of the game. It holds BackgroundLayer at z-order 0;
-// every screen is added to it as a further child (see the z-orders below) and removed again.
+// GameScene: the root scene, the one scene of the game. It holds BackgroundLayer at z-order 0
+// and the save notice above everything; every screen is added to it as a further child (see
+// the z-orders below) and removed again.
 #pragma once
 
 #include "engine/core/node.h"

@@ -3,6 +3,7 @@
 #include "game/gameplay/Layer_GamePlay.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/action.h"
@@ -32,7 +33,20 @@ constexpr int kConditionPasscode = 6;
 constexpr const char* kWaitingChangeTimer = "story_waiting_change";
 constexpr const char* kDeferredPassageTimer = "story_deferred_passage";
 
+std::function<void(Layer_GamePlay&)>& stepLeftHook() {
+    static std::function<void(Layer_GamePlay&)> hook;
+    return hook;
+}
+
 }  // namespace
+
+void Layer_GamePlay::setBeforeStepLeftHook(std::function<void(Layer_GamePlay&)> hook) {
+    stepLeftHook() = std::move(hook);
+}
+
+void Layer_GamePlay::beforeStepLeft() {
+    if (stepLeftHook()) stepLeftHook()(*this);
+}
 
 Layer_GamePlay* Layer_GamePlay::create() {
     return createScreen<Layer_GamePlay>();
@@ -176,6 +190,7 @@ void Layer_GamePlay::prepareNextPassage() {
         // black midpoint of a running change, after a waiting change has run, after the jump.
         runPassageWhenSettled(
             [this] {
+                beforeStepLeft();
                 advanceStoredStep();
                 parseGameActionsData();
                 displayCurrentGameStepAndPrepareNextStep();
@@ -247,6 +262,7 @@ void Layer_GamePlay::advanceStoredStep() {
 void Layer_GamePlay::onNextStep() {
     if (isChangeRunningOrWaiting()) return;
     if (currentAction && currentAction->getActionId() == ActionId::Choice) return;
+    beforeStepLeft();
 
     if (nextAction && nextAction->getActionId() == ActionId::EndOfScene) {
         if (currentAction) {

@@ -122,6 +122,10 @@ class Layer_GamePlay : public Layer_Base {
     // step, 2 branch flag, 3 scene, 4 branch step; a return from a branch: 1 flag, 2 scene),
     // inside the commit that groups them.
     static void setAfterProgressWriteHook(std::function<void(int)> hook);
+    // Tool probe: called when the step on screen is about to give way to the next one (after a
+    // tap, a pause, at once, through the lock or a choice), before anything changes, with this
+    // player. The storyboard pictures each step there, also those shown for no time at all.
+    static void setBeforeStepLeftHook(std::function<void(Layer_GamePlay&)> hook);
 
     // Fields of the player.
     bool isTouchMoved = false;
@@ -143,6 +147,7 @@ class Layer_GamePlay : public Layer_Base {
     void dispatchCurrentStep();
     void prepareNextPassage();
     void advanceStoredStep();
+    void beforeStepLeft();
     void registerListeners();
     void registerTouchHandler();
     bool onTouchBegan(engine::Touch& touch);
@@ -174,6 +179,8 @@ class Layer_GamePlay : public Layer_Base {
     void showTitleCard();
     void removeTitleCardForFirstStep();
     void showChoiceOverlay();
+    // Moves the veil's question onto the choice overlay, to stand above the buttons' top edge.
+    void liftChoiceQuestion(engine::Node* overlay, float buttonsTop);
     void chooseBranch(const std::string& branch, bool first);
     // Ends the scene; true when the story went back into a parent scene (already shown).
     bool endScene();

@@ -1,6 +1,7 @@
 // Layer_GamePlay's chapter flow: the interstitial ad before a chapter, the title card, the choice
 // overlay and the choice buttons, the end of a scene (back into the parent scene of a branch, or
 // on to the end-of-chapter screen) and the way back to the title screen.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/base/SoundController.h"
 #include "game/base/VisibleRect.h"
 #include "game/gameplay/Layer_GamePlay.h"
+#include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StepText.h"
 #include "game/gameplay/StoryBranches.h"
 #include "game/platform/AdClient.h"
@@ -32,6 +34,7 @@ constexpr float kUpperFontSize = 40;
 constexpr float kLowerFontSize = 60;
 constexpr float kChoiceFontSize = 36;
 constexpr engine::Color4 kChoiceTextColor{62, 42, 24, 255};
+constexpr float kChoiceQuestionGap = 40;  // between the question and the first button
 constexpr double kFadeInSeconds = 0.5;
 
 std::function<void(int)>& progressWriteHook() {
@@ -172,6 +175,37 @@ void Layer_GamePlay::showChoiceOverlay() {
     };
     addButton(withPlayerName(currentAction->getChoiceOne()), true);
     addButton(withPlayerName(currentAction->getChoiceTwo()), false);
+    const float buttonHeight = overlay->children().front()->contentSize().height;
+    liftChoiceQuestion(overlay, centreY + buttonHeight + 20);
+}
+
+// The question stands in the middle of the veil, where the buttons come to rest, and the shade
+// would dim it there. So it moves onto the overlay, above the shade, and rises with the first
+// button to stand above the buttons; the veil's own copy is hidden meanwhile and shows again when
+// the choice is made.
+void Layer_GamePlay::liftChoiceQuestion(engine::Node* overlay, float buttonsTop) {
+    auto* mask = dynamic_cast<Layer_Mask*>(findChild(kTagMask));
+    engine::Label* asked = mask != nullptr ? mask->textLabel() : nullptr;
+    if (asked == nullptr || asked->text().empty()) return;
+    engine::Label* question = engine::Label::create(asked->text(), asked->fontFile(),
+                                                    asked->fontSize(), asked->widthLimit(),
+                                                    asked->alignment());
+    question->setLineHeight(asked->lineHeight());
+    question->setTextColor(asked->textColor());
+    const engine::Vec2 origin = overlay->position();
+    const engine::Size size = asked->contentSize();
+    const engine::Vec2 centre = asked->toWorld({size.width / 2, size.height / 2});
+    question->setPosition(centre - origin);
+    overlay->addChild(question);
+    asked->setVisible(false);
+
+    // Its lower edge a gap above the buttons, its upper edge kept inside the phone screen.
+    const float top = screenOrigin.y + screenSize.height - kChoiceQuestionGap;
+    const float y = std::min(buttonsTop + kChoiceQuestionGap + size.height / 2,
+                             top - size.height / 2);
+    question->startAction(engine::act::chain(
+        {engine::act::delay(2.0),
+         engine::act::moveTo(0.3, engine::Vec2{centre.x, y} - origin)}));
 }
 
 void Layer_GamePlay::onClickChoiceOne(engine::Node* /*sender*/) {
@@ -200,8 +234,11 @@ void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
         return;
     }
 
+    beforeStepLeft();
     SoundController::getInstance().playPressButtonSound();
     removeChildByTag(kTagChoice);
+    if (auto* mask = dynamic_cast<Layer_Mask*>(findChild(kTagMask)); mask && mask->textLabel())
+        mask->textLabel()->setVisible(true);  // the question, back on its veil
 
     const ActionId after = nextAction ? nextAction->getActionId() : ActionId::NoAction;
     {

@@ -16,11 +16,6 @@ bool isOneOf(const std::string& scene, std::initializer_list<std::string_view> i
     return false;
 }
 
-std::string numberedPicture(const char* stem, int chapter) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%s_%02d.png", stem, chapter);
-    return name;
-}
 
 // Main chapters "4" to "10" in order: index + 1 is the Yuri chapter each opens.
 constexpr std::array<std::string_view, 7> kMainChaptersWithYuri = {"4", "5", "6", "7",
@@ -57,11 +52,17 @@ SideStorySequel sideStorySequelOf(const std::string& scene) {
     return {};
 }
 
+std::string chapterPicture(const char* stem, int chapter) {
+    char number[16];
+    std::snprintf(number, sizeof number, "_%02d.png", chapter);
+    return stem + std::string(number);
+}
+
 std::string mainChapterPicture(int chapter) {
-    return numberedPicture("btn_main", chapter);
+    return chapterPicture("btn_main", chapter);
 }
 std::string yuriChapterPicture(int chapter) {
-    return numberedPicture("btn_yuri", chapter);
+    return chapterPicture("btn_yuri", chapter);
 }
 std::string yuriScene(int chapter) {
     return "YURI" + std::to_string(chapter);

@@ -26,7 +26,8 @@ struct SideStorySequel {
 };
 SideStorySequel sideStorySequelOf(const std::string& scene);
 
-// Button pictures of the chapters.
+// Button pictures of the chapters: the stem, "_", the chapter in two digits, ".png".
+std::string chapterPicture(const char* stem, int chapter);
 std::string mainChapterPicture(int chapter);  // "btn_main_%02d.png"
 std::string yuriChapterPicture(int chapter);  // "btn_yuri_%02d.png"
 std::string yuriScene(int chapter);           // "YURI1" ...

@@ -9,15 +9,12 @@
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
+#include "game/screens/Layer_Archive.h"
 #include "game/screens/ScreenResources.h"
 #include "game/state/GameController.h"
 
 // The screens opened from the title that come with later parts of the game; until they are
 // there their buttons do nothing.
-#if __has_include("game/screens/Layer_Archive.h")
-#include "game/screens/Layer_Archive.h"
-#define HB_HAS_ARCHIVE 1
-#endif
 #if __has_include("game/screens/Layer_Profile.h")
 #include "game/screens/Layer_Profile.h"
 #define HB_HAS_PROFILE 1
@@ -32,8 +29,6 @@
 #endif
 
 namespace {
-
-constexpr int kZArchive = 4;
 
 float leftEdge(engine::Node* n) {
     return n->position().x - n->contentSize().width / 2;
@@ -161,10 +156,11 @@ void Layer_Top::goToGamePlay() {
 
 void Layer_Top::onClickArchiveMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
-#ifdef HB_HAS_ARCHIVE
     animateChangeLayer(
-        [this] { replaceInParent([] { return Layer_Archive::create(); }, kZArchive); }, nullptr);
-#endif
+        [this] {
+            replaceInParent([] { return Layer_Archive::create(); }, Layer_Archive::kZInRootScene);
+        },
+        nullptr);
 }
 
 void Layer_Top::onClickProfileMenu(engine::Node* /*sender*/) {

@@ -2,6 +2,7 @@
 #include "game/screens/OfficialAccountLink.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "engine/resources/resource_files.h"
 
@@ -13,6 +14,26 @@ std::string firstLineTrimmed(const std::string& text) {
     if (begin == std::string::npos) return {};
     const size_t end = line.find_last_not_of(" \t");
     return line.substr(begin, end - begin + 1);
+}
+
+// A path as the path of a file link: bytes other than letters, digits and "/-._~" written as
+// %XX, so spaces and percent signs in folder names survive the browser's decoding.
+std::string fileLinkTo(const std::string& path) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string link = "file://";
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') ||
+                           std::string_view("/-._~").find(c) != std::string_view::npos;
+        if (plain) {
+            link += static_cast<char>(c);
+        } else {
+            link += '%';
+            link += digits[c >> 4];
+            link += digits[c & 15];
+        }
+    }
+    return link;
 }
 
 }  // namespace
@@ -28,5 +49,5 @@ std::string officialAccountLink() {
     if (auto shipped = files.resolve(kOfficialAccountDefaultPage)) page = *shipped;
     std::error_code error;
     const auto absolute = std::filesystem::absolute(page, error);
-    return "file://" + (error ? page : absolute).lexically_normal().string();
+    return fileLinkTo((error ? page : absolute).lexically_normal().string());
 }

@@ -214,6 +214,40 @@ TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
          },
          {"data/gif_data.csv:1: more than 1000 frames"},
          true},
+        {"a texture whose header claims a huge picture",
+         [](const PackCopy& p) {
+             p.write(
+                 "res/novel_top_0001.png",
+                 std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xff\xff\0\0\xff\xff\x08\x06\0\0\0"
+                             "\0\0\0\0",
+                             33));
+         },
+         {"res/novel_top_0001.plist:0: texture novel_top_0001.png is 65535x65535 pixels, more than "
+          "16384 on a side; not decoded: the sheet's frames show nothing",
+          "res:0: picture bg_top.png of the title screen is not in a sheet that screen has "
+          "loaded"}},
+        {"a texture and a loose picture that do not decode",
+         [](const PackCopy& p) {
+             p.write("res/novel_story_0003.png", p.read("res/novel_story_0003.png").substr(0, 200));
+             p.write("res/btn_b.9.png", "\x89PNG\r\n\x1a\n but nothing after");
+         },
+         {"res/novel_story_0003.plist:0: texture novel_story_0003.png not a readable PNG or JPEG",
+          "res/btn_b.9.png:0: picture not a readable PNG or JPEG picture"}},
+        {"sounds and music that do not decode",
+         [](const PackCopy& p) {
+             p.write("sounds/button58.wav", "RIFF\x10\0\0\0WAVEjunk and more junk");
+             p.write("sounds/bgm_mystery.wav", std::string(4000, '\x55'));
+         },
+         {"sounds/button58.mp3:0: sound cannot be decoded (",
+          "data/0章.csv:1: music bgm_mystery.mp3 cannot be decoded as music ("}},
+        {"text that is not UTF-8 in a script and a table",
+         [](const PackCopy& p) {
+             p.append("data/YURI3章.csv", "2,ゆり,\xe6\x99\x82\xff,8,1\n");
+             p.replace("data/dictionary.csv", "時計塔,", "時計塔,\xc0\xaf");
+         },
+         {"data/YURI3章.csv:2: cell 3 is not valid UTF-8 (byte 4)",
+          "data/dictionary.csv:1: cell 2 is not valid UTF-8 (byte 1)"},
+         true},
         {"a missing table",
          [](const PackCopy& p) { p.remove("data/line_user.csv"); },
          {"data/line_user.csv:0: table missing", "data/5章.csv:3: user 2 is not in line_user.csv"}},

@@ -25,6 +25,13 @@ TEST(ArtRecipe, ReadsEveryColumnAndUnescapesLineBreaks) {
     EXPECT_EQ(f.line, 3);
 }
 
+TEST(ArtRecipe, ARectMayLeaveTransparentColumnsOnTheLeft) {
+    art::RecipeResult r = art::parseRecipe("s\tbtn.png\t182x220\trect:16:40\t#000000\n");
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    EXPECT_EQ(r.frames[0].param, 16);
+    EXPECT_EQ(r.frames[0].leftInset, 40);
+}
+
 TEST(ArtRecipe, RangeRepeatsTheLineWithPaddedValues) {
     art::RecipeResult r =
         art::parseRecipe("s\tbtn_main_{09..11}.png\t10x10\tcircle\t#000000\t第{}章\n");
@@ -56,6 +63,8 @@ TEST(ArtRecipe, MalformedLinesAreReportedWithTheirLine) {
         {"a\tx.png\t10x5000\trect\t#000000", "size must be"},
         {"a\tx.png\t10x10\tstar\t#000000", "unknown style"},
         {"a\tx.png\t10x10\trect:-1\t#000000", "unknown style"},
+        {"a\tx.png\t10x10\trect:4:-2\t#000000", "unknown style"},
+        {"a\tx.png\t10x10\tcircle:4:2\t#000000", "unknown style"},
         {"a\tx.png\t10x10\trect\tred", "colours must be"},
         {"a\tx.png\t10x10\trect\t#00000g", "colours must be"},
         {"a\tx.png\t10x10\trect\t#000000,#ffffff,#ffffff,#ffffff", "colours must be"},

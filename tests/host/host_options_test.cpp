@@ -21,6 +21,21 @@ TEST(HostOptions, ReadsEveryOptionWithSeparateOrInlineValues) {
     EXPECT_FALSE(parseHostOptions({}).options.viewSize);
 }
 
+TEST(HostOptions, TourAndStoryboardRunHeadless) {
+    const HostOptionsResult tour = parseHostOptions({"--tour=t.png"});
+    ASSERT_EQ(tour.error, "");
+    EXPECT_EQ(tour.options.tourFile, "t.png");
+    EXPECT_TRUE(tour.options.headless);
+    const HostOptionsResult board =
+        parseHostOptions({"--storyboard", "2A", "--choose=2", "--out", "b.png"});
+    ASSERT_EQ(board.error, "");
+    EXPECT_EQ(board.options.storyboardScene, "2A");
+    EXPECT_EQ(board.options.choose, 2);
+    EXPECT_EQ(board.options.outFile, "b.png");
+    EXPECT_TRUE(board.options.headless);
+    EXPECT_EQ(parseHostOptions({"--storyboard", "2", "--out", "b.png"}).options.choose, 1);
+}
+
 TEST(HostOptions, RejectsWhatItCannotRead) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--size"}, "--size needs a value"},
@@ -35,6 +50,11 @@ TEST(HostOptions, RejectsWhatItCannotRead) {
         {{"--headless=1"}, "takes no value"},
         {{"--fullscreen"}, "unknown option \"--fullscreen\""},
         {{"stray"}, "unknown option \"stray\""},
+        {{"--storyboard", "2"}, "--storyboard needs --out"},
+        {{"--storyboard", "2", "--choose", "3", "--out", "b.png"}, "--choose takes 1 or 2"},
+        {{"--out", "b.png"}, "belong to --storyboard"},
+        {{"--tour", "t.png", "--storyboard", "2", "--out", "b.png"}, "go alone"},
+        {{"--tour", "t.png", "--scenario", "s.txt"}, "without --scenario or --demo"},
     };
     for (const auto& [args, expected] : cases) {
         SCOPED_TRACE(args.front());

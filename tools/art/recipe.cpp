@@ -51,13 +51,22 @@ bool parsePaint(std::string_view text, Paint& out) {
            parseColour(text.substr(arrow + 1), out.bottom);
 }
 
-bool parseStyle(std::string_view text, Style& style, int& param) {
+// "name", "name:param" or, for rect, "rect:radius:left inset".
+bool parseStyle(std::string_view text, Style& style, int& param, int& leftInset) {
     std::string_view name = text;
     param = 0;
+    leftInset = 0;
     size_t colon = text.find(':');
     if (colon != std::string_view::npos) {
         name = text.substr(0, colon);
-        if (!parseInt(text.substr(colon + 1), param) || param < 0) return false;
+        std::string_view rest = text.substr(colon + 1);
+        const size_t second = rest.find(':');
+        if (second != std::string_view::npos) {
+            if (name != "rect" || !parseInt(rest.substr(second + 1), leftInset) || leftInset < 0)
+                return false;
+            rest = rest.substr(0, second);
+        }
+        if (!parseInt(rest, param) || param < 0) return false;
     }
     if (name == "rect")
         style = Style::Rect;
@@ -181,7 +190,7 @@ RecipeResult parseRecipe(std::string_view text) {
             error("size must be WIDTHxHEIGHT, 1 to 4096 each: " + std::string(cells[2]));
             continue;
         }
-        if (!parseStyle(cells[3], frame.style, frame.param)) {
+        if (!parseStyle(cells[3], frame.style, frame.param, frame.leftInset)) {
             error("unknown style: " + std::string(cells[3]));
             continue;
         }

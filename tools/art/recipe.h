@@ -30,6 +30,7 @@ struct FrameRecipe {
     int height = 0;
     Style style = Style::Rect;
     int param = 0;  // corner radius, border or ring width, depending on the style
+    int leftInset = 0;  // rect only: transparent columns on the left, the box drawn right of them
     Paint fill;
     Rgba ink{255, 255, 255, 255};  // caption colour
     Rgba border{0, 0, 0, 0};       // outline colour; transparent means none

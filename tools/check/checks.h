@@ -8,6 +8,8 @@ namespace check {
 
 // Sheets, fixed pictures, fonts and fixed sounds.
 void checkResources(PackIndex& index, Report& report);
+// Cells of a table or script (header included) that are not valid UTF-8, one finding a row.
+void checkText(const CsvParser& table, const std::string& file, Report& report);
 // The data tables other than the scene scripts.
 void checkTables(PackIndex& index, Report& report);
 // Every scene reachable from the prologue, the chapter order, the archive and the choices,

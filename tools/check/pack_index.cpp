@@ -1,32 +1,21 @@
-// PackIndex: sheets are read with the engine's sheet reader, textures are checked by their PNG
-// header (size and signature) rather than decoded, tables are read with the game's CSV reader.
+// PackIndex: sheets are read with the engine's sheet reader, textures and pictures are decoded
+// with the engine's picture loader (its size limits included), sounds with the audio backend the
+// game plays them with (on SDL's silent device), tables with the game's CSV reader.
 #include "tools/check/pack_index.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/resources/image.h"
 #include "engine/resources/plist.h"
 #include "engine/resources/resource_files.h"
 #include "engine/resources/sprite_sheet.h"
 
 namespace check {
 namespace {
-
-bool pngSize(const std::string& bytes, int& width, int& height) {
-    static const char signature[] = "\x89PNG\r\n\x1a\n";
-    if (bytes.size() < 24 || bytes.compare(0, 8, signature, 8) != 0 ||
-        bytes.compare(12, 4, "IHDR") != 0)
-        return false;
-    auto be32 = [&](size_t at) {
-        return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
-               (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
-    };
-    uint32_t w = be32(16), h = be32(20);
-    if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16) return false;
-    width = int(w);
-    height = int(h);
-    return true;
-}
 
 std::string directoryOf(const std::string& name) {
     size_t slash = name.rfind('/');
@@ -41,6 +30,7 @@ bool PackIndex::open(const std::string& root) {
     engine::ResourceFiles& files = engine::ResourceFiles::instance();
     files.setRoot(root);
     files.setSearchPaths({"res", "fonts", "data", "sounds"});
+    root_ = root;
     return true;
 }
 
@@ -68,16 +58,21 @@ void PackIndex::readSheet(const std::string& sheetFile, Report& report) {
     if (texture.empty()) {
         texture = sheetFile.substr(0, sheetFile.size() - std::string(".plist").size()) + ".png";
     }
-    std::optional<std::string> bytes = files.readBinary(directoryOf(sheetFile) + texture);
-    int width = 0, height = 0;
+    std::optional<std::string> path = files.resolve(directoryOf(sheetFile) + texture);
+    std::optional<std::string> bytes = path ? files.readResolved(*path) : std::nullopt;
     if (!bytes) {
         report.add(where, 0, "texture " + texture + " missing: the sheet's frames show nothing");
         return;
     }
-    if (!pngSize(*bytes, width, height)) {
-        report.add(where, 0, "texture " + texture + " is not a readable PNG picture");
+    std::string error;
+    std::optional<engine::Image> image = engine::Image::decode(*bytes, &error);
+    pictureProblems_[*path] = image ? std::string() : error;
+    if (!image) {
+        report.add(where, 0,
+                   "texture " + texture + " " + error + ": the sheet's frames show nothing");
         return;
     }
+    const int width = image->width(), height = image->height();
     for (const engine::SheetFrame& frame : sheet.frames) {
         int w = frame.rotated ? frame.rect.height : frame.rect.width;
         int h = frame.rotated ? frame.rect.width : frame.rect.height;
@@ -124,17 +119,75 @@ bool PackIndex::fileExists(const std::string& name) const {
     return !name.empty() && engine::ResourceFiles::instance().exists(name);
 }
 
-bool PackIndex::soundExists(const std::string& name) const {
-    if (fileExists(name)) return true;
+std::optional<std::string> PackIndex::soundFile(const std::string& name) const {
+    const engine::ResourceFiles& files = engine::ResourceFiles::instance();
+    if (name.empty()) return std::nullopt;
+    if (auto found = files.resolve(name)) return found;
     size_t dot = name.rfind('.');
     size_t slash = name.rfind('/');
     std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash)
                            ? name
                            : name.substr(0, dot);
     for (const char* extension : {".ogg", ".wav", ".mp3"}) {
-        if (fileExists(stem + extension)) return true;
+        if (auto found = files.resolve(stem + extension)) return found;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool PackIndex::soundExists(const std::string& name) const {
+    return soundFile(name).has_value();
+}
+
+std::string PackIndex::soundProblem(const std::string& name, bool music) {
+    std::optional<std::string> path = soundFile(name);
+    if (!path) return "missing from sounds";
+    const std::string key = (music ? "music:" : "effect:") + *path;
+    if (auto known = soundProblems_.find(key); known != soundProblems_.end()) return known->second;
+    if (!audioTried_) {
+        audioTried_ = true;
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // decoding needs an open mixer, not a device
+        audio_ = engine::makeMixerAudioBackend(audioError_);
+    }
+    std::string problem;
+    std::string error;
+    if (!audio_) {
+        problem = "cannot be decoded here (no audio mixer: " + audioError_ + ")";
+    } else if (music && !audio_->playMusic(*path, false, error)) {
+        problem = "cannot be decoded as music (" + error + ")";
+    } else if (!audio_->preloadEffect(*path, error)) {
+        problem = "cannot be decoded (" + error + ")";
+    }
+    if (audio_) {
+        audio_->stopMusic();
+        audio_->unloadEffect(*path);
+    }
+    return soundProblems_[key] = problem;
+}
+
+std::string PackIndex::pictureProblem(const std::string& path) {
+    if (auto known = pictureProblems_.find(path); known != pictureProblems_.end())
+        return known->second;
+    std::optional<std::string> bytes = engine::ResourceFiles::readResolved(path);
+    std::string error = "cannot be read";
+    if (bytes && engine::Image::decode(*bytes, &error)) error.clear();
+    return pictureProblems_[path] = error;
+}
+
+std::vector<std::string> PackIndex::pictureFiles() const {
+    std::vector<std::string> pictures;
+    std::error_code ec;
+    const std::filesystem::path res = std::filesystem::path(root_) / "res";
+    for (auto it = std::filesystem::recursive_directory_iterator(res, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::string extension = it->path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if ((extension == ".png" || extension == ".jpg" || extension == ".jpeg") &&
+            it->is_regular_file(ec))
+            pictures.push_back("res/" + it->path().lexically_relative(res).generic_string());
+    }
+    std::sort(pictures.begin(), pictures.end());
+    return pictures;
 }
 
 bool PackIndex::fontReadable(const std::string& name) const {

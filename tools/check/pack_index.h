@@ -1,14 +1,17 @@
 // PackIndex: what a content pack holds, read once for the checks: the sprite frames of every
 // sheet, the data tables, and lookups of fonts, sounds and pictures through the same search
-// paths the game uses ("res", "fonts", "data", "sounds" under the pack's root).
+// paths the game uses ("res", "fonts", "data", "sounds" under the pack's root). Pictures and
+// sounds are decoded with the game's own loaders.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/services/audio_backend.h"
 #include "game/storydata/CsvParser.h"
 #include "tools/check/check_report.h"
 
@@ -37,12 +40,30 @@ class PackIndex {
     bool fileExists(const std::string& name) const;
     // The audio player's lookup: the name, then its stem with ".ogg", ".wav" and ".mp3".
     bool soundExists(const std::string& name) const;
+    // Why the sound `name` would not play: empty when the game's audio loaders decode it
+    // (music is loaded as the music stream and decoded whole), else "missing from sounds" or
+    // "cannot be decoded (...)". Each file is decoded once.
+    std::string soundProblem(const std::string& name, bool music);
+    // Why the picture file at the resolved `path` would show nothing: empty when the game's
+    // picture loader decodes it, else its reason. Each file is decoded once.
+    std::string pictureProblem(const std::string& path);
+    // The picture files (.png, .jpg, .jpeg) under the pack's res folder, pack-relative.
+    std::vector<std::string> pictureFiles() const;
+    const std::string& root() const { return root_; }
     // Whether the file starts like a font the text renderer can open (TrueType, OpenType or a
     // collection).
     bool fontReadable(const std::string& name) const;
 
   private:
+    std::optional<std::string> soundFile(const std::string& name) const;
+
+    std::string root_;
     std::map<std::string, std::set<std::string>> frameSheets_;  // frame -> sheets
+    std::map<std::string, std::string> pictureProblems_;        // resolved path -> reason
+    std::map<std::string, std::string> soundProblems_;          // resolved path -> reason
+    std::unique_ptr<engine::AudioBackend> audio_;               // on SDL's silent device
+    std::string audioError_;
+    bool audioTried_ = false;
     std::map<std::string, std::unique_ptr<CsvParser>> tables_;
     std::set<std::string> missingTables_;
 };

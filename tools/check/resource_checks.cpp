@@ -1,4 +1,6 @@
 // Sheets, the pictures the screens ask for by fixed names, fonts and the game's own sounds.
+#include <filesystem>
+
 #include "tools/check/checks.h"
 #include "tools/check/screen_frames.h"
 
@@ -25,8 +27,19 @@ void checkResources(PackIndex& index, Report& report) {
     for (const std::string& font : fixedFonts()) {
         if (!index.fontReadable(font)) report.add(font, 0, "font missing or not a font file");
     }
-    for (const std::string& sound : fixedSounds()) {
-        if (!index.soundExists(sound)) report.add("sounds/" + sound, 0, "sound missing");
+    for (const FixedSound& sound : fixedSounds()) {
+        const std::string problem = index.soundProblem(sound.name, sound.music);
+        if (problem == "missing from sounds")
+            report.add("sounds/" + sound.name, 0, "sound missing");
+        else if (!problem.empty())
+            report.add("sounds/" + sound.name, 0, "sound " + problem);
+    }
+    // Every picture file, also those no sheet names: the game decodes it when a screen asks
+    // for it by name.
+    for (const std::string& picture : index.pictureFiles()) {
+        const std::string problem =
+            index.pictureProblem((std::filesystem::path(index.root()) / picture).string());
+        if (!problem.empty()) report.add(picture, 0, "picture " + problem);
     }
 }
 

@@ -135,6 +135,7 @@ class SceneChecker {
                         " has no steps");
             }
         }
+        checkText(parser, file, report_);
         std::string next = scene_ids::nextAfter(entry.id);
         if (!next.empty()) enqueue({next, "", 0, "it follows scene " + entry.id});
 
@@ -196,11 +197,13 @@ class SceneChecker {
                 add(file, row, "silhouette " + frame + " is in no story sheet");
             }
         }
-        if (!step.getBGMName().empty() && !index_.soundExists(step.getBGMName())) {
-            add(file, row, "music " + step.getBGMName() + " missing from sounds");
+        if (!step.getBGMName().empty()) {
+            const std::string problem = index_.soundProblem(step.getBGMName(), true);
+            if (!problem.empty()) add(file, row, "music " + step.getBGMName() + " " + problem);
         }
-        if (!step.getSEName().empty() && !index_.soundExists(step.getSEName())) {
-            add(file, row, "sound " + step.getSEName() + " missing from sounds");
+        if (!step.getSEName().empty()) {
+            const std::string problem = index_.soundProblem(step.getSEName(), false);
+            if (!problem.empty()) add(file, row, "sound " + step.getSEName() + " " + problem);
         }
         const std::string term = step.getDictionaryWord();
         if (!term.empty()) {

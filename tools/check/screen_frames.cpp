@@ -132,9 +132,12 @@ std::vector<std::string> fixedFonts() {
             "fonts/fakeappW6.ttc"};
 }
 
-std::vector<std::string> fixedSounds() {
-    return {"bgm_maoudamashii_cyber34.mp3", "end_story.mp3", "button58.mp3", "cursor1__1_.mp3",
-            "send_message.mp3"};
+std::vector<FixedSound> fixedSounds() {
+    return {{"bgm_maoudamashii_cyber34.mp3", true},
+            {"end_story.mp3", true},
+            {"button58.mp3"},
+            {"cursor1__1_.mp3"},
+            {"send_message.mp3"}};
 }
 
 }  // namespace check

@@ -31,6 +31,11 @@ struct FixedFrame {
 std::vector<FixedFrame> fixedFrames();
 
 std::vector<std::string> fixedFonts();
-std::vector<std::string> fixedSounds();
+// The game's own sounds; `music` for those played as the music stream.
+struct FixedSound {
+    std::string name;
+    bool music = false;
+};
+std::vector<FixedSound> fixedSounds();
 
 }  // namespace check

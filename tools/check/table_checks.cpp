@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "engine/render/line_breaker.h"
 #include "game/storydata/CellNumber.h"
 #include "tools/check/checks.h"
 #include "tools/check/integer_cell.h"
@@ -215,7 +216,27 @@ void checkAnimations(PackIndex& index, Report& report) {
 
 }  // namespace
 
+void checkText(const CsvParser& table, const std::string& file, Report& report) {
+    for (uint32_t r = 0; r < table.rowCount(); ++r) {
+        for (uint32_t c = 0; c < table.cellCount(r); ++c) {
+            const std::string_view cell = table.getData(r, c);
+            if (auto at = engine::firstInvalidUtf8(cell)) {
+                report.add(file, int(r),
+                           "cell " + std::to_string(c + 1) + " is not valid UTF-8 (byte " +
+                               std::to_string(*at + 1) +
+                               "): the game shows replacement marks there");
+                break;
+            }
+        }
+    }
+}
+
 void checkTables(PackIndex& index, Report& report) {
+    for (const char* name : {"line_user.csv", "line_message.csv", "twitter_data.csv",
+                             "dictionary.csv", "profile.csv", "chapter_name.csv", "gif_data.csv"}) {
+        if (const CsvParser* table = index.table(name))
+            checkText(*table, std::string("data/") + name, report);
+    }
     checkUsers(index, report);
     checkMessages(index, report);
     checkTimeline(index, report);

@@ -1,8 +1,19 @@
 #!/usr/bin/env node
 // Writes the sprite-sheet test fixtures: a handful of small patterned source pictures and the
-// sheets a third-party texture packer (free-tex-packer-core, its Cocos2d property-list exporter)
-// makes of them. The engine's tests cut every frame out of the packed texture again and compare
-// it with its source picture pixel for pixel.
+// sheets a third-party texture packer (free-tex-packer-core) makes of them, written through our
+// own property-list template (sheet.plist.mst). The engine's tests cut every frame out of the
+// packed texture again and compare it with its source picture pixel for pixel.
+//
+// The sheet format, as the template writes it: an XML property list whose "frames" dictionary
+// maps each frame name to
+//   frame            {{x,y},{w,h}}  where the frame sits in the texture; w and h are the frame's
+//                                   own width and height, so a turned frame covers h by w
+//   rotated          true when the frame is stored turned a quarter clockwise
+//   sourceColorRect  {{x,y},{w,h}}  the kept (trimmed) part inside the original picture, y down
+//   offset           {x,y}          that part's centre less the original's centre, y up
+//   sourceSize       {w,h}          the original picture's size, margins included
+// and whose "metadata" dictionary gives format 2, the pixel format, the texture's size and its
+// file name (textureFileName).
 //
 // Usage: node make-fixtures.js [output folder]   (default: tests/fixtures/resources)
 // Needs `npm install` in this folder first (node_modules is not committed).
@@ -12,6 +23,15 @@ const fs = require("fs");
 const path = require("path");
 const { PNG } = require("pngjs");
 const { packAsync } = require("free-tex-packer-core");
+
+// The packer renders each sheet's description through this mustache template of ours. The format
+// stores turned and trimmed frames, so the packer may turn and trim (each sheet still decides).
+const sheetExporter = {
+    fileExt: "plist",
+    template: path.join(__dirname, "sheet.plist.mst"),
+    allowRotation: true,
+    allowTrim: true,
+};
 
 const out = path.resolve(process.argv[2] || path.join(__dirname, "../../tests/fixtures/resources"));
 
@@ -97,7 +117,7 @@ async function main() {
         }
         const files = await packAsync(images, {
             textureName: sheet.name,
-            exporter: "Cocos2d",
+            exporter: sheetExporter,
             detectIdentical: false,
             removeFileExtension: false,
             prependFolderName: true,

@@ -95,6 +95,27 @@ TEST_F(HarnessTest, FindsByTagPathAndTypeAndDumpsTheTree) {
               "\"say \\\"hi\\\"\\nthere\"\n");
 }
 
+TEST_F(HarnessTest, TheDumpEscapesEveryControlCharacter) {
+    const struct {
+        std::string text, dumped;
+    } cases[] = {
+        {"\x1b[31mred", "\\x1B[31mred"},                   // ESC
+        {"bell\a", "bell\\x07"},                           // BEL
+        {std::string("a\0b", 3), "a\\x00b"},               // NUL
+        {"del\x7f", "del\\x7F"},                           // DEL
+        {"c1 \xc2\x9b" "2J", "c1 \\x9B2J"},                   // U+009B, the one-byte CSI
+        {"tab\tcr\r", "tab\\tcr\\r"},                      // the C escapes stay
+        {"\xc2\xa0\xe6\x99\x82", "\xc2\xa0\xe6\x99\x82"},  // other text as it is
+    };
+    for (const auto& c : cases) {
+        Labelled* box = Labelled::make(c.text);
+        harness.scene()->addChild(box);
+        const std::string dump = harness.dumpTree();
+        EXPECT_NE(dump.find(" \"" + c.dumped + "\"\n"), std::string::npos) << dump;
+        box->removeFromParent(true);
+    }
+}
+
 TEST_F(HarnessTest, ScenarioStepsDriveTheHarness) {
     const Scenario scenario =
         parseScenario("wait 0.1\ntap 10 20\ntree\nshot a.png\nquit\nwait 5\n");

@@ -47,6 +47,11 @@ TEST(Scenario, MalformedLinesAreErrorsWithTheirLineNumber) {
         {"wait soon\n", 1, "\"soon\" is not a number"},
         {"wait -1\n", 1, "0 seconds or more"},
         {"wait nan\n", 1, "not a number"},
+        {"wait 1\nwait 1e300\n", 2, "at most a day (86400 seconds)"},
+        {"wait 86400.5\n", 1, "at most a day"},
+        {"drag 1 2 3 4 90000\n", 1, "at most a day"},
+        {"tap 1e300 2\n", 1, "more than 1000000 units"},
+        {"drag 1 2 3 -1e7 1\n", 1, "more than 1000000 units"},
         {"\n\ntap 1\n", 3, "tap X Y"},
         {"tap 1 2 3\n", 1, "tap X Y"},
         {"tap 1 2x\n", 1, "\"2x\" is not a number"},
@@ -60,6 +65,7 @@ TEST(Scenario, MalformedLinesAreErrorsWithTheirLineNumber) {
         {"quit 0\n", 1, "takes no arguments"},
         {"# ok\nTAP 1 2\n", 2, "unknown step"},
     };
+    EXPECT_FALSE(parseScenario("wait 86400\ntap -1000000 1000000\n").error);  // the bounds
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const Scenario s = parseScenario(c.text);

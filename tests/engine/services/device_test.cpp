@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+
+#include "engine/resources/resource_files.h"
+#include "tests/support/temp_folder.h"
 
 using engine::Device;
 
@@ -58,7 +62,7 @@ TEST_F(DeviceTest, OnlyWebAndFileLinksOpen) {
     const Case cases[] = {
         {"https://example.org/terms", true},
         {"HTTP://example.org/", true},
-        {"file:///tmp/privacy.html", true},
+        {"file:///tmp/privacy.html", false},  // outside the content pack
         {"javascript:alert(1)", false},
         {"mailto:someone@example.org", false},
         {"intent://scan/#Intent;end", false},
@@ -78,15 +82,53 @@ TEST_F(DeviceTest, OnlyWebAndFileLinksOpen) {
         EXPECT_EQ(line.empty(), c.allowed) << line;
         EXPECT_EQ(device.record().urls.back().allowed, c.allowed);
     }
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/terms", "HTTP://example.org/",
-                                                "file:///tmp/privacy.html"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://example.org/terms", "HTTP://example.org/"}));
+}
+
+TEST_F(DeviceTest, FileLinksOpenOnlyInsideTheContentPack) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    std::filesystem::create_directories(folder.dir() / "pack/res");
+    folder.write("pack/res/page one.html", "<p>account</p>");
+    folder.write("outside.html", "<p>not the pack</p>");
+    std::filesystem::create_symlink(folder.file("outside.html"), folder.file("pack/res/link.html"));
+    engine::ResourceFiles::instance().setRoot(folder.file("pack"));
+    const std::string pack = std::filesystem::canonical(folder.file("pack")).string();
+    const struct {
+        std::string url;
+        bool allowed;
+    } cases[] = {
+        {"file://" + pack + "/res/page%20one.html", true},
+        {"file://localhost" + pack + "/res/page%20one.html#top", true},
+        {"file:" + pack + "/res/page%20one.html?x=1", true},
+        {"file://" + pack + "/res/../../outside.html", false},          // climbs out
+        {"file://" + pack + "/res/%2e%2e/%2e%2e/outside.html", false},  // climbs out, escaped
+        {"file://" + pack + "/res/link.html", false},                   // a link pointing out
+        {"file://" + pack + "/res/missing.html", false},
+        {"file://" + pack + "/res", false},                             // a folder
+        {"file://example.org" + pack + "/res/page%20one.html", false},  // another host
+        {"file://" + pack + "/res/page%00one.html", false},
+        {"file://" + pack + "/res/page%2", false},
+        {"file:///etc/passwd", false},
+        {"file:relative.html", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(device.openUrl(c.url), c.allowed);
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(opened.size(), 3u);
+    engine::ResourceFiles::instance().setRoot(".");
 }
 
 TEST_F(DeviceTest, RefusedLinksArePrintedWithoutControlCharacters) {
     testing::internal::CaptureStderr();
     device.openUrl("x:\x1b]0;title\a");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "open link: refused (only http, https and file links open): x:\\x1b]0;title\\x07\n");
+              "open link: refused (only http and https links and file links into the content pack "
+              "open): x:\\x1b]0;title\\x07\n");
 }
 
 TEST_F(DeviceTest, HeadlessLinksAreRecordedButNotOpened) {

@@ -3,6 +3,7 @@
 #include "engine/services/persistent_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +90,33 @@ TEST_F(StoreTest, AnEntryOfAnotherTypeReadsAsTheDefault) {
     store.setString("int", "now text");
     EXPECT_EQ(store.getInt("int", 9), 9);
     EXPECT_EQ(store.getString("int"), "now text");
+}
+
+// Rows written by something else: numbers that do not fit the getter read as its default.
+TEST_F(StoreTest, NumbersThatDoNotFitReadAsTheDefault) {
+    store.close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+    const char* rows =
+        "INSERT INTO entries VALUES ('wide', 2, 4294967301);"  // 2^32 + 5
+        "INSERT INTO entries VALUES ('low', 2, -2147483649);"
+        "INSERT INTO entries VALUES ('edge', 2, 2147483647);"
+        "INSERT INTO entries VALUES ('text int', 2, 'seven');"
+        "INSERT INTO entries VALUES ('real int', 2, 3.5);"
+        "INSERT INTO entries VALUES ('wide bool', 4, 4294967297);"
+        "INSERT INTO entries VALUES ('huge float', 3, 1e300);"
+        "INSERT INTO entries VALUES ('whole float', 3, 2);";
+    ASSERT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(store.open(dbPath()));
+    EXPECT_EQ(store.getInt("wide", -1), -1);
+    EXPECT_EQ(store.getInt("low", -1), -1);
+    EXPECT_EQ(store.getInt("edge", -1), 2147483647);
+    EXPECT_EQ(store.getInt("text int", -1), -1);
+    EXPECT_EQ(store.getInt("real int", -1), -1);
+    EXPECT_EQ(store.getBool("wide bool", false), false);
+    EXPECT_EQ(store.getFloat("huge float", -1.0f), -1.0f);
+    EXPECT_EQ(store.getFloat("whole float", -1.0f), 2.0f);
 }
 
 TEST_F(StoreTest, EraseRemovesOnlyThatEntryDurably) {

@@ -24,6 +24,7 @@
 #include "game/app/BackgroundLayer.h"
 #include "game/app/DesktopLaunch.h"
 #include "game/app/NativeEntry.h"
+#include "game/app/SaveNotice.h"
 #include "game/base/SoundController.h"
 #include "game/platform/NullAdClient.h"
 #include "tests/support/temp_folder.h"
@@ -119,11 +120,14 @@ TEST_F(AppTest, LaunchSetsTheViewUpAndRunsTheRootScene) {
     ASSERT_NE(background(), nullptr);
     EXPECT_EQ(ads_->listener(), background());
     EXPECT_EQ(background()->zOrder(), 0);
-    // after the phone frame, the caution screen is the first screen, at z-order 2
+    // after the phone frame, the caution screen is the first screen, at z-order 2; the save
+    // notice stays above every screen
     const auto& children = stage().runningScene()->children();
-    ASSERT_EQ(children.size(), 2u);
+    ASSERT_EQ(children.size(), 3u);
     EXPECT_EQ(children[1]->typeName(), "Layer_Caution");
     EXPECT_EQ(children[1]->zOrder(), 2);
+    EXPECT_EQ(children[2]->typeName(), "SaveNotice");
+    EXPECT_EQ(children[2]->zOrder(), SaveNotice::kZOrder);
 }
 
 TEST_F(AppTest, LaunchKeepsAJitSettingTheEnvironmentHas) {

@@ -609,7 +609,7 @@ TEST_F(Playthrough, TwoTapsOnTheCautionReachTheTitleAtOnce) {
     EXPECT_NE(screen("Layer_Top"), nullptr);
     EXPECT_EQ(screen("Layer_Caution"), nullptr);
     harness().advanceSeconds(2.0);            // the notice's own timer starts no second change
-    EXPECT_EQ(root_->children().size(), 2u);  // the background and the title
+    EXPECT_EQ(root_->children().size(), 3u);  // the background, the title and the save notice
 }
 
 TEST_F(Playthrough, FromTheStartThroughBothKindsOfChoiceToTheFourthChapter) {

@@ -129,7 +129,7 @@ TEST_F(EndGameScreen, TheHighestMainChapterIsNeverLowered) {
     EXPECT_EQ(game().getMaxSceneInMainStory(), 10);
 }
 
-// Phone screen 690 x 1226 at (30, 54): centre (375, 667); chapter buttons 160 x 220.
+// Phone screen 690 x 1226 at (30, 54): centre (375, 667); chapter buttons 182 x 220.
 TEST_F(EndGameScreen, LaysOutTheOneAndTwoButtonOffers) {
     Layer_EndGameScene* one = openAfter("1");
     engine::Node* home = engine::findFirstOfType(one, "ImageButton");
@@ -224,6 +224,7 @@ TEST_F(EndGameScreen, TheLinkButtonOpensTheOfficialAccount) {
     tapNode(shownButton(screen, "btn_blue.png"));
     ASSERT_EQ(device().urls.size(), 1u);
     EXPECT_EQ(device().urls[0].url, officialAccountLink());
+    EXPECT_TRUE(device().urls[0].allowed);  // a file of the pack
     EXPECT_EQ(device().urls[0].url.rfind("file://", 0), 0u);
     EXPECT_NE(device().urls[0].url.find("official_account.html"), std::string::npos);
     EXPECT_EQ(screenOfType("Layer_EndGameScene"), screen);

@@ -10,6 +10,7 @@
 
 #include "engine/render/label.h"
 #include "engine/widgets/image_button.h"
+#include "game/gameplay/Layer_Mask.h"
 #include "game/platform/NullAdClient.h"
 #include "story_fixture.h"
 
@@ -155,6 +156,50 @@ TEST_F(Choices, ButtonsSlideInFromOppositeSidesAboveAndBelowTheCentreLine) {
     EXPECT_FLOAT_EQ(one->position().y - height / 2 - (two->position().y + height / 2), 40);
     EXPECT_FLOAT_EQ(one->position().y - height / 2 - 20, centreY);
     EXPECT_EQ(play->findChild(Layer_GamePlay::kTagChoice)->opacity(), 205);
+}
+
+// The question must stay readable once the buttons are in: above them, over the shade, inside
+// the phone screen; a one-line and a three-line question.
+TEST_F(Choices, QuestionStandsAboveTheButtonsOnceTheyAreInPlace) {
+    const auto worldBox = [](engine::Node* node) {
+        return node->nodeToWorld().boundsOf(node->contentSize());
+    };
+    const auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() &&
+               b.minY() < a.maxY();
+    };
+    for (const std::string question : {"どうする？", "扉の向こうで鐘が鳴った。\n行くか、戻るか。\nヒカルは決めた。"}) {
+        SCOPED_TRACE(question);
+        writeScript("2", {{.action = 9,
+                           .text = question,
+                           .choiceOne = "行く",
+                           .choiceTwo = "帰る",
+                           .fileOne = "2A",
+                           .fileTwo = "2B"}});
+        writeScript("2A", {{.action = 5}});
+        Layer_GamePlay* play = startStory("2", 1);
+        tapThroughText();
+        advance(3.5);
+        engine::Node* overlay = play->findChild(Layer_GamePlay::kTagChoice);
+        ASSERT_NE(overlay, nullptr);
+        engine::Label* shown = nullptr;
+        for (engine::Node* child : overlay->children())
+            if (auto* label = dynamic_cast<engine::Label*>(child)) shown = label;
+        ASSERT_NE(shown, nullptr) << "the question is on the overlay, above its shade";
+        auto* mask = dynamic_cast<Layer_Mask*>(play->findChild(Layer_GamePlay::kTagMask));
+        ASSERT_NE(mask, nullptr);
+        EXPECT_EQ(shown->text(), mask->textLabel()->text());
+        EXPECT_FALSE(mask->textLabel()->isVisible()) << "no second copy behind the buttons";
+        const engine::Rect box = worldBox(shown);
+        EXPECT_FALSE(overlaps(box, worldBox(choiceButton(play, 0))));
+        EXPECT_FALSE(overlaps(box, worldBox(choiceButton(play, 1))));
+        EXPECT_GT(box.minY(), worldBox(choiceButton(play, 0)).maxY());
+        EXPECT_LE(box.maxY(), play->screenOrigin.y + play->screenSize.height);
+
+        play->onClickChoiceOne(nullptr);
+        EXPECT_EQ(play->findChild(Layer_GamePlay::kTagChoice), nullptr);
+        root()->removeAllChildren();
+    }
 }
 
 TEST_F(Choices, ChoiceWithRowsAfterItPlaysTheBranchAndResumesTheParent) {

@@ -1,0 +1,170 @@
+// StoryDriver: moving the story on through the same touches a player makes.
+#include "host/story_driver.h"
+
+#include "engine/core/stage.h"
+#include "engine/harness/node_query.h"
+#include "engine/widgets/image_button.h"
+#include "game/base/Utils.h"
+#include "game/gameplay/Layer_GamePlay.h"
+#include "game/phone/Layer_EnterPassCode.h"
+#include "game/state/GameController.h"
+
+namespace {
+
+constexpr int kConditionTimed = 2;
+constexpr int kConditionImmediate = 3;
+constexpr int kConditionPasscode = 6;
+constexpr double kSettleLimitSeconds = 15;
+constexpr double kTick = 0.1;
+
+bool revealRunning() {
+    return Utils::getInstance().isRunningActionText();
+}
+
+}  // namespace
+
+Layer_GamePlay* StoryDriver::player() const {
+    return dynamic_cast<Layer_GamePlay*>(find("Layer_GamePlay"));
+}
+
+engine::Node* StoryDriver::find(const std::string& typeName) const {
+    return engine::findFirstOfType(harness_.scene(), typeName);
+}
+
+void StoryDriver::settle(double quiet) {
+    double waited = 0;
+    double calm = 0;
+    std::string key = stepKey();
+    while (waited < kSettleLimitSeconds && calm < quiet) {
+        Layer_GamePlay* play = player();
+        const bool changing = play != nullptr && play->isChangeRunningOrWaiting();
+        const bool timed = play != nullptr && play->nextAction &&
+                           play->nextAction->getConditionId() == kConditionTimed;
+        if (revealRunning() && !changing && !timed) {
+            tapStory();  // completes the text, as a first tap does
+            calm = 0;
+            continue;
+        }
+        harness_.advanceSeconds(kTick);
+        waited += kTick;
+        calm = changing || revealRunning() ? 0 : calm + kTick;
+        if (const std::string now = stepKey(); now != key) {
+            key = now;  // the story moved on by itself, or a screen came: rest on that one
+            calm = 0;
+        }
+    }
+}
+
+bool StoryDriver::moveOn(int choice) {
+    Layer_GamePlay* play = player();
+    if (play == nullptr || !play->currentAction || !play->nextAction) return false;
+    if (engine::Node* lock = engine::findFirstOfType(play, "Layer_EnterPassCode")) {
+        typeStoredCode(lock);
+        harness_.advanceSeconds(1.0);
+        return true;
+    }
+    if (play->currentAction->getActionId() == ActionId::Choice) {
+        engine::Node* overlay = play->findChild(Layer_GamePlay::kTagChoice);
+        if (overlay == nullptr) {
+            if (revealRunning()) tapStory();
+            harness_.advanceSeconds(0.5);
+            return true;
+        }
+        // The buttons wait and slide in; a finger taps them where they come to rest.
+        for (engine::Node* child : overlay->children()) {
+            if (child->actionCount() > 0) {
+                harness_.advanceSeconds(kTick);
+                return true;
+            }
+        }
+        const int index = choice == 2 ? 1 : 0;
+        if (static_cast<int>(overlay->children().size()) > index)
+            tapNode(overlay->children()[index]);
+        harness_.advanceSeconds(0.2);
+        return true;
+    }
+    const int condition = play->nextAction->getConditionId();
+    if (condition == kConditionTimed || condition == kConditionImmediate ||
+        play->isChangeRunningOrWaiting()) {
+        harness_.advanceSeconds(kTick);  // the story moves on by itself
+        return true;
+    }
+    tapStory();
+    if (condition == kConditionPasscode) harness_.advanceSeconds(1.2);  // the lock comes
+    return true;
+}
+
+bool StoryDriver::typeStoredCode(engine::Node* lock) {
+    const std::string code = GameController::getInstance().getPasscode();
+    bool typed = !code.empty();
+    for (char digit : code) {
+        const std::string frame = std::string("btn_num_") + digit + ".png";
+        engine::Node* key = nullptr;
+        for (engine::Node* button : engine::findAllOfType(lock, "ImageButton"))
+            if (button->describe() == frame) key = button;
+        typed = tapNode(key) && typed;
+        harness_.advanceSeconds(kTick);
+    }
+    return typed;
+}
+
+bool StoryDriver::tapNode(engine::Node* node) {
+    if (node == nullptr) return false;
+    const engine::Size size = node->contentSize();
+    harness_.tap(node->toWorld({size.width / 2, size.height / 2}));
+    return true;
+}
+
+void StoryDriver::tapStory() {
+    harness_.tap({375, 1000});
+}
+
+std::string StoryDriver::stepCaption() const {
+    Layer_GamePlay* play = player();
+    if (play == nullptr || !play->currentAction) return {};
+    auto& game = GameController::getInstance();
+    const std::string scene = game.getCurrentGameScene();
+    return scene + "章.csv row " + std::to_string(game.getCurrentGameStepInScene(scene)) + ": " +
+           actionName(play->currentAction->getActionId());
+}
+
+std::string StoryDriver::stepKey() const {
+    Layer_GamePlay* play = player();
+    if (play == nullptr) return "no story";
+    return stepCaption() + (play->findChild(Layer_GamePlay::kTagChoice) ? " asked" : "");
+}
+
+std::string actionName(ActionId kind) {
+    switch (kind) {
+        case ActionId::EndOfScene: return "EndOfScene";
+        case ActionId::NoAction: return "NoAction";
+        case ActionId::OpenChat: return "OpenChat";
+        case ActionId::ChatMessageArrives: return "ChatMessageArrives";
+        case ActionId::ChatNotification: return "ChatNotification";
+        case ActionId::MaskText: return "MaskText";
+        case ActionId::CloseMask: return "CloseMask";
+        case ActionId::ShowPicture: return "ShowPicture";
+        case ActionId::MaskNarration: return "MaskNarration";
+        case ActionId::Talk: return "Talk";
+        case ActionId::Choice: return "Choice";
+        case ActionId::OpenTimelineWithSplash: return "OpenTimelineWithSplash";
+        case ActionId::StageOnly: return "StageOnly";
+        case ActionId::StageOnlyAlt: return "StageOnlyAlt";
+        case ActionId::OpenChatList: return "OpenChatList";
+        case ActionId::SetCurrentUser: return "SetCurrentUser";
+        case ActionId::MaskNarrationPink: return "MaskNarrationPink";
+        case ActionId::MaskNarrationOrange: return "MaskNarrationOrange";
+        case ActionId::MaskNarrationBlue: return "MaskNarrationBlue";
+        case ActionId::MaskNarrationGreen: return "MaskNarrationGreen";
+        case ActionId::MaskNarrationPurple: return "MaskNarrationPurple";
+        case ActionId::MaskTextPink: return "MaskTextPink";
+        case ActionId::MaskTextOrange: return "MaskTextOrange";
+        case ActionId::MaskTextBlue: return "MaskTextBlue";
+        case ActionId::MaskTextGreen: return "MaskTextGreen";
+        case ActionId::MaskTextPurple: return "MaskTextPurple";
+        case ActionId::OpenWebSearch: return "OpenWebSearch";
+        case ActionId::OpenTimeline: return "OpenTimeline";
+        case ActionId::PlayAnimation: return "PlayAnimation";
+    }
+    return "NoAction";
+}

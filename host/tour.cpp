@@ -1,0 +1,82 @@
+// The tour: playing the game from the caution notice on and picturing each stop the first time
+// the screen at rest shows it.
+#include "host/tour.h"
+
+#include <iostream>
+
+#include "engine/harness/node_query.h"
+#include "host/picture_run.h"
+
+namespace {
+
+constexpr double kTourSeconds = 1800;  // of the virtual clock: the whole demo story fits
+constexpr int kTourMoves = 6000;
+
+// Taps the first button whose picture's name starts with `prefix`; false when there is none.
+bool tapButton(StoryDriver& driver, engine::Node* screen, const std::string& prefix) {
+    for (engine::Node* button : engine::findAllOfType(screen, "ImageButton")) {
+        if (button->describe().rfind(prefix, 0) == 0 && button->isVisible())
+            return driver.tapNode(button);
+    }
+    return false;
+}
+
+// The move a player makes on the screen at rest; false when the tour has nowhere to go.
+bool moveOn(StoryDriver& driver) {
+    if (driver.find("Layer_Caution")) {
+        driver.tapStory();  // the notice goes by itself, or on a tap
+        return true;
+    }
+    if (engine::Node* end = driver.find("Layer_EndGameScene"))
+        return tapButton(driver, end, "btn_main");  // on to the next chapter
+    if (driver.player()) return driver.moveOn(1);
+    if (engine::Node* title = driver.find("Layer_Top"))
+        return tapButton(driver, title, "btn_top_start");
+    return false;
+}
+
+}  // namespace
+
+int runTour(const HostOptions& options) {
+    PictureRun run(options);
+    if (!run.ready()) {
+        std::cerr << "hollowbright: --tour: cannot make a folder for the tour's own store\n";
+        return 1;
+    }
+    StoryDriver& driver = run.driver();
+    engine::ContactSheet sheet({.columns = 4, .shrink = 2, .captionFont = PictureRun::kCaptionFont});
+    std::vector<TourStop> stops = tourStops();
+    std::vector<bool> seen(stops.size(), false);
+    size_t left = stops.size();
+
+    const int64_t lastFrame = run.harness().frame() + static_cast<int64_t>(kTourSeconds * 60);
+    for (int move = 0; move < kTourMoves && left > 0 && run.harness().frame() < lastFrame; ++move) {
+        driver.settle();
+        for (size_t i = 0; i < stops.size(); ++i) {
+            if (seen[i] || !stops[i].reached(driver)) continue;
+            if (stops[i].open) {
+                stops[i].open(driver);
+                driver.settle();
+            }
+            run.harness().advanceSeconds(stops[i].wait);
+            engine::CapturedImage shot;
+            if (run.capture(shot)) sheet.add(shot, stops[i].caption);
+            seen[i] = true;
+            --left;
+            if (stops[i].close) {
+                stops[i].close(driver);
+                driver.settle();
+            }
+        }
+        if (left == 0 || !moveOn(driver)) break;
+    }
+
+    for (size_t i = 0; i < stops.size(); ++i)
+        if (!seen[i]) std::cout << "tour: not reached: " << stops[i].caption << "\n";
+    if (!sheet.write(options.tourFile)) {
+        std::cerr << "hollowbright: --tour: cannot write " << options.tourFile << "\n";
+        return 1;
+    }
+    std::cout << "tour: " << sheet.cellCount() << " screens on " << options.tourFile << "\n";
+    return 0;
+}
