@@ -1,6 +1,11 @@
-// Story player benchmark: one step advance — a tap on the story through the touch dispatch up to
-// the next talk step shown (its progress written to the store, the script read again, the stage
-// rebuilt and the text reveal started) — on scene scripts of 2,000 and 20,000 rows.
+// Story player benchmarks:
+//  - one step advance — a tap on the story through the touch dispatch up to the next talk step
+//    shown (its progress written to the store, the script read again, the stage rebuilt and the
+//    text reveal started) — on scene scripts of 2,000 and 20,000 rows;
+//  - a talk step of 20,000 to 160,000 letters (Latin letters without a break point, the worst
+//    case for line breaking) from showing to leaving: the story player opened on it, a frame
+//    drawn, the tap that shows the text whole, a frame drawn, the tap to the next step that takes
+//    it away, a frame drawn. The time should grow in proportion to the letters.
 //
 //   cmake --build build/<name>-release --target bench_story &&
 //   build/<name>-release/bench/bench_story
@@ -13,6 +18,7 @@
 
 #include "engine/core/stage.h"
 #include "engine/harness/harness.h"
+#include "engine/render/offscreen_canvas.h"
 #include "engine/resources/resource_files.h"
 #include "engine/services/device.h"
 #include "engine/services/persistent_store.h"
@@ -87,5 +93,84 @@ void StepAdvance(benchmark::State& state) {
 }
 
 BENCHMARK(StepAdvance)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+void LongTalkStepShownAndLeft(benchmark::State& state) {
+    const int letters = static_cast<int>(state.range(0));
+    constexpr int kLongSteps = 4;  // rows 2, 4, ...: long texts; rows 1, 3, ...: short ones
+    const std::filesystem::path folder = makeFolder();
+    {
+        std::ofstream out(folder / "data" / "1章.csv", std::ios::binary);
+        out << "step,name,text,action,condition,note,silhouette1,silhouette2,bgm,se,note2,image,"
+               "note3,choice1,choice2,file1,file2,dictionary\n";
+        int row = 1;
+        for (int k = 0; k <= kLongSteps; ++k) {
+            out << row++ << ",ヒカル,短い台詞。,8,1,,,,,,,bg_clocktower,,,,,,\n";
+            if (k == kLongSteps) break;
+            out << row++ << ",ヒカル,";
+            for (int i = 0; i < letters; ++i) out << static_cast<char>('a' + i % 26);
+            out << ",8,1,,,,,,,bg_clocktower,,,,,,\n";
+        }
+    }
+    engine::PersistentStore::instance().open((folder / "store.sqlite3").string());
+    auto& files = engine::ResourceFiles::instance();
+    files.setRoot("/");
+    files.setSearchPaths({folder.string(), kPack + "/res", kPack});
+    engine::Device::instance().setHeadless(true);
+    Utils::loadUpSpriteFrameCached("novel_common_0001.plist");
+    Utils::loadUpSpriteFrameCached("novel_common_0002.plist");
+    {
+        engine::Harness harness;
+        engine::Node* root = engine::Node::create();
+        harness.runScene(root);
+        auto canvas = engine::OffscreenCanvas::create(750, 1334, {750, 1334});
+        auto frame = [&] {
+            harness.advanceFrames(1);
+            canvas->beginFrame({0, 0, 0, 255});
+            root->visit(*canvas, engine::DrawContext{});
+            canvas->endFrame();
+        };
+        auto& game = GameController::getInstance();
+        auto& touches = harness.stage().touches();
+        const engine::Vec2 at{375, 1000};
+        auto tap = [&] {
+            touches.touchDown(0, at);
+            touches.touchUp(0, at);
+        };
+        Layer_GamePlay* play = nullptr;
+        for (auto _ : state) {
+            if (!play || game.getCurrentGameStepInScene("1") >= 2 * kLongSteps + 1) {
+                state.PauseTiming();  // back to the first short step with a new story player
+                if (play) play->removeFromParent();
+                game.setCurrentGameScene("1");
+                game.setCurrentGameStepInScene(1, "1");
+                play = Layer_GamePlay::create();
+                root->addChild(play, Layer_GamePlay::kZInRootScene);
+                frame();
+                Utils::getInstance().stopActionText();
+                frame();
+                state.ResumeTiming();
+            }
+            tap();  // the long text is shown, letter by letter
+            frame();
+            tap();  // it appears whole
+            frame();
+            tap();  // the next step takes it away
+            frame();
+            Utils::getInstance().stopActionText();  // the short text whole, ready for a tap
+        }
+        state.SetComplexityN(letters);
+        state.counters["letters"] = letters;
+    }
+    engine::PersistentStore::instance().close();
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(LongTalkStepShownAndLeft)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->Arg(160000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -63,17 +63,14 @@ int runStoryboard(const HostOptions& options) {
     }
     if (!hasSteps(scene)) {
         std::cerr << "hollowbright: --storyboard: the pack has no scene \"" << scene
-                  << "\" (no data/" << scene << "章.csv with steps in "
-                  << contentRootFor(options) << "); its scenes: " << knownScenes(contentRootFor(options))
-                  << "\n";
+                  << "\" (no data/" << scene << "章.csv with steps in " << contentRootFor(options)
+                  << "); its scenes: " << knownScenes(contentRootFor(options)) << "\n";
         return 2;
     }
 
     StoryDriver& driver = run.driver();
-    engine::ContactSheet sheet({.columns = 6,
-                                .shrink = 3,
-                                .captionFont = PictureRun::kCaptionFont,
-                                .captionSize = 16});
+    engine::ContactSheet sheet(
+        {.columns = 6, .shrink = 3, .captionFont = PictureRun::kCaptionFont, .captionSize = 16});
     Layer_GamePlay::setBeforeStepLeftHook([&](Layer_GamePlay& play) {
         engine::CapturedImage shot;
         // A step left through the lock is pictured with the lock over it, the code typed.

@@ -2,6 +2,7 @@
 // the screen at rest shows it.
 #include "host/tour.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "engine/harness/node_query.h"
@@ -44,7 +45,11 @@ int runTour(const HostOptions& options) {
         return 1;
     }
     StoryDriver& driver = run.driver();
-    engine::ContactSheet sheet({.columns = 4, .shrink = 2, .captionFont = PictureRun::kCaptionFont});
+    // Cells of about 375 pixels across, whatever the view size.
+    const int viewWidth = options.viewSize ? static_cast<int>(options.viewSize->width) : 750;
+    const int shrink = std::max(1, (viewWidth + 187) / 375);
+    engine::ContactSheet sheet(
+        {.columns = 4, .shrink = shrink, .captionFont = PictureRun::kCaptionFont});
     std::vector<TourStop> stops = tourStops();
     std::vector<bool> seen(stops.size(), false);
     size_t left = stops.size();

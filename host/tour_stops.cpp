@@ -24,15 +24,6 @@ std::function<bool(StoryDriver&)> screenOfType(std::string type) {
     return [type](StoryDriver& driver) { return driver.find(type) != nullptr; };
 }
 
-// The story player's app layer (tag 103) is of this type.
-std::function<bool(StoryDriver&)> appOfType(std::string type) {
-    return [type](StoryDriver& driver) {
-        Layer_GamePlay* play = driver.player();
-        engine::Node* app = play ? play->findChild(Layer_GamePlay::kTagAppLayer) : nullptr;
-        return app != nullptr && app->typeName() == type;
-    };
-}
-
 }  // namespace
 
 std::vector<TourStop> tourStops() {
@@ -40,7 +31,8 @@ std::vector<TourStop> tourStops() {
     std::vector<TourStop> stops;
     stops.push_back({"Caution notice", [](StoryDriver& d) {
                          engine::Node* caution = d.find("Layer_Caution");
-                         return caution != nullptr && caution->findChild(Layer_Caution::kTagCautionImage) != nullptr;
+                         return caution != nullptr &&
+                                caution->findChild(Layer_Caution::kTagCautionImage) != nullptr;
                      }});
     stops.push_back({"Title screen", screenOfType("Layer_Top")});
     stops.push_back({"Chapter title card", [](StoryDriver& d) {
@@ -74,23 +66,26 @@ std::vector<TourStop> tourStops() {
     stops.push_back({"Full-screen picture", stepOfKind({K::ShowPicture})});
     stops.push_back({"Veil: text over the stage", stepOfKind({K::MaskText})});
     stops.push_back({"End of chapter", screenOfType("Layer_EndGameScene")});
-    stops.push_back({"Choice: the question and two buttons", [](StoryDriver& d) {
+    stops.push_back({"Choice: the question and two buttons",
+                     [](StoryDriver& d) {
                          Layer_GamePlay* play = d.player();
                          return play != nullptr &&
                                 play->findChild(Layer_GamePlay::kTagChoice) != nullptr;
                      },
-                     {}, {}, 3.0});
-    stops.push_back({"Coloured veil",
-                     stepOfKind({K::MaskNarrationPink, K::MaskNarrationOrange,
-                                 K::MaskNarrationBlue, K::MaskNarrationGreen,
-                                 K::MaskNarrationPurple, K::MaskTextPink, K::MaskTextOrange,
-                                 K::MaskTextBlue, K::MaskTextGreen, K::MaskTextPurple})});
+                     {},
+                     {},
+                     3.0});
+    stops.push_back(
+        {"Coloured veil",
+         stepOfKind({K::MaskNarrationPink, K::MaskNarrationOrange, K::MaskNarrationBlue,
+                     K::MaskNarrationGreen, K::MaskNarrationPurple, K::MaskTextPink,
+                     K::MaskTextOrange, K::MaskTextBlue, K::MaskTextGreen, K::MaskTextPurple})});
     // The phone apps, by the screens that show them.
-    stops.push_back({"Phone: chat", appOfType("Layer_LineMessage")});
-    stops.push_back({"Phone: chat list", appOfType("Layer_ListLineMessage")});
+    stops.push_back({"Phone: chat", screenOfType("Layer_LineMessageDetail")});
+    stops.push_back({"Phone: chat list", screenOfType("Layer_ListLineMessage")});
     stops.push_back({"Phone: home screen", screenOfType("Layer_SelectApp")});
-    stops.push_back({"Phone: timeline", appOfType("Layer_ListTwitterTweet")});
-    stops.push_back({"Phone: web search", appOfType("Layer_GoogleSearch")});
+    stops.push_back({"Phone: timeline", screenOfType("Layer_ListTwitterTweet")});
+    stops.push_back({"Phone: web search", screenOfType("Layer_GoogleSearch")});
     stops.push_back({"Phone: passcode lock", screenOfType("Layer_EnterPassCode")});
     return stops;
 }

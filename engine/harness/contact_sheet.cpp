@@ -28,7 +28,8 @@ CapturedImage shrinkImage(const CapturedImage& image, int factor) {
             int sum[4] = {0, 0, 0, 0};
             for (int dy = 0; dy < factor; ++dy) {
                 const uint8_t* row =
-                    &image.rgba[(static_cast<size_t>(y * factor + dy) * image.width + x * factor) * 4];
+                    &image.rgba[(static_cast<size_t>(y * factor + dy) * image.width + x * factor) *
+                                4];
                 for (int dx = 0; dx < factor * 4; ++dx) sum[dx % 4] += row[dx];
             }
             uint8_t* px = &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4];
@@ -66,8 +67,7 @@ bool ContactSheet::write(const std::string& path) const {
     const int columns = std::max(1, std::min(layout_.columns, cellCount()));
     const int rows = (cellCount() + columns - 1) / columns;
     const float lineHeight = std::ceil(layout_.captionSize * 1.4f);
-    const int captionHeight =
-        static_cast<int>(lineHeight) * std::max(1, layout_.captionLines) + 8;
+    const int captionHeight = static_cast<int>(lineHeight) * std::max(1, layout_.captionLines) + 8;
     const int pitchX = cellWidth + layout_.gap;
     const int pitchY = cellHeight + captionHeight + layout_.gap;
     const int width = layout_.gap + columns * pitchX;

@@ -12,11 +12,11 @@ namespace engine {
 
 struct ContactSheetLayout {
     int columns = 4;
-    int shrink = 2;             // each cell is the screenshot's size divided by this
-    int gap = 24;               // pixels between cells and around the sheet
-    std::string captionFont;    // a font file found through the resource search paths
-    float captionSize = 22;     // pixels
-    int captionLines = 2;       // the room under each cell; longer captions are cut
+    int shrink = 2;           // each cell is the screenshot's size divided by this
+    int gap = 24;             // pixels between cells and around the sheet
+    std::string captionFont;  // a font file found through the resource search paths
+    float captionSize = 22;   // pixels
+    int captionLines = 2;     // the room under each cell; longer captions are cut
 };
 
 class ContactSheet {

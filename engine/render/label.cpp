@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/canvas.h"
 #include "engine/render/font_cache.h"
@@ -37,6 +38,32 @@ bool overlaps(const Affine& world, Size size, const Rect& area) {
     const Rect box = world.boundsOf(size);
     return !(box.maxX() < area.minX() || box.minX() > area.maxX() || box.maxY() < area.minY() ||
              box.minY() > area.maxY());
+}
+
+// Where the halo's copies of a glyph go: eight directions at the full radius and eight at half
+// of it, so the halo is densest against the strokes and fades outwards.
+const std::vector<Vec2>& haloDirections() {
+    static const std::vector<Vec2> directions = [] {
+        std::vector<Vec2> out;
+        for (float reach : {1.0f, 0.5f}) {
+            for (int i = 0; i < 8; ++i) {
+                const float angle = static_cast<float>(i) * 3.14159265f / 4.0f;
+                out.push_back({std::cos(angle) * reach, std::sin(angle) * reach});
+            }
+        }
+        return out;
+    }();
+    return directions;
+}
+
+// The halo's quads of one glyph at `origin`, at the shadow's colour times `opacity`.
+void appendHalo(std::vector<Quad>& quads, const Affine& world, Vec2 origin, const GlyphCell& cell,
+                const TextShadow& shadow, float opacity) {
+    if (shadow.radius <= 0 || shadow.color.a == 0) return;
+    const Color4 color = modulate(shadow.color.rgb(), {255, 255, 255},
+                                  opacity * (shadow.color.a / 255.0f));
+    for (const Vec2& d : haloDirections())
+        quads.push_back(cellQuad(world, origin + d * shadow.radius, cell, color));
 }
 
 }  // namespace
@@ -187,6 +214,7 @@ void Label::makeLetters() {
         if (!p.drawable || p.line < 0) continue;
         LetterSprite* l = LetterSprite::create(font_, codepoints_[i], textColor_.a);
         if (!l) continue;
+        l->setShadow(shadow_);
         const GlyphCell& cell = font_->glyph(codepoints_[i]);
         l->setPosition(p.origin.x + cell.width / 2.0f, p.origin.y + cell.height / 2.0f);
         l->setColor(p.color);
@@ -216,6 +244,23 @@ void Label::draw(Canvas& canvas, const DrawContext& ctx) {
     byPage.resize(std::max(byPage.size(), font_->pageCount()));
     for (auto& quads : byPage) quads.clear();
     const float alpha = ctx.opacity * (textColor_.a / 255.0f);
+    const auto flush = [&] {
+        for (size_t page = 0; page < font_->pageCount(); ++page) {
+            if (!byPage[page].empty())
+                canvas.drawQuads(&font_->page(static_cast<int>(page)), byPage[page].data(),
+                                 byPage[page].size());
+            byPage[page].clear();
+        }
+    };
+    if (shadow_.radius > 0) {  // the whole halo first, so that no halo covers a letter
+        for (size_t i = 0; i < placed_.size(); ++i) {
+            const Placed& p = placed_[i];
+            if (!p.drawable || p.line < 0) continue;
+            const GlyphCell& cell = font_->glyph(codepoints_[i]);
+            appendHalo(byPage[cell.page], ctx.world, p.origin, cell, shadow_, ctx.opacity);
+        }
+        flush();
+    }
     for (size_t i = 0; i < placed_.size(); ++i) {
         const Placed& p = placed_[i];
         if (!p.drawable || p.line < 0) continue;
@@ -223,11 +268,13 @@ void Label::draw(Canvas& canvas, const DrawContext& ctx) {
         byPage[cell.page].push_back(
             cellQuad(ctx.world, p.origin, cell, modulate(p.color, ctx.tint, alpha)));
     }
-    for (size_t page = 0; page < font_->pageCount(); ++page) {
-        if (!byPage[page].empty())
-            canvas.drawQuads(&font_->page(static_cast<int>(page)), byPage[page].data(),
-                             byPage[page].size());
-    }
+    flush();
+}
+
+void Label::setShadow(Color4 color, float radius) {
+    shadow_ = {color, std::max(0.0f, radius)};
+    for (auto& letter : letters_)
+        if (LetterSprite* l = letter.get()) l->setShadow(shadow_);
 }
 
 LetterSprite* LetterSprite::create(Font* font, char32_t cp, uint8_t alpha) {
@@ -248,9 +295,13 @@ bool LetterSprite::init(Font* font, char32_t cp, uint8_t alpha) {
 void LetterSprite::draw(Canvas& canvas, const DrawContext& ctx) {
     const GlyphCell& cell = font_->glyph(cp_);
     if (cell.empty()) return;
-    Quad q = cellQuad(ctx.world, {0, 0}, cell,
-                      modulate({255, 255, 255}, ctx.tint, ctx.opacity * (alpha_ / 255.0f)));
-    canvas.drawQuads(&font_->page(cell.page), &q, 1);
+    // The halo fades in and out with the letter.
+    static std::vector<Quad> quads;
+    quads.clear();
+    appendHalo(quads, ctx.world, {0, 0}, cell, shadow_, ctx.opacity);
+    quads.push_back(cellQuad(ctx.world, {0, 0}, cell,
+                             modulate({255, 255, 255}, ctx.tint, ctx.opacity * (alpha_ / 255.0f))));
+    canvas.drawQuads(&font_->page(cell.page), quads.data(), quads.size());
 }
 
 std::string LetterSprite::describe() const {

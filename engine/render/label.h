@@ -24,6 +24,12 @@ class LetterSprite;
 
 enum class TextAlign { Left, Center, Right };
 
+// The halo a label draws under its letters.
+struct TextShadow {
+    Color4 color{0, 0, 0, 0};
+    float radius = 0;
+};
+
 class Label : public Node {
   public:
     // Anchor (0.5, 0.5). A font that cannot be opened leaves the label empty (size 0) but made.
@@ -51,6 +57,11 @@ class Label : public Node {
     float widthLimit() const { return widthLimit_; }
     void setHeightLimit(float height);  // 0: free height; else lines that do not fit are cut
     float heightLimit() const { return heightLimit_; }
+    // A soft halo of `color` under every letter, reaching `radius` design units beyond its
+    // strokes (0: none, the default). It keeps light text readable on a light or busy backdrop.
+    void setShadow(Color4 color, float radius);
+    Color4 shadowColor() const { return shadow_.color; }
+    float shadowRadius() const { return shadow_.radius; }
 
     // The laid-out lines as text (for tests and tools).
     int lineCount() const { return static_cast<int>(lines_.size()); }
@@ -86,6 +97,7 @@ class Label : public Node {
     TextAlign align_ = TextAlign::Left;
     float widthLimit_ = 0;
     float heightLimit_ = 0;
+    TextShadow shadow_;
     std::vector<LineSpan> lines_;
     std::vector<Placed> placed_;
     std::vector<Weak<LetterSprite>> letters_;  // children, one per code point (empty where none)
@@ -99,6 +111,7 @@ class LetterSprite : public Node {
     bool init(Font* font, char32_t cp, uint8_t alpha);
     char32_t codepoint() const { return cp_; }
     void setTextAlpha(uint8_t alpha) { alpha_ = alpha; }  // the label's text colour alpha
+    void setShadow(TextShadow shadow) { shadow_ = shadow; }  // the label's halo
     void draw(Canvas& canvas, const DrawContext& ctx) override;
     std::string typeName() const override { return "Letter"; }
     std::string describe() const override;
@@ -107,6 +120,7 @@ class LetterSprite : public Node {
     Font* font_ = nullptr;
     char32_t cp_ = 0;
     uint8_t alpha_ = 255;
+    TextShadow shadow_;
 };
 
 }  // namespace engine

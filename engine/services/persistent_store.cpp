@@ -197,6 +197,7 @@ struct PersistentStore::Impl {
     std::function<void(const SaveStatus&)> listener;
 
     ~Impl() {
+        listener = nullptr;  // whoever listened may be gone by now
         flushPending();
         closeConnection();
     }

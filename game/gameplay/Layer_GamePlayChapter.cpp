@@ -192,6 +192,7 @@ void Layer_GamePlay::liftChoiceQuestion(engine::Node* overlay, float buttonsTop)
                                                     asked->alignment());
     question->setLineHeight(asked->lineHeight());
     question->setTextColor(asked->textColor());
+    question->setShadow(asked->shadowColor(), asked->shadowRadius());
     const engine::Vec2 origin = overlay->position();
     const engine::Size size = asked->contentSize();
     const engine::Vec2 centre = asked->toWorld({size.width / 2, size.height / 2});

@@ -23,6 +23,10 @@ constexpr const char* kTextFont = "fonts/NotoSerifJP-Light.otf";
 constexpr float kTextFontSize = 30;
 constexpr float kTextLineHeight = 64;
 constexpr float kTextSideMargin = 20;  // on each side of the phone screen
+// A soft dark halo under the light text: the coloured veils, and the see-through ones over a
+// light background, are too light for white letters alone.
+constexpr engine::Color4 kTextHalo{24, 16, 12, 150};
+constexpr float kTextHaloRadius = 3;
 
 // How a kind of step veils the stage.
 struct VeilLook {
@@ -138,6 +142,7 @@ void Layer_Mask::addTextLabel() {
     textLabel_ = engine::Label::create(shown, kTextFont, kTextFontSize,
                                        screenSize.width - 2 * kTextSideMargin);
     textLabel_->setLineHeight(kTextLineHeight);
+    textLabel_->setShadow(kTextHalo, kTextHaloRadius);
     textLabel_->setPosition(
         screenOrigin.x + screenSize.width / 2,
         screenOrigin.y + screenSize.height / 2 + Utils::getBannerAdHeight() / 2);

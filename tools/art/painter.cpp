@@ -89,6 +89,30 @@ struct NameRandom {
     }
 };
 
+void fillRect(SDL_Surface* s, float x, float y, float w, float h, Rgba c) {
+    SDL_Rect area{int(x), int(y), int(w), int(h)};
+    SDL_Rect bounds{0, 0, s->w, s->h};
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&area, &bounds, &clipped)) return;
+    for (int py = clipped.y; py < clipped.y + clipped.h; ++py) {
+        for (int px = clipped.x; px < clipped.x + clipped.w; ++px) blend(s, px, py, c, 1.0f);
+    }
+}
+
+// The caption of a background: a translucent band across the picture, as a location title. It
+// lies at `top` (a fraction of the height from the top edge) unless the recipe's style gives the
+// place in percent ("room:1"): story backgrounds keep it near the top, clear of the silhouettes
+// standing in the middle.
+void paintLocationCaption(SDL_Surface* s, const FrameRecipe& f, const Painter& painter,
+                          float top = 0.40f) {
+    if (f.caption.empty()) return;
+    if (f.param > 0) top = std::min(f.param, 88) / 100.0f;
+    SDL_Rect band{0, int(f.height * top), f.width, int(f.height * 0.12f)};
+    fillRect(s, float(band.x), float(band.y), float(band.w), float(band.h), Rgba{0, 0, 0, 110});
+    SDL_Rect text{band.x + 20, band.y + 10, band.w - 40, band.h - 20};
+    painter.drawCaption(s, f.caption, text, f.ink, 72);
+}
+
 void paintScene(SDL_Surface* s, const FrameRecipe& f, const Painter& painter) {
     SDL_Rect all{0, 0, f.width, f.height};
     fillShape(
@@ -119,38 +143,11 @@ void paintScene(SDL_Surface* s, const FrameRecipe& f, const Painter& painter) {
         }
         x += w + 4;
     }
-    if (!f.caption.empty()) {
-        SDL_Rect band{0, int(f.height * 0.40f), f.width, int(f.height * 0.12f)};
-        fillShape(
-            s, band, [](float, float) { return -1.0f; }, Paint{{0, 0, 0, 110}, {0, 0, 0, 110}}, {},
-            0);
-        SDL_Rect text{band.x + 20, band.y + 10, band.w - 40, band.h - 20};
-        painter.drawCaption(s, f.caption, text, f.ink, 72);
-    }
+    paintLocationCaption(s, f, painter);
 }
 
 float luminance(Rgba c) {
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-}
-
-void fillRect(SDL_Surface* s, float x, float y, float w, float h, Rgba c) {
-    SDL_Rect area{int(x), int(y), int(w), int(h)};
-    SDL_Rect bounds{0, 0, s->w, s->h};
-    SDL_Rect clipped;
-    if (!SDL_IntersectRect(&area, &bounds, &clipped)) return;
-    for (int py = clipped.y; py < clipped.y + clipped.h; ++py) {
-        for (int px = clipped.x; px < clipped.x + clipped.w; ++px) blend(s, px, py, c, 1.0f);
-    }
-}
-
-// The caption of a background: a translucent band across the middle, as a location title.
-void paintLocationCaption(SDL_Surface* s, const FrameRecipe& f, const Painter& painter,
-                          float top = 0.40f) {
-    if (f.caption.empty()) return;
-    SDL_Rect band{0, int(f.height * top), f.width, int(f.height * 0.12f)};
-    fillRect(s, float(band.x), float(band.y), float(band.w), float(band.h), Rgba{0, 0, 0, 110});
-    SDL_Rect text{band.x + 20, band.y + 10, band.w - 40, band.h - 20};
-    painter.drawCaption(s, f.caption, text, f.ink, 72);
 }
 
 // An indoor place: a wall with a window on the day or night sky, a floor, and furniture.

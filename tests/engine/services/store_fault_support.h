@@ -31,6 +31,19 @@ inline bool setImmutable(const std::string& file, bool on) {
     return ok;
 }
 
+// Clears the immutable attribute of a file when the test ends, whatever way it ends, so that
+// its temporary folder can be removed.
+class ImmutableGuard {
+  public:
+    explicit ImmutableGuard(std::string file) : file_(std::move(file)) {}
+    ~ImmutableGuard() { setImmutable(file_, false); }
+    ImmutableGuard(const ImmutableGuard&) = delete;
+    ImmutableGuard& operator=(const ImmutableGuard&) = delete;
+
+  private:
+    std::string file_;
+};
+
 // A mount made by a test and taken down when it ends (lazily, so an open file cannot keep it).
 class TestMount {
   public:

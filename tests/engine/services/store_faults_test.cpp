@@ -125,6 +125,7 @@ TEST(StoreFaults, TheGameGoesOnIsToldOnceAndSavesEverythingOnceTheFileWorks) {
             };
         }
 
+        hbtest::ImmutableGuard unlock(real);
         PersistentStore store;
         Told told;
         testing::internal::CaptureStderr();

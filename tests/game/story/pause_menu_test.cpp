@@ -50,7 +50,7 @@ engine::ColorLayer* dimOf(engine::Node* dialog) {
     return nullptr;
 }
 
-// The demo pack's pictures: plate 600x640, close button 72x72, small buttons 180x96.
+// The demo pack's pictures: plate 600x640, close button 72x72, small buttons 176x128.
 TEST_F(PauseMenu, BothDialogsStandOnTheCentredPlateAsLaidOut) {
     Layer_GamePlay* play = startTalkScene();
     Layer_PauseGame* menu = openPauseMenu(play);
@@ -67,9 +67,9 @@ TEST_F(PauseMenu, BothDialogsStandOnTheCentredPlateAsLaidOut) {
     const float titleY = 640 - title->contentSize().height / 2 - 50;
     expectPlaced({{"title", title, {300, titleY}, 0},
                   {"close", menu->closeButton(), {264, 356}, 5},
-                  {"settings", menu->settingButton(), {0, -48}, 5},
-                  {"quit", menu->quitButton(), {-200, -48}, 5},
-                  {"dictionary", menu->dictionaryButton(), {200, -48}, 5}},
+                  {"settings", menu->settingButton(), {0, -64}, 5},
+                  {"quit", menu->quitButton(), {-196, -64}, 5},
+                  {"dictionary", menu->dictionaryButton(), {196, -64}, 5}},
                  plate);
     EXPECT_EQ(plate->zOrder(), 3);
     EXPECT_EQ(menu->settingButton()->titleText(), "設定");
@@ -91,8 +91,8 @@ TEST_F(PauseMenu, BothDialogsStandOnTheCentredPlateAsLaidOut) {
     expectPlaced({{"title", title, {300, 640 - title->contentSize().height / 2 - 50}, 0},
                   {"close", confirm->closeButton(), {264, 356}, 5},
                   {"message", message, {0, message->contentSize().height / 2}, 4},
-                  {"yes", confirm->yesButton(), {100, -88}, 5},
-                  {"no", confirm->noButton(), {-100, -88}, 5}},
+                  {"yes", confirm->yesButton(), {98, -104}, 5},
+                  {"no", confirm->noButton(), {-98, -104}, 5}},
                  plate);
     EXPECT_EQ(confirm->yesButton()->titleText(), "はい");
     EXPECT_EQ(confirm->noButton()->titleText(), "いいえ");

@@ -71,13 +71,13 @@ TEST_F(PopupTest, ShowsOnlyTheButtonsWithATitleAndACallBackInOrder) {
     }
 }
 
-// The panel is the demo's 600 x 640 plate, the small buttons 180 x 96: the buttons' centre line
-// is 48 + 40 = 88 above the plate's bottom.
+// The panel is the demo's 600 x 640 plate, the small buttons 176 x 128: the buttons' centre line
+// is 64 + 40 = 104 above the plate's bottom.
 TEST_F(PopupTest, LaysOutTheMessageAndTheButtonsByTheirCount) {
     std::vector<engine::Node*> senders;
     const Callback cb = counting(&senders);
     ASSERT_EQ(frameSize("bg_popup_large.png"), engine::Size(600, 640));
-    ASSERT_EQ(frameSize("btn_blue_small.png"), engine::Size(180, 96));
+    ASSERT_EQ(frameSize("btn_blue_small.png"), engine::Size(176, 128));
 
     Layer_Popup* none = open(false, "本文", {}, {});
     const engine::Size p = none->panel()->contentSize();
@@ -91,15 +91,15 @@ TEST_F(PopupTest, LaysOutTheMessageAndTheButtonsByTheirCount) {
     none->removeFromParent();
 
     Layer_Popup* one = open(false, "本文", {"はい"}, {cb});
-    EXPECT_EQ(one->firstButton()->position(), engine::Vec2(300, 88));
+    EXPECT_EQ(one->firstButton()->position(), engine::Vec2(300, 104));
     const engine::Label* message = one->messageLabel();
-    EXPECT_FLOAT_EQ(message->position().y, 88 + 48 + message->contentSize().height / 2 + 30);
+    EXPECT_FLOAT_EQ(message->position().y, 104 + 64 + message->contentSize().height / 2 + 30);
     EXPECT_EQ(one->firstButton()->titleText(), "はい");
     one->removeFromParent();
 
     Layer_Popup* two = open(false, "本文", {"はい", "いいえ"}, {cb, cb});
-    EXPECT_EQ(two->firstButton()->position(), engine::Vec2(300 + 90 + 20, 88));
-    EXPECT_EQ(two->secondButton()->position(), engine::Vec2(300 - 90 - 20, 88));
+    EXPECT_EQ(two->firstButton()->position(), engine::Vec2(300 + 88 + 20, 104));
+    EXPECT_EQ(two->secondButton()->position(), engine::Vec2(300 - 88 - 20, 104));
     two->removeFromParent();
 
     // Blue in the middle, yellow on the right, gray on the left, 20 apart.
@@ -107,14 +107,14 @@ TEST_F(PopupTest, LaysOutTheMessageAndTheButtonsByTheirCount) {
     const engine::ImageButton* first = three->firstButton();
     const engine::ImageButton* second = three->secondButton();
     const engine::ImageButton* third = three->thirdButton();
-    EXPECT_EQ(second->position(), engine::Vec2(300, 88));
+    EXPECT_EQ(second->position(), engine::Vec2(300, 104));
     EXPECT_EQ(second->normalImage(), "btn_blue_small.png");
     EXPECT_EQ(first->normalImage(), "btn_yellow_small.png");
     EXPECT_EQ(third->normalImage(), "btn_gray_small.png");
     EXPECT_FLOAT_EQ(left(first) - right(second), 20);
     EXPECT_FLOAT_EQ(left(second) - right(third), 20);
-    EXPECT_FLOAT_EQ(first->position().y, 88);
-    EXPECT_FLOAT_EQ(third->position().y, 88);
+    EXPECT_FLOAT_EQ(first->position().y, 104);
+    EXPECT_FLOAT_EQ(third->position().y, 104);
 }
 
 TEST_F(PopupTest, ALongMessageWrapsWithinThePanelLessSixty) {

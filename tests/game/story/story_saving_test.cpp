@@ -86,6 +86,7 @@ TEST_F(StorySaving, TheStoryMovesOnThePlayerIsToldAndTheNextStartContinues) {
         tapThroughText();
         ASSERT_EQ(storedStep(), 2);
         if (!c.tinyDisk) store.close();  // the fault is there when the game starts
+        hbtest::ImmutableGuard unlock(file);
         if (std::string why = c.apply(file, mount); !why.empty()) {
             std::cout << "[ SKIPPED  ] " << c.name << ": " << why << "\n";
             play->removeFromParent();
