@@ -3,7 +3,11 @@
 // arriving in the open conversation, and what missing data and pictures leave.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "chat_fixture.h"
+#include "game/app/GameScene.h"
+#include "game/phone/Layer_ListLineMessage.h"
 #include "engine/render/nine_slice_sprite.h"
 #include "engine/render/sprite.h"
 #include "game/phone/LineMessage.h"
@@ -294,6 +298,40 @@ TEST_F(Conversation, MissingMessageUserAndAvatarLeaveTheUnknownAvatar) {
     Layer_LineMessageDetail* chat = openChat(ActionId::OpenChat, 95);
     EXPECT_EQ(items(chat)[0]->findChild(Layer_LineMessageDetail::kTagAvatar), nullptr);
     EXPECT_EQ(bubbleText(items(chat)[0]), "誰");
+}
+
+// Pictures of the chat screens in the phone frame: a conversation whose last message has just
+// arrived, a long one scrolled to its end, and the conversation-list picture.
+TEST_F(Conversation, PicturesInThePhoneFrame) {
+    const std::string shots = std::string(HB_BUILD_DIR) + "/phone-shots";
+    std::filesystem::create_directories(shots);
+    engine::Node* scene = GameScene::createScene();
+    ASSERT_NE(scene, nullptr);
+    harness().runScene(scene);
+    harness().advanceFrames(2);
+    game().setUserName("アキラ");
+    std::vector<ChatRow> rows = {
+        {1, 2, 1, "ヒカル、起きてる？", "1", false, "23:40"},
+        {2, 1, 2, "起きてるよ。どうしたの？", "1", false, "23:41"},
+        {3, 2, 1, "時計塔の鐘が鳴ったの。誰もいないはずなのに、三回も。窓から見たら、上の階に明かりが"
+                  "ついてた。",
+         "1", false, "23:42"},
+        {4, 1, 2, "今から行く。そこで待ってて。", "1", false, "23:43"},
+    };
+    for (int i = 0; i < 12; ++i) rows.push_back({10 + i, 2 - i % 2, 1 + i % 2, "了解", "1", false, "0:0" + std::to_string(i % 10)});
+    writeChat(rows);
+    auto shoot = [&](engine::Node* layer, const std::string& name, double settle) {
+        scene->addChild(layer, 5);
+        advance(settle);
+        const std::string path = shots + "/" + name + ".png";
+        ASSERT_TRUE(harness().screenshot(path));
+        EXPECT_GT(std::filesystem::file_size(path), 10000u);
+        layer->removeFromParent();
+    };
+    shoot(Layer_LineMessageDetail::create(ActionId::ChatMessageArrives, 4), "chat_arrived", 2.0);
+    shoot(Layer_LineMessageDetail::create(ActionId::ChatMessageArrives, 21), "chat_long_arrived",
+          2.0);
+    shoot(Layer_ListLineMessage::create("img_line_list_natsumi"), "chat_list", 0.1);
 }
 
 }  // namespace
