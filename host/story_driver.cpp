@@ -1,12 +1,9 @@
 // StoryDriver: moving the story on through the same touches a player makes.
 #include "host/story_driver.h"
 
-#include "engine/core/stage.h"
 #include "engine/harness/node_query.h"
-#include "engine/widgets/image_button.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
-#include "game/phone/Layer_EnterPassCode.h"
 #include "game/state/GameController.h"
 
 namespace {
@@ -16,6 +13,7 @@ constexpr int kConditionImmediate = 3;
 constexpr int kConditionPasscode = 6;
 constexpr double kSettleLimitSeconds = 15;
 constexpr double kTick = 0.1;
+constexpr double kTapSeconds = 2.0 / 60;  // a tap holds the finger down one frame, then lifts it
 
 bool revealRunning() {
     return Utils::getInstance().isRunningActionText();
@@ -41,7 +39,8 @@ void StoryDriver::settle(double quiet) {
         const bool timed = play != nullptr && play->nextAction &&
                            play->nextAction->getConditionId() == kConditionTimed;
         if (revealRunning() && !changing && !timed) {
-            tapStory();  // completes the text, as a first tap does
+            tapStory();  // completes the text, as a first tap does (unless something swallows it)
+            waited += kTapSeconds;
             calm = 0;
             continue;
         }
@@ -94,18 +93,17 @@ bool StoryDriver::moveOn(int choice) {
     return true;
 }
 
-bool StoryDriver::typeStoredCode(engine::Node* lock) {
-    const std::string code = GameController::getInstance().getPasscode();
-    bool typed = !code.empty();
-    for (char digit : code) {
+void StoryDriver::typeStoredCode(engine::Node* lock) {
+    for (char digit : GameController::getInstance().getPasscode()) {
         const std::string frame = std::string("btn_num_") + digit + ".png";
-        engine::Node* key = nullptr;
-        for (engine::Node* button : engine::findAllOfType(lock, "ImageButton"))
-            if (button->describe() == frame) key = button;
-        typed = tapNode(key) && typed;
+        for (engine::Node* key : engine::findAllOfType(lock, "ImageButton")) {
+            if (key->describe() == frame) {
+                tapNode(key);
+                break;
+            }
+        }
         harness_.advanceSeconds(kTick);
     }
-    return typed;
 }
 
 bool StoryDriver::tapNode(engine::Node* node) {

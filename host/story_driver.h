@@ -42,7 +42,8 @@ class StoryDriver {
     std::string stepKey() const;
 
   private:
-    bool typeStoredCode(engine::Node* lock);
+    // Taps the stored passcode on the lock's keypad.
+    void typeStoredCode(engine::Node* lock);
 
     engine::Harness& harness_;
 };

@@ -2,6 +2,7 @@
 // (a node of its type, usually); the tour pictures it the first time the story brings it up.
 #include "engine/harness/node_query.h"
 #include "engine/render/sprite.h"
+#include "engine/widgets/image_button.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/screens/Layer_Caution.h"
 #include "host/tour.h"
@@ -62,7 +63,12 @@ std::vector<TourStop> tourStops() {
                                  return;
                              }
                      }});
-    stops.push_back({"Chat notification", stepOfKind({K::ChatNotification})});
+    stops.push_back({"Chat notification", [](StoryDriver& d) {
+                         Layer_GamePlay* play = d.player();
+                         return stepOfKind({ActionId::ChatNotification})(d) &&
+                                play->lineNotification != nullptr &&
+                                play->lineNotification->isVisible();
+                     }});
     stops.push_back({"Full-screen picture", stepOfKind({K::ShowPicture})});
     stops.push_back({"Veil: text over the stage", stepOfKind({K::MaskText})});
     stops.push_back({"End of chapter", screenOfType("Layer_EndGameScene")});

@@ -60,8 +60,8 @@ const std::vector<Vec2>& haloDirections() {
 void appendHalo(std::vector<Quad>& quads, const Affine& world, Vec2 origin, const GlyphCell& cell,
                 const TextShadow& shadow, float opacity) {
     if (shadow.radius <= 0 || shadow.color.a == 0) return;
-    const Color4 color = modulate(shadow.color.rgb(), {255, 255, 255},
-                                  opacity * (shadow.color.a / 255.0f));
+    const Color4 color =
+        modulate(shadow.color.rgb(), {255, 255, 255}, opacity * (shadow.color.a / 255.0f));
     for (const Vec2& d : haloDirections())
         quads.push_back(cellQuad(world, origin + d * shadow.radius, cell, color));
 }

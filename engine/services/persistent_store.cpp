@@ -390,8 +390,9 @@ struct PersistentStore::Impl {
         failing(diagnose(path, rc, systemErrno, why));
     }
 
-    // Finds the entry under `key` when it has type `type`: `use` gets the kept value or the
-    // statement positioned on the stored row; it returns whether the value fits.
+    // Finds the entry under `key` when it has type `type`: a kept entry goes to `fromKept`, a
+    // stored row to `fromRow` (the statement positioned on it); each returns whether the value
+    // fits its getter.
     template <typename FromKept, typename FromRow>
     bool read(const std::string& key, EntryType type, FromKept&& fromKept, FromRow&& fromRow) {
         if (auto kept = pending.find(key); kept != pending.end()) {

@@ -1,6 +1,7 @@
 // The player's persistent progress, settings and flags. GameController keeps no state of its own:
 // every getter reads one entry of the engine's persistent store (a missing entry reads as its
-// default) and every setter's write is committed before it returns.
+// default) and every setter's write is committed before it returns. While the store's file
+// cannot be written, the store keeps the values and reads them back, so the story moves on.
 #pragma once
 
 #include <string>

@@ -168,5 +168,55 @@ TEST_F(LabelTest, InvalidUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(encodeUtf8(decodeUtf8("あa😀")), "あa😀");
 }
 
+// The halo darkens the backdrop right around the strokes and nowhere far off, never covers a
+// letter (drawn whole or letter by letter: every fully lit pixel of the plain text stays lit),
+// and a label without one leaves the backdrop as it is.
+TEST(LabelShadow, DarkensAroundTheStrokesOnlyAndNeverCoversALetter) {
+    test::useTestResources({160, 60});
+    constexpr Color4 grey{128, 128, 128, 255};
+    struct Case {
+        const char* what;
+        float radius;
+        bool letters;
+    };
+    CapturedImage plain;
+    for (const Case& c : {Case{"none", 0, false}, Case{"whole", 3, false},
+                          Case{"letter by letter", 3, true}}) {
+        SCOPED_TRACE(c.what);
+        Retained<Node> root(Node::create());
+        Label* label = Label::create("鐘鳴", test::kSans, 40);
+        ASSERT_TRUE(label->hasFont());
+        label->setShadow({0, 0, 0, 200}, c.radius);
+        label->setPosition(80, 30);
+        root->addChild(label);
+        if (c.letters) label->letter(0);  // the letters become nodes, as for a reveal
+        const CapturedImage image = test::renderTree(root.get(), 160, 60, {}, grey);
+        if (c.radius == 0) plain = image;
+        const auto red = [](const CapturedImage& from, int x, int y) {
+            return static_cast<int>(test::pixelAt(from, x, y) >> 24);
+        };
+        int darkened = 0, lit = 0, dimmed = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                darkened += red(image, x, y) < 100;
+                if (red(plain, x, y) == 255) {
+                    ++lit;
+                    dimmed += red(image, x, y) < 250;
+                }
+                if (x < 10 || x >= 150) {
+                    EXPECT_EQ(red(image, x, y), 128) << "far from the text at " << x;
+                }
+            }
+        }
+        EXPECT_GT(lit, 150);
+        EXPECT_EQ(dimmed, 0) << "the letters stay lit";
+        if (c.radius > 0) {
+            EXPECT_GT(darkened, 150) << "a halo around the strokes";
+        } else {
+            EXPECT_EQ(darkened, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

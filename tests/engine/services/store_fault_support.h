@@ -62,13 +62,17 @@ class TestMount {
         target_ = target;
         return true;
     }
-    // `source` seen read-only at `target`.
-    bool readOnlyBind(const std::string& source, const std::string& target) {
+    // `source` seen at `target` as well.
+    bool bind(const std::string& source, const std::string& target) {
         std::filesystem::create_directories(target);
         if (mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
             return fail("cannot bind-mount");
         target_ = target;
-        return setReadOnly(true);
+        return true;
+    }
+    // `source` seen read-only at `target`.
+    bool readOnlyBind(const std::string& source, const std::string& target) {
+        return bind(source, target) && setReadOnly(true);
     }
     // Turns a bind mount read-only or writable again.
     bool setReadOnly(bool readOnly) {

@@ -1,7 +1,8 @@
 // The story when progress cannot be saved: with a store file that is locked against changes,
-// on a full disk, or beside a directory where its journal belongs, every tap still moves the
-// story on, the save notice tells the player once why progress is not saved and once that it is
-// saved again, and after the fault is cleared the next start continues from the last step.
+// on a read-only mount, on a full disk, or beside a directory where its journal belongs, every tap
+// still moves the story on, the save notice tells the player once why progress is not saved and
+// once that it is saved again, and after the fault is cleared the next start continues from the
+// last step.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -38,8 +39,9 @@ struct Case {
     // Breaks the store at `file` (which holds the story at step 1); empty when it worked, else
     // why it cannot be done here. `clear` undoes it.
     std::function<std::string(const std::string& file, hbtest::TestMount& mount)> apply;
-    std::function<void(const std::string& file)> clear;
-    bool tinyDisk = false;
+    std::function<void(const std::string& file, hbtest::TestMount& mount)> clear;
+    enum class Folder { Plain, TinyDisk, Bind } folder = Folder::Plain;
+    bool duringPlay() const { return folder == Folder::TinyDisk; }
 };
 
 TEST_F(StorySaving, TheStoryMovesOnThePlayerIsToldAndTheNextStartContinues) {
@@ -53,39 +55,57 @@ TEST_F(StorySaving, TheStoryMovesOnThePlayerIsToldAndTheNextStartContinues) {
              }
              return hbtest::setImmutable(file, true) ? "" : "no immutable attribute here";
          },
-         [](const std::string& file) {
+         [](const std::string& file, hbtest::TestMount&) {
              hbtest::setImmutable(file, false);
              fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
          }},
+        {"read-only bind mount", "読み取り専用",
+         [](const std::string&, hbtest::TestMount& mount) -> std::string {
+             return mount.setReadOnly(true) ? "" : mount.why();
+         },
+         [](const std::string&, hbtest::TestMount& mount) { mount.setReadOnly(false); },
+         Case::Folder::Bind},
         {"directory in place of the journal", "開けません",
          [](const std::string& file, hbtest::TestMount&) -> std::string {
              fs::create_directory(file + "-wal");
              return {};
          },
-         [](const std::string& file) { fs::remove(file + "-wal"); }},
+         [](const std::string& file, hbtest::TestMount&) { fs::remove(file + "-wal"); }},
         {"full disk", "ディスクの空き",
          [](const std::string& file, hbtest::TestMount&) -> std::string {
              return hbtest::fillDisk(fs::path(file).parent_path() / "filler") ? "" : "not full";
          },
-         [](const std::string& file) { fs::remove(fs::path(file).parent_path() / "filler"); },
-         true},
+         [](const std::string& file, hbtest::TestMount&) {
+             fs::remove(fs::path(file).parent_path() / "filler");
+         },
+         Case::Folder::TinyDisk},
     };
     engine::PersistentStore& store = engine::PersistentStore::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         hbtest::TestMount mount;
-        if (c.tinyDisk && !mount.tmpfs(folder.file("disk"), "8m")) {
-            std::cout << "[ SKIPPED  ] " << c.name << ": " << mount.why() << "\n";
-            continue;
+        std::string file = folder.file("store.sqlite3");
+        if (c.folder == Case::Folder::TinyDisk) {
+            file = folder.file("disk/store.sqlite3");
+            if (!mount.tmpfs(folder.file("disk"), "8m")) {
+                std::cout << "[ SKIPPED  ] " << c.name << ": " << mount.why() << "\n";
+                continue;
+            }
+        } else if (c.folder == Case::Folder::Bind) {
+            file = folder.file("view/store.sqlite3");
+            fs::create_directories(folder.file("data"));
+            if (!mount.bind(folder.file("data"), folder.file("view"))) {
+                std::cout << "[ SKIPPED  ] " << c.name << ": " << mount.why() << "\n";
+                continue;
+            }
         }
-        const std::string file = folder.file(c.tinyDisk ? "disk/store.sqlite3" : "store.sqlite3");
         ASSERT_TRUE(store.open(file));
         SaveNotice* notice = addNotice();
         Layer_GamePlay* play = startStory("1", 1);
         tapThroughText();
         ASSERT_EQ(storedStep(), 2);
-        if (!c.tinyDisk) store.close();  // the fault is there when the game starts
+        if (!c.duringPlay()) store.close();  // the fault is there when the game starts
         hbtest::ImmutableGuard unlock(file);
         if (std::string why = c.apply(file, mount); !why.empty()) {
             std::cout << "[ SKIPPED  ] " << c.name << ": " << why << "\n";
@@ -94,7 +114,7 @@ TEST_F(StorySaving, TheStoryMovesOnThePlayerIsToldAndTheNextStartContinues) {
             continue;
         }
         testing::internal::CaptureStderr();
-        if (!c.tinyDisk) {
+        if (!c.duringPlay()) {
             EXPECT_FALSE(store.open(file));
             play->removeFromParent();
             play = Layer_GamePlay::create();
@@ -117,7 +137,7 @@ TEST_F(StorySaving, TheStoryMovesOnThePlayerIsToldAndTheNextStartContinues) {
         EXPECT_EQ(notice->shownMessage(), "");  // not again on every tap
         EXPECT_EQ(storedStep(), 7);
 
-        c.clear(file);
+        c.clear(file, mount);
         testing::internal::CaptureStderr();
         tapThroughText();
         testing::internal::GetCapturedStderr();
