@@ -12,7 +12,6 @@
 #include "engine/harness/harness.h"
 #include "engine/render/game_window.h"
 #include "engine/widgets/sdl_text_events.h"
-#include "engine/widgets/wheel_scroll.h"
 #include "game/app/ApplicationOwner.h"
 #include "game/gameplay/StoryKeyTap.h"
 #include "host/host_run.h"
@@ -103,7 +102,6 @@ bool openWindow(engine::GameWindow& window, const HostOptions& options) {
     if (options.viewSize) setup.size = *options.viewSize;
     if (!window.open(setup)) return false;
     SDL_StartTextInput();
-    engine::installWheelScrolling();  // the wheel scrolls the list under the pointer
     return true;
 }
 

@@ -238,7 +238,7 @@ void Node::cleanupTree() {
 void Node::draw(Canvas&, const DrawContext&) {}
 
 void Node::visit(Canvas& canvas, const DrawContext& inherited) {
-    if (!visible_) return;
+    if (!visible_ || culled_) return;
     DrawContext own;
     own.world = inherited.world * nodeToParent();
     own.opacity = inherited.opacity * (opacity_ / 255.0f);

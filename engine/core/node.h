@@ -90,6 +90,10 @@ class Node : public Counted {
     bool isVisible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
     bool isShown() const;  // visible, and every ancestor visible too
+    // A culled node and its subtree are skipped by drawing only: they stay visible, take
+    // touches and run their actions. Containers cull children they know to be out of view.
+    bool isCulled() const { return culled_; }
+    void setCulled(bool on) { culled_ = on; }
 
     // --- opacity and tint -------------------------------------------------------------------
     uint8_t opacity() const { return opacity_; }
@@ -187,6 +191,7 @@ class Node : public Counted {
     Size size_;
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
     bool visible_ = true;
+    bool culled_ = false;
     uint8_t opacity_ = 255;
     Color3 color_;
     bool cascadeOpacity_ = true, cascadeColor_ = true;

@@ -151,8 +151,11 @@ void Stage::queueText(const std::string& utf8) {
 void Stage::queueKey(Key key) {
     queue_.push_back({Input::Kind::KeyPress, 0, {}, {}, key});
 }
+
 void Stage::queueWheel(Vec2 pixel, float notches) {
-    queue_.push_back({Input::Kind::Wheel, 0, pixel, {}, {}, notches});
+    Input in{Input::Kind::Wheel, 0, pixel, {}, {}};
+    in.notches = notches;
+    queue_.push_back(in);
 }
 
 void Stage::setTextFocus(TextInputSink* sink) {
@@ -188,7 +191,7 @@ void Stage::handleInput() {
                 if (focus_) focus_->keyPressed(in.key);
                 break;
             case Input::Kind::Wheel:
-                if (wheelHandler_) wheelHandler_(viewToDesign(in.pixel), in.notches);
+                touches_.wheelTurned(viewToDesign(in.pixel), in.notches);
                 break;
         }
     }

@@ -1,8 +1,8 @@
 // Stage: the one running scene, the view and its design resolution, the frame loop.
 //
 // One frame (Stage::frame):
-//   1. input     — queued raw input (touches in view pixels, typed text, keys) is taken in order;
-//                  touches are converted to design space,
+//   1. input     — queued raw input (touches and wheel turns in view pixels, typed text, keys)
+//                  is taken in order; points are converted to design space,
 //   2. touches   — and dispatched to the touch handlers; text and keys go to the focused sink,
 //   3. scheduler — actions, timers and updates advance to the stage time,
 //   4. drain     — the release pool drops the references handed to it during the frame,
@@ -15,7 +15,6 @@
 // view, each axis scaled on its own, so the visible rectangle is the design rectangle.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,11 +75,8 @@ class Stage {
     void queueTouchCancel(int id);
     void queueText(const std::string& utf8);
     void queueKey(Key key);
-    // A turn of the mouse wheel with the pointer at `pixel`: notches > 0 away from the player
-    // (towards the start of a list). Handed to the wheel handler in the input step.
+    // A turn of the mouse wheel over a view pixel, in notches (positive: away from the player).
     void queueWheel(Vec2 pixel, float notches);
-    using WheelHandler = std::function<void(Vec2 design, float notches)>;
-    void setWheelHandler(WheelHandler handler) { wheelHandler_ = std::move(handler); }
     void setTextFocus(TextInputSink* sink);  // null: typed input is dropped
     TextInputSink* textFocus() const { return focus_; }
     void dropTextFocus(TextInputSink* sink);  // clears the focus if `sink` has it
@@ -107,7 +103,6 @@ class Stage {
     void handleInput();
     void render();
 
-    WheelHandler wheelHandler_;
     Size viewSize_{750, 1334};
     Size designSize_{750, 1334};
     Rect safeAreaPixels_;

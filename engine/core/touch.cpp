@@ -135,6 +135,21 @@ void TouchDispatcher::touchDown(int id, Vec2 at) {
     if (active != active_.end() && active->second.claimers.empty()) active_.erase(active);
 }
 
+bool TouchDispatcher::wheelTurned(Vec2 at, float notches) {
+    for (const auto& entry : candidatesFor()) {
+        if (entry->removed || !entry->handler->isEnabled()) continue;
+        Retained<TouchHandler> handler = entry->handler;
+        Retained<Node> owner(entry->owner);
+        if (handler->wheel) {
+            const auto wheel = handler->wheel;  // the call-back may replace itself
+            if (wheel(at, notches)) return true;
+            continue;
+        }
+        if (handler->swallows() && owner && owner->hitTest(at)) return false;
+    }
+    return false;
+}
+
 void TouchDispatcher::touchMove(int id, Vec2 at) {
     auto active = active_.find(id);
     if (active == active_.end()) return;

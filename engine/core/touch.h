@@ -14,6 +14,11 @@
 //
 // Attaching and detaching during a dispatch is safe: a handler detached during a dispatch gets
 // nothing more; one attached during a dispatch is asked from the next touch on.
+//
+// A mouse wheel turned at a point is offered in the same order to the handlers with a `wheel`
+// call-back, until one takes it (returns true). A handler without one that swallows touches and
+// whose node lies under the point stops the wheel there, so a dialog above a scrolling list
+// keeps the list from scrolling beneath it.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +51,9 @@ class TouchHandler : public Counted {
     std::function<void(Touch&)> moved;
     std::function<void(Touch&)> ended;
     std::function<void(Touch&)> cancelled;
+    // The wheel turned at a design point by `notches` (positive: away from the player, towards
+    // the start of a list); true when the handler used it.
+    std::function<bool(Vec2 at, float notches)> wheel;
 
     bool swallows() const { return swallow_; }
     void setSwallows(bool on) { swallow_ = on; }  // may change at any moment
@@ -80,6 +88,8 @@ class TouchDispatcher {
     void touchUp(int id, Vec2 at);
     void touchCancel(int id);
     void cancelAll();
+    // Offers a turn of the mouse wheel at a design point; true when a handler used it.
+    bool wheelTurned(Vec2 at, float notches);
     size_t activeTouchCount() const { return active_.size(); }
 
   private:

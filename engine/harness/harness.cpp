@@ -84,6 +84,11 @@ void Harness::typeText(const std::string& utf8) {
     step();
 }
 
+void Harness::turnWheel(Vec2 design, float notches) {
+    Stage::instance().queueWheel(Stage::instance().designToView(design), notches);
+    step();
+}
+
 void Harness::pressKey(Key key) {
     Stage::instance().queueKey(key);
     step();

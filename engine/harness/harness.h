@@ -58,6 +58,8 @@ class Harness {
     void drag(Vec2 from, Vec2 to, double seconds);
     void typeText(const std::string& utf8);  // queued, then one frame
     void pressKey(Key key);                  // queued, then one frame
+    // The mouse wheel turned over the point (positive: away from the player), then one frame.
+    void turnWheel(Vec2 design, float notches);
 
     // --- inspection -------------------------------------------------------------------------
     Node* find(const std::string& tagPath) const;       // "3/107": tag 3 of the scene, then 107

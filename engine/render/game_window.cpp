@@ -167,23 +167,22 @@ bool GameWindow::handleEvent(const SDL_Event& e) {
             if (!mouseDown_ || e.motion.which == SDL_TOUCH_MOUSEID) return false;
             stage.queueTouchMove(0, windowToView(e.motion.x, e.motion.y));
             return true;
-        case SDL_MOUSEWHEEL: {
-            if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
-            bool inside = false;
-            Vec2 at = windowToView(x, y, &inside);
-            if (!inside) return true;
-            float notches = static_cast<float>(e.wheel.y);
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            if (notches != 0) stage.queueWheel(at, notches);
-            return true;
-        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
             mouseDown_ = false;
             stage.queueTouchUp(0, windowToView(e.button.x, e.button.y));
             return true;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+            float notches = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            bool inside = false;
+            const Vec2 at = windowToView(x, y, &inside);
+            if (inside && notches != 0) stage.queueWheel(at, notches);
+            return true;
+        }
         default:
             return false;
     }

@@ -3,7 +3,7 @@
 // stretched over the whole window (exact fit). F11 or Alt+Enter switch to a fullscreen window at
 // the desktop's resolution (no mode change) where the view is the largest rectangle of the
 // design's aspect, centred, with black around it. The left mouse button is touch 0, mapped into
-// the view and queued on the stage.
+// the view and queued on the stage; the mouse wheel is queued as wheel turns at the pointer.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -37,8 +37,7 @@ class GameWindow {
     void close();  // also detaches the canvas from the stage
     bool isOpen() const { return window_ != nullptr; }
 
-    // Handles one SDL event if it is the window's business (quit, resize, the left mouse button,
-    // the mouse wheel (queued for the stage at the pointer),
+    // Handles one SDL event if it is the window's business (quit, resize, the left mouse button, the wheel,
     // F11 and Alt+Enter); returns whether it was.
     bool handleEvent(const SDL_Event& event);
     // Polls every pending event; those the window does not handle go to `others`.

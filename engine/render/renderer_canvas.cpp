@@ -249,8 +249,8 @@ void RendererCanvas::drawPass(SDL_Texture* texture, Size textureSize, const Quad
                 SDL_SetTextureColorMod(texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(texture, 255);
             } else {
-                // An opaque colour blended gives the colour itself: filled without blending,
-                // which the software renderer does many times faster.
+                // An opaque colour blended over the target replaces it: filled without blending,
+                // which a software renderer does several times faster.
                 const bool opaque = blend == SDL_BLENDMODE_BLEND && c.a == 255;
                 if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);

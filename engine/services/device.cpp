@@ -61,7 +61,9 @@ std::string fileLinkPath(const std::string& url) {
     if (rest.rfind("//", 0) == 0) {
         const size_t slash = rest.find('/', 2);
         const std::string host = rest.substr(2, slash == std::string::npos ? slash : slash - 2);
-        if (!host.empty() && lowercaseScheme(host + ":") != "localhost") return {};
+        std::string lowered = host;
+        for (char& c : lowered) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (!lowered.empty() && lowered != "localhost") return {};
         rest = slash == std::string::npos ? std::string() : rest.substr(slash);
     }
     rest = rest.substr(0, rest.find_first_of("?#"));

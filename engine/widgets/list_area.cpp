@@ -21,6 +21,15 @@ void ListArea::append(Node* item) {
     refreshLayout();
 }
 
+void ListArea::append(const std::vector<Node*>& items) {
+    for (Node* item : items) {
+        if (!item || item->parent()) continue;
+        items_.emplace_back(item);
+        content()->addChild(item);
+    }
+    refreshLayout();
+}
+
 void ListArea::removeItem(Node* item) {
     auto it = std::find_if(items_.begin(), items_.end(),
                            [item](const Retained<Node>& r) { return r.get() == item; });
@@ -79,7 +88,23 @@ void ListArea::refreshLayout() {
 void ListArea::draw(Canvas& canvas, const DrawContext& ctx) {
     // Placing items only moves them; the tree itself is left alone while drawing.
     layOutIfNeeded();
+    cullItemsOutsideView();
     ScrollArea::draw(canvas, ctx);
+}
+
+// Items wholly above or below the part of the inner container in view are not drawn, so a long
+// list costs a frame only what it shows. Without clipping every item is drawn, as it shows.
+void ListArea::cullItemsOutsideView() {
+    if (!isClipping()) {
+        for (auto& item : items_) item->setCulled(false);
+        return;
+    }
+    const float viewBottom = -content()->position().y;
+    const float viewTop = viewBottom + contentSize().height;
+    for (auto& item : items_) {
+        const Rect box = item->boundingBox();
+        item->setCulled(box.maxY() < viewBottom || box.minY() > viewTop);
+    }
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // neighbours. The inner height follows the items (at least the view's height, so a short list
 // sits at the top). Items are placed when they are appended or removed; refreshLayout() places
 // them again, picking up items whose size changed after appending, and items removed from the
-// tree by other code are dropped there (and before the area is measured or drawn).
+// tree by other code are dropped there (and before the area is measured or drawn). Items wholly
+// outside a clipping view are culled: not drawn, though shown and laid out as ever.
 #pragma once
 
 #include <string>
@@ -19,6 +20,8 @@ class ListArea : public ScrollArea {
     bool init(Size viewSize);
 
     void append(Node* item);  // null is ignored
+    // Appends the items in order and places them once (null is ignored): many items at once.
+    void append(const std::vector<Node*>& items);
     void removeItem(Node* item);
     void removeAllItems();
     size_t itemCount() const { return items_.size(); }
@@ -37,6 +40,8 @@ class ListArea : public ScrollArea {
     void layOutIfNeeded() override;
 
   private:
+    void cullItemsOutsideView();
+
     std::vector<Retained<Node>> items_;
     float gap_ = 0;
 };

@@ -102,6 +102,16 @@ void ScrollArea::glideToOffset(float offset, double seconds, bool easeOut) {
     refreshUpdating();
 }
 
+bool ScrollArea::wheelTurned(Vec2 at, float notches) {
+    if (axis_ != ScrollAxis::Vertical || notches == 0 || !isPointInside(at)) return false;
+    const float most = maxScrollOffset();
+    if (most <= 0) return false;
+    if (gesture_.dragging) return true;  // the finger holds the list; the wheel waits
+    const float from = motion_ == Motion::Gliding ? glideTo_ : offset_;
+    glideToOffset(std::clamp(from - notches * kWheelStep, 0.0f, most), kWheelGlideSeconds, true);
+    return true;
+}
+
 void ScrollArea::setClipping(bool on) {
     clip_->setClipping(on);
 }

@@ -10,7 +10,8 @@
 // Touches: the area claims touches that begin inside it (swallowing them unless told not to), and
 // also hears the touches of the widgets inside it; when such a touch moves further than a small
 // slop along the area's axis (and more along it than across), the area takes it over and the
-// widget lets go. A nested area that is already dragging keeps its touch.
+// widget lets go. A nested area that is already dragging keeps its touch. The mouse wheel over a
+// vertical area scrolls it.
 #pragma once
 
 #include <deque>
@@ -67,6 +68,9 @@ class ScrollArea : public Widget {
 
     // Distance a touch travels before it counts as a drag.
     static constexpr float kDragSlop = 10;
+    // One notch of the mouse wheel scrolls this far, gliding for this long.
+    static constexpr float kWheelStep = 120;
+    static constexpr double kWheelGlideSeconds = 0.12;
 
   protected:
     bool touchBegan(Touch& touch) override;
@@ -74,6 +78,10 @@ class ScrollArea : public Widget {
     void touchEnded(Touch& touch) override;
     void touchCancelled(Touch& touch) override;
     void touchTakenOver(Touch& touch) override;
+    // A vertical area under the point scrolls by the wheel (towards the start for positive
+    // notches), from where a glide under way was heading; one with nothing to scroll leaves the
+    // wheel to the areas around it.
+    bool wheelTurned(Vec2 at, float notches) override;
 
     // What happens when a drag ends with a velocity along the axis (offset units per second):
     // by default a bounce back when outside the ends, else coasting.

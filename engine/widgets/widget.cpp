@@ -15,6 +15,12 @@ Widget::Widget() {
     handler_->moved = [this](Touch& t) { handleMoved(t); };
     handler_->ended = [this](Touch& t) { handleEnded(t, false); };
     handler_->cancelled = [this](Touch& t) { handleEnded(t, true); };
+    // Every widget hears the wheel, so a button inside a list never stops the list's wheel.
+    handler_->wheel = [this](Vec2 at, float notches) {
+        if (!enabled_ || !touchEnabled_ || !isShown()) return false;
+        Retained<Widget> hold(this);
+        return wheelTurned(at, notches);
+    };
 }
 
 // The dispatcher drops the handlers of a destroyed node by itself.

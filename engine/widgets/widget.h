@@ -49,6 +49,9 @@ class Widget : public Node {
     // A scrolling ancestor took the touch over: drop it without effect (a button is not clicked).
     virtual void touchTakenOver(Touch& touch) { touchCancelled(touch); }
     virtual void enabledChanged() {}
+    // The mouse wheel turned at a design point (see TouchHandler::wheel); true when used. By
+    // default a widget leaves it to the handlers beneath it.
+    virtual bool wheelTurned(Vec2 /*at*/, float /*notches*/) { return false; }
 
     // The nearest scrolling area among the ancestors, or null.
     ScrollArea* scrollingAncestor() const;

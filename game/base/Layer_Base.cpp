@@ -92,11 +92,12 @@ void Layer_Base::runChangeOnParent(Callback before, Callback after) {
          engine::act::delay(kChangeFadeSeconds), engine::act::call(std::move(atEnd))}));
 }
 
-void Layer_Base::swallowEveryTouch() {
+engine::TouchHandler* Layer_Base::swallowEveryTouch() {
     auto* handler = engine::TouchHandler::create();
     handler->setSwallows(true);
     handler->began = [](engine::Touch&) { return true; };
     handler->moved = [](engine::Touch&) {};
     handler->ended = [](engine::Touch&) {};
     engine::Stage::instance().touches().attach(handler, this);
+    return handler;
 }

@@ -19,6 +19,10 @@
 #include "engine/render/sprite.h"
 #include "game/base/CreateScreen.h"
 
+namespace engine {
+class TouchHandler;
+}
+
 class Layer_Base : public engine::Node {
   public:
     using Callback = std::function<void()>;
@@ -52,8 +56,9 @@ class Layer_Base : public engine::Node {
     using ScreenMaker = std::function<engine::Node*()>;
     void replaceInParent(const ScreenMaker& makeNext, int zOrder);
     // For modal screens: a touch handler at this layer's place in the scene that claims and
-    // swallows every touch and does nothing with it, so nothing beneath can be tapped.
-    void swallowEveryTouch();
+    // swallows every touch and does nothing with it, so nothing beneath can be tapped. Screens
+    // that later let touches through keep the handler and turn its swallowing off.
+    engine::TouchHandler* swallowEveryTouch();
 
     std::string typeName() const override { return "Layer_Base"; }
 

@@ -5,8 +5,11 @@
 #include "game/state/GameController.h"
 
 std::string withPlayerName(const std::string& text) {
-    return Utils::replaceAllInString(text, kHeroPlaceholder,
-                                     GameController::getInstance().getUserName());
+    return withPlayerName(text, GameController::getInstance().getUserName());
+}
+
+std::string withPlayerName(const std::string& text, const std::string& playerName) {
+    return Utils::replaceAllInString(text, kHeroPlaceholder, playerName);
 }
 
 std::string speakerName(const std::string& csvName) {

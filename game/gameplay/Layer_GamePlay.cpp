@@ -17,6 +17,7 @@
 #include "game/base/Utils.h"
 #include "game/gameplay/StepText.h"
 #include "game/phone/Layer_EnterPassCode.h"
+#include "game/phone/Layer_GoogleSearch.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CellNumber.h"
 #include "game/storydata/CsvParser.h"
@@ -165,6 +166,10 @@ void Layer_GamePlay::dispatchCurrentStep() {
             startChange([this, step] {
                 removeMaskAndAppLayer();
                 if (step->getActionId() == ActionId::PlayAnimation) displayGif(step->getImageId());
+                if (step->getActionId() == ActionId::OpenWebSearch) {
+                    auto* page = Layer_GoogleSearch::create(step->getText(), step->getImageId());
+                    if (page != nullptr) addChild(page, kZAppLayer, kTagAppLayer);
+                }
             });
             break;
         }

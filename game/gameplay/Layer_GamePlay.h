@@ -190,7 +190,6 @@ class Layer_GamePlay : public Layer_Base {
     void removeMaskAndAppLayer();
     bool hasAppOrVeil() const;
     void openChatList(const std::string& pictureName);
-    void openTimeline(ActionId kind, int firstRow, int lastRow);
     void endJump();
     void removeHomeScreen();
 

@@ -22,6 +22,7 @@
 #include "game/gameplay/StepText.h"
 #include "game/phone/Layer_LineMessageDetail.h"
 #include "game/phone/Layer_ListLineMessage.h"
+#include "game/phone/Layer_ListTwitterTweet.h"
 #include "game/phone/Layer_SelectApp.h"
 #include "game/phone/LineMessage.h"
 #include "game/screens/Layer_PauseGame.h"
@@ -47,13 +48,6 @@ constexpr int kZBanner = 9;
 constexpr const char* kBannerFrame = "bg_pushtext.png";
 constexpr const char* kBannerFont = "fonts/NotoSerifJP-Light.otf";
 
-constexpr double kHomeScale = 1.2;
-constexpr double kHomeSettleSeconds = 0.5;
-constexpr double kShrinkSeconds = 0.3;
-constexpr double kHomeHoldSeconds = 1.0;
-constexpr double kGrowSeconds = 0.3;
-constexpr int kZHomeScreen = 1;
-
 constexpr const char* kAnimationTable = "gif_data.csv";
 constexpr double kAnimationPassSeconds = 3.0;
 constexpr int64_t kMostAnimationFrames = 1000;
@@ -78,6 +72,32 @@ std::vector<std::shared_ptr<engine::SpriteFrame>> animationFrames(const std::str
         if (auto frame = cache.find(name + std::to_string(n) + ".png")) frames.push_back(frame);
     }
     return frames;
+}
+
+// The timeline jump: the story shrinks, holds while the home screen shows, and grows back.
+constexpr double kJumpShrinkSeconds = 0.3;
+constexpr double kJumpHoldSeconds = 1.0;
+constexpr double kJumpGrowSeconds = 0.3;
+constexpr int kZHomeScreenInRoot = 1;
+constexpr float kHomeStartScale = 1.2f;
+constexpr double kHomeSettleSeconds = 0.5;
+constexpr int kJumpActionTag = 118;
+
+// Moves a node's anchor without moving what it shows: the jump scales the story and the home
+// screen about the middle of the view, and puts the story's anchor back at its corner after.
+void moveAnchorInPlace(engine::Node& node, engine::Vec2 anchor) {
+    const engine::Vec2 was = node.anchorPoint();
+    const engine::Size size = node.contentSize();
+    node.setAnchorPoint(anchor);
+    node.setPosition(node.position() +
+                     engine::Vec2{(anchor.x - was.x) * size.width * node.scaleX(),
+                                  (anchor.y - was.y) * size.height * node.scaleY()});
+}
+void anchorAtCentre(engine::Node& node) {
+    moveAnchorInPlace(node, {0.5f, 0.5f});
+}
+void anchorAtCorner(engine::Node& node) {
+    moveAnchorInPlace(node, {0, 0});
 }
 
 }  // namespace
@@ -209,27 +229,44 @@ void Layer_GamePlay::goToTwitter(GameAction* step) {
     if (kind != ActionId::OpenTimelineWithSplash && kind != ActionId::OpenTimeline) return;
     const TimelineRows rows = timelineRowsOf(step->getText());
 
+    // A jump still running (a timeline step passed at once) is cut short for the new one.
+    if (engine::Action* running = findAction(kJumpActionTag)) {
+        stopAction(running);
+        setScale(1);
+        anchorAtCorner(*this);
+    }
+    // The story shrinks away over the home screen, the timeline opens inside it, and it grows
+    // back; taps and further steps wait until it is whole again. The jump has its own busy flag,
+    // so the end of a fade that ran before it cannot clear it half-way.
     jumpRunning_ = true;
+    removeHomeScreen();
     if (engine::Node* root = parent()) {
         root->removeChildByTag(kTagHomeScreen);
         if (Layer_SelectApp* home = Layer_SelectApp::create()) {
-            home->setScale(kHomeScale);
-            root->addChild(home, kZHomeScreen, kTagHomeScreen);
-            home->startAction(act::scaleTo(kHomeSettleSeconds, 1.0f));
+            anchorAtCentre(*home);
+            home->setScale(kHomeStartScale);
+            root->addChild(home, kZHomeScreenInRoot, kTagHomeScreen);
+            home->startAction(act::scaleTo(kHomeSettleSeconds, 1));
             homeScreen_ = engine::Weak<engine::Node>(home);
         }
     }
-    startAction(act::chain({act::scaleTo(kShrinkSeconds, 0.0f), act::delay(kHomeHoldSeconds),
-                            act::call([this, kind, rows] {
-                                removeMaskAndAppLayer();
-                                openTimeline(kind, rows.first, rows.last);
-                            }),
-                            act::scaleTo(kGrowSeconds, 1.0f), act::call([this] { endJump(); })}));
+    anchorAtCentre(*this);
+    engine::Action* jump = act::chain(
+        {act::scaleTo(kJumpShrinkSeconds, 0), act::delay(kJumpHoldSeconds),
+         act::call([this, kind, rows] {
+             removeMaskAndAppLayer();
+             auto* timeline = Layer_ListTwitterTweet::create(kind, rows.first, rows.last);
+             if (timeline == nullptr) return;
+             addChild(timeline, kZAppLayer, kTagAppLayer);
+             timeline->handleAnimateSplashScreen();
+         }),
+         act::scaleTo(kJumpGrowSeconds, 1), act::call([this] {
+             anchorAtCorner(*this);
+             endJump();
+         })});
+    jump->setTag(kJumpActionTag);
+    startAction(jump);
 }
-
-// The timeline app is opened here as the app layer; until it is part of the game the jump only
-// clears what it would replace, and the story passes the step by its condition.
-void Layer_GamePlay::openTimeline(ActionId /*kind*/, int /*firstRow*/, int /*lastRow*/) {}
 
 void Layer_GamePlay::endJump() {
     removeHomeScreen();

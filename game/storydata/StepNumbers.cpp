@@ -27,9 +27,8 @@ int numberAfterWord(std::string_view text) {
 
 TimelineRows timelineRowsOf(std::string_view text) {
     const std::string_view rows = afterCharacters(text, kTimelineWordCharacters);
-    TimelineRows out;
-    out.first = cellNumber(rows);
-    const size_t underscore = rows.find('_');
-    if (underscore != std::string_view::npos) out.last = cellNumber(rows.substr(underscore + 1));
-    return out;
+    const size_t split = rows.find('_');
+    const int first = cellNumber(rows.substr(0, split));
+    if (split == std::string_view::npos) return {first, first};
+    return {first, cellNumber(rows.substr(split + 1))};
 }

@@ -14,8 +14,10 @@ std::string_view afterCharacters(std::string_view text, size_t count);
 inline constexpr size_t kChatWordCharacters = 5;
 int numberAfterWord(std::string_view text);
 
-// The timeline step's rows: a word of seven characters and an underscore, then the first number
-// up to the next underscore, then the last. What is missing reads as 0.
+// The timeline step's rows ("tuitter_3_5" gives 3 and 5): a word of seven characters and an
+// underscore, then the first number up to the next underscore, then the last. Numbers saturate
+// at the ends of int. A text of eight characters or fewer gives 0 and 0; a text without the
+// second underscore gives its one number as both rows. The timeline bounds the rows it reads.
 inline constexpr size_t kTimelineWordCharacters = 8;
 struct TimelineRows {
     int first = 0;

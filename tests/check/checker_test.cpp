@@ -133,14 +133,29 @@ TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
          [](const PackCopy& p) {
              p.append("data/YURI5章.csv",
                       "2,,line_999,2,2\n3,,line,1,1\n4,,tuitter_5_70,26,1\n5,,tuitter5_7,10,1\n"
-                      "6,,42,14,1\n7,,tuitter_3_2,26,1\n");
+                      "6,,42,14,1\n7,,tuitter_3_2,26,1\n8,,tuitter_0_2,26,1\n");
          },
          {"data/YURI5章.csv:2: message 999 is not in line_message.csv",
           "data/YURI5章.csv:3: chat step text 'line' is not a five-letter word and a message",
           "data/YURI5章.csv:4: timeline rows 5 to 70 are outside twitter_data.csv (7 posts)",
           "data/YURI5章.csv:5: timeline step text 'tuitter5_7' is not WORD7_FIRST_LAST",
           "data/YURI5章.csv:6: user 42 is not in line_user.csv",
-          "data/YURI5章.csv:7: timeline rows 3 to 2: the first is above the last"},
+          "data/YURI5章.csv:7: timeline rows 3 to 2: the first is above the last",
+          "data/YURI5章.csv:8: timeline rows 0 to 2 reach below row 1"},
+         true},
+        {"timeline avatars and pictures and search results that no sheet holds",
+         [](const PackCopy& p) {
+             p.append("data/twitter_data.csv",
+                      "8,avatar_nobody,誰か,someone,本文,4月14日,img_nowhere,,,\n");
+             p.append("data/RURI章.csv",
+                      "3,,検索,25,1,,,,,,,img_no_result\n4,,検索,25,1\n5,,,25,1,,,,,,,"
+                      "img_search_result_tower\n");
+         },
+         {"data/twitter_data.csv:8: avatar avatar_nobody.png is in no story sheet",
+          "data/twitter_data.csv:8: picture img_nowhere.jpg is in no story sheet",
+          "data/RURI章.csv:3: search result img_no_result.png",
+          "data/RURI章.csv:4: web search names no result picture",
+          "data/RURI章.csv:5: web search without a query"},
          true},
         {"pictures, silhouettes, sounds and terms that are not there",
          [](const PackCopy& p) {

@@ -314,16 +314,20 @@ class SceneChecker {
             add(file, row, "timeline step text '" + text + "' is not WORD7_FIRST_LAST");
             return;
         }
+        // The timeline reads rows from 1 to one past the end of the file; the first not below
+        // the last shows the last alone.
         int a = cellNumber(first), b = cellNumber(last);
-        int from = std::min(a, b), to = b;
-        if (from < 1 || size_t(to) > tables_.posts) {
+        const std::string range = "timeline rows " + first + " to " + last;
+        if (std::min(a, b) < 1) {
+            add(file, row, range + " reach below row 1: the list starts at row 1 instead");
+        }
+        if (b >= 1 && size_t(b) > tables_.posts) {
             add(file, row,
-                "timeline rows " + first + " to " + last + " are outside twitter_data.csv (" +
-                    std::to_string(tables_.posts) + " posts): empty posts show");
-        } else if (a > b) {
-            add(file, row,
-                "timeline rows " + first + " to " + last +
-                    ": the first is above the last, so only row " + last + " shows");
+                range + " are outside twitter_data.csv (" + std::to_string(tables_.posts) +
+                    " posts): the list ends on an empty post");
+        }
+        if (a > b && b >= 1) {
+            add(file, row, range + ": the first is above the last, so only row " + last + " shows");
         }
     }
 

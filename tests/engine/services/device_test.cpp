@@ -100,7 +100,7 @@ TEST_F(DeviceTest, FileLinksOpenOnlyInsideTheContentPack) {
         bool allowed;
     } cases[] = {
         {"file://" + pack + "/res/page%20one.html", true},
-        {"file://localhost" + pack + "/res/page%20one.html#top", true},
+        {"file://LocalHost" + pack + "/res/page%20one.html#top", true},
         {"file:" + pack + "/res/page%20one.html?x=1", true},
         {"file://" + pack + "/res/../../outside.html", false},          // climbs out
         {"file://" + pack + "/res/%2e%2e/%2e%2e/outside.html", false},  // climbs out, escaped

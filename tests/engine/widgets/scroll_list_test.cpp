@@ -200,3 +200,66 @@ TEST_F(WidgetTest, ButtonInAListClicksOnATapAndGivesWayToADrag) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mouse wheel: a notch away from the player scrolls towards the start, one towards the
+// player towards the end, gliding 120 a notch and clamped at the ends; a turn outside the list,
+// over a list with nothing to scroll or over a swallowing layer above the list changes nothing;
+// a button inside the list does not stop it.
+TEST_F(ListTest, TheMouseWheelScrollsTheListUnderThePointer) {
+    const Vec2 inside{375, 300};
+    const double glide = ScrollArea::kWheelGlideSeconds + 0.05;  // whole frames past the glide
+    harness.turnWheel(inside, -2);
+    harness.turnWheel(inside, -1);  // a notch during the glide adds to where it was heading
+    harness.advanceSeconds(glide);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 360);
+    harness.turnWheel(inside, 1);
+    harness.advanceSeconds(glide);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 240);
+    harness.turnWheel(inside, -10);
+    harness.advanceSeconds(glide);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 600);
+    harness.turnWheel(inside, 0.5f);  // a smooth wheel's half notch
+    harness.advanceSeconds(glide);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 540);
+
+    harness.turnWheel({375, 50}, 3);  // below the list
+    harness.advanceSeconds(glide);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 540);
+
+    addSolidFrame("wheel_button", 200, 80, 0xff0000ff);
+    ImageButton* button = ImageButton::create("wheel_button");
+    ASSERT_NE(button, nullptr);
+    Node* first = list->item(0);
+    button->setPosition(350, 50);
+    first->addChild(button);
+    list->showStart();
+    harness.advanceFrames(1);
+    harness.turnWheel(button->toWorld({100, 40}), -1);
+    harness.advanceSeconds(glide);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 120) << "the button leaves the wheel to the list";
+
+    // A layer above the list that swallows every touch keeps the wheel from it.
+    Node* dialog = Node::create();
+    dialog->setContentSize({750, 1334});
+    scene->addChild(dialog, 10);
+    TouchHandler* swallow = TouchHandler::create();
+    swallow->setSwallows(true);
+    swallow->began = [](Touch&) { return true; };
+    harness.stage().touches().attach(swallow, dialog);
+    harness.turnWheel(inside, -1);
+    harness.advanceSeconds(glide);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 120);
+    dialog->removeFromParent();
+
+    ListArea* shortList = ListArea::create({750, 400});
+    shortList->append(Panel::create({700, 100}));
+    shortList->setPosition(0, 600);
+    scene->addChild(shortList);
+    harness.turnWheel({375, 800}, -1);
+    harness.advanceSeconds(glide);
+    EXPECT_FLOAT_EQ(shortList->scrollOffset(), 0);
+}
+
+}  // namespace

@@ -221,6 +221,21 @@ TEST_F(Conversation, OpenedAtOnceATallConversationIsNotScrolled) {
         EXPECT_EQ(chat->listView()->scrollOffset(), 0);
         chat->removeFromParent();
     }
+    // The mouse wheel over the list scrolls it, towards the newest messages and back.
+    Layer_LineMessageDetail* wheeled = openChat(ActionId::OpenChat, 229);
+    advance(0.1);
+    engine::ListArea* list = wheeled->listView();
+    const engine::Vec2 middle = list->toWorld({list->contentSize().width / 2,
+                                               list->contentSize().height / 2});
+    harness().turnWheel(middle, -2);
+    advance(0.5);
+    const float scrolled = list->scrollOffset();
+    EXPECT_GT(scrolled, 0);
+    harness().turnWheel(middle, 1);
+    advance(0.5);
+    EXPECT_GT(list->scrollOffset(), 0);
+    EXPECT_LT(list->scrollOffset(), scrolled);
+    wheeled->removeFromParent();
     // Arriving, the list glides to its newest message.
     Layer_LineMessageDetail* chat = openChat(ActionId::ChatMessageArrives, 229);
     advance(1.0);

@@ -398,8 +398,8 @@ TEST(StepTexts, NumbersAfterTheWordCountCharactersAndShortTextsReadZero) {
         int first, last;
     };
     for (const Rows& c : {Rows{"tuitter_1_4", 1, 4}, Rows{"tuitter_12_40", 12, 40},
-                          Rows{"ついったーです_3_7", 3, 7}, Rows{"tuitter_5", 5, 0},
-                          Rows{"tw_1_2", 0, 0}, Rows{"", 0, 0}}) {
+                          Rows{"ついったーです_3_7", 3, 7}, Rows{"tuitter_5", 5, 5},
+                          Rows{"tw_1_2", 0, 0}, Rows{"つい_1_2", 0, 0}, Rows{"", 0, 0}}) {
         const TimelineRows rows = timelineRowsOf(c.text);
         EXPECT_EQ(rows.first, c.first) << c.text;
         EXPECT_EQ(rows.last, c.last) << c.text;

@@ -33,6 +33,9 @@
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
+#include "game/gameplay/StepText.h"
+#include "game/phone/Layer_GoogleSearch.h"
+#include "game/phone/Layer_ListTwitterTweet.h"
 #include "game/platform/AdClient.h"
 #include "game/platform/DesktopHostBridge.h"
 #include "game/platform/HostBridge.h"
@@ -704,8 +707,7 @@ TEST_F(Playthrough, ContinuingInsideABranchReturnsToTheChapterAfterIt) {
 }
 
 // The phone apps, the chat notification and the animations that the demo's first chapters open:
-// each step shows its app in the tree dump (and a picture of it goes to the shots folder). The
-// web search page is not part of the game yet; its steps are reported as skipped.
+// each step shows its app in the tree dump, and a picture of it goes to the shots folder.
 TEST_F(Playthrough, AppStepsOfTheDemoShowTheirApp) {
     // What the tree shows for each kind: the app layer's type, the banner's picture, the
     // animation's frames, the home screen of the timeline jump.
@@ -717,9 +719,8 @@ TEST_F(Playthrough, AppStepsOfTheDemoShowTheirApp) {
         {ActionId::OpenTimelineWithSplash, "Layer_SelectApp"},
         {ActionId::OpenTimeline, "Layer_SelectApp"},
         {ActionId::PlayAnimation, "Sprite tag=124"},
+        {ActionId::OpenWebSearch, "Layer_GoogleSearch"},
     };
-    const std::set<ActionId> notYetBuilt = {ActionId::OpenWebSearch};
-    std::vector<std::string> bare;
     std::filesystem::create_directories(kShots);
     for (const std::string scene : {"0", "1", "2", "3"}) {
         SCOPED_TRACE("chapter " + scene);
@@ -731,17 +732,13 @@ TEST_F(Playthrough, AppStepsOfTheDemoShowTheirApp) {
         tapTitleButton("btn_top_continue.png");
         for (int k = 1; k < static_cast<int>(rows.size()); ++k) {
             const ActionId kind = rows[k].kind;
-            if (shown.count(kind) == 0 && notYetBuilt.count(kind) == 0) continue;
+            if (shown.count(kind) == 0) continue;
             playChapter(1, Visit{scene, k});
             ASSERT_EQ(stored(), (Visit{scene, k}));
             harness().advanceSeconds(1.2);  // the app's opening change and animation
             ASSERT_EQ(stored(), (Visit{scene, k}));
             const std::string name = scene + ":" + std::to_string(k) + " (kind " +
                                      std::to_string(static_cast<int>(kind)) + ")";
-            if (notYetBuilt.count(kind) != 0) {
-                bare.push_back(name);
-                continue;
-            }
             EXPECT_NE(harness().dumpTree().find(shown.at(kind)), std::string::npos)
                 << name << " does not show " << shown.at(kind);
             const std::string path =
@@ -750,13 +747,6 @@ TEST_F(Playthrough, AppStepsOfTheDemoShowTheirApp) {
             EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;
         }
         installApplication(nullptr);
-    }
-    if (!bare.empty()) {
-        std::string list;
-        for (const std::string& step : bare) list += " " + step;
-        GTEST_SKIP() << "the web search page is not part of the game yet; these steps show "
-                        "only the stage:"
-                     << list;
     }
 }
 
@@ -809,4 +799,55 @@ TEST_F(Playthrough, ThePasscodeStepOfTheDemoCanBePassed) {
     harness().advanceSeconds(0.6);
     EXPECT_EQ(stored(), *locked) << "the code takes the story exactly one step on";
     EXPECT_EQ(findLock(), nullptr) << "the lock goes once the code is right";
+}
+
+// The demo's timeline and web search steps, each continued from the title: the timeline opens
+// over the home screen with the posts its text names and the search plays its query; once they
+// let taps through, a tap takes the story one step on.
+TEST_F(Playthrough, TheTimelineAndSearchStepsOfTheDemoShowTheirApps) {
+    const std::set<ActionId> kinds = {ActionId::OpenTimelineWithSplash, ActionId::OpenTimeline,
+                                      ActionId::OpenWebSearch};
+    int seen = 0;
+    for (const std::string scene : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}) {
+        const std::vector<ScriptRow> rows = readScript(scene);
+        for (int k = 1; k < static_cast<int>(rows.size()); ++k) {
+            if (kinds.count(rows[k].kind) == 0) continue;
+            SCOPED_TRACE(testing::Message() << "step " << (Visit{scene, k}));
+            ++seen;
+            game().setCurrentGameScene(scene);
+            game().setCurrentGameStepInScene(k, scene);
+            game().setShowContinueGame(true);
+            reachTitleByTapping();
+            tapTitleButton("btn_top_continue.png");
+            const auto app = [&] { return player()->findChild(Layer_GamePlay::kTagAppLayer); };
+            ASSERT_TRUE(waitFor([&] { return app() != nullptr; }, 2.0)) << "no app opens";
+            if (rows[k].kind == ActionId::OpenWebSearch) {
+                auto* page = dynamic_cast<Layer_GoogleSearch*>(app());
+                ASSERT_NE(page, nullptr);
+                EXPECT_EQ(page->queryLabel()->text(), named(rows[k].text));
+                EXPECT_NE(page->result()->frame(), nullptr) << "the result picture is drawn";
+                ASSERT_TRUE(waitFor([&] { return !page->isSwallowingTouches(); }, 4.0));
+                shot("web_search_result");
+            } else {
+                auto* timeline = dynamic_cast<Layer_ListTwitterTweet*>(app());
+                ASSERT_NE(timeline, nullptr);
+                const TimelineRows asked = timelineRowsOf(rows[k].text);
+                EXPECT_EQ(timeline->posts().size(),
+                          static_cast<size_t>(asked.last - asked.first + 1));
+                for (const auto& post : timeline->posts()) {
+                    EXPECT_FALSE(post->getUserName().empty()) << "every post is in the table";
+                }
+                ASSERT_TRUE(waitFor([&] { return !timeline->isSwallowingTouches(); }, 3.5));
+                ASSERT_TRUE(waitFor([&] { return !player()->isChangeRunningOrWaiting(); }, 1.0));
+                shot("timeline");
+            }
+            ASSERT_EQ(stored(), (Visit{scene, k}));
+            if (k + 1 < static_cast<int>(rows.size()) && rows[k + 1].condition == 1) {
+                harness().tap({375, 1000});
+                EXPECT_EQ(stored(), (Visit{scene, k + 1})) << "a tap moves the story on";
+            }
+            installApplication(nullptr);
+        }
+    }
+    EXPECT_GE(seen, 3) << "the demo has a splash timeline, a plain one and a web search";
 }

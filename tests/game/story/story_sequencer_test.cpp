@@ -6,6 +6,7 @@
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/particle_emitter.h"
 #include "game/gameplay/StoryKeyTap.h"
+#include "game/phone/Layer_GoogleSearch.h"
 #include "story_fixture.h"
 
 namespace story_test {
@@ -172,6 +173,7 @@ TEST_F(Sequencer, StepsChangeWaitsForTheRunningChangeToEnd) {
     EXPECT_TRUE(play->isChangingLayer);
     advance(1.0);
     EXPECT_FALSE(play->isChangeRunningOrWaiting());
+    advance(Layer_GoogleSearch::kSequenceSeconds);  // row 3's search page has played
     tapStory();
     EXPECT_EQ(storedStep(), 4);
 }
