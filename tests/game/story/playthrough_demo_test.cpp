@@ -838,7 +838,8 @@ TEST_F(Playthrough, TheTimelineAndSearchStepsOfTheDemoShowTheirApps) {
                     EXPECT_FALSE(post->getUserName().empty()) << "every post is in the table";
                 }
                 ASSERT_TRUE(waitFor([&] { return !timeline->isSwallowingTouches(); }, 3.5));
-                ASSERT_TRUE(waitFor([&] { return !player()->isChangeRunningOrWaiting(); }, 1.0));
+                // The jump is over; a timed pause of the next step may still be running.
+                ASSERT_TRUE(waitFor([&] { return !player()->isJumpRunning(); }, 1.0));
                 shot("timeline");
             }
             ASSERT_EQ(stored(), (Visit{scene, k}));
