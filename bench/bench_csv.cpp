@@ -4,13 +4,15 @@
 //
 // The data is generated here from a fixed seed: a 100 MB script-like file (18 columns, mostly
 // short Japanese cells, many empty, a few quoted cells holding commas, line feeds and doubled
-// quotes), scene scripts of 2,000 and 20,000 rows, and one 10 MB quoted cell spanning 200,000
-// lines (the case a quote count over the whole candidate row at every line feed makes slow).
-// The scene scripts are also read through openFile from a temporary resource folder.
+// quotes), the same with every text cell quoted (about 12 quote characters per KB), scene scripts
+// of 2,000 and 20,000 rows, and one 10 MB quoted cell spanning 200,000 lines (the case a quote
+// count over the whole candidate row at every line feed makes slow). The scene scripts are also
+// read through openFile from a temporary resource folder.
 #include <benchmark/benchmark.h>
 #include <csv.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,9 +29,16 @@ constexpr const char* kWords[] = {
     "ありがとう", "今日は", "雨",     "鐘の音が鳴る", "……",   "行こう",     "知らない", "ルリカ"};
 constexpr const char* kNames[] = {"ヒカル", "ユリ", "ルリカ", "サヤカ", "イオリ", "ナツミ"};
 
+// How the text cells of a generated script are written. Light: about one in thirty quoted (one
+// quote character per 400 bytes). Quote-heavy: every text cell quoted, as a spreadsheet saving
+// text with punctuation writes them, one in four holding a comma, one in eight a line feed and one
+// in five a doubled quote pair (about 12 quote characters per KB).
+enum class Quotes { Light, Heavy };
+
 class ScriptWriter {
   public:
-    explicit ScriptWriter(unsigned seed) : random_(seed) {}
+    explicit ScriptWriter(unsigned seed, Quotes quotes = Quotes::Light)
+        : random_(seed), quotes_(quotes) {}
 
     std::string rows(size_t count) {
         std::string text = header();
@@ -57,6 +66,7 @@ class ScriptWriter {
         return roll(100) < percent ? value : std::string();
     }
     std::string text() {
+        if (quotes_ == Quotes::Heavy) return heavyText();
         if (roll(100) >= 3) return words(6);
         // A quoted cell with a comma, a line feed and doubled quotes.
         std::string cell = "\"";
@@ -65,6 +75,16 @@ class ScriptWriter {
         cell += words(2);
         cell += "\"\"";
         cell += words(2);
+        cell += '"';
+        return cell;
+    }
+
+    std::string heavyText() {
+        std::string cell = "\"";
+        cell += words(36);  // a story line of up to about 100 letters
+        if (roll(4) == 0) cell += "、でも," + words(2);
+        if (roll(8) == 0) cell += "\n" + words(2);
+        if (roll(5) == 0) cell += "\"\"" + words(1) + "\"\"";
         cell += '"';
         return cell;
     }
@@ -97,10 +117,15 @@ class ScriptWriter {
     }
 
     std::mt19937 random_;
+    Quotes quotes_;
 };
 
 const std::string& script100MB() {
     static const std::string text = ScriptWriter(1).bytes(100u << 20);
+    return text;
+}
+const std::string& script100MBQuoteHeavy() {
+    static const std::string text = ScriptWriter(4, Quotes::Heavy).bytes(100u << 20);
     return text;
 }
 const std::string& scene(size_t rows) {
@@ -156,6 +181,8 @@ void countLineFeeds(benchmark::State& state, const std::string& text) {
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(state.iterations() * text.size());
+    const auto quotes = static_cast<double>(std::count(text.begin(), text.end(), '"'));
+    state.counters["quotes_per_KB"] = quotes * 1024 / static_cast<double>(text.size());
 }
 
 void ignoreCell(void*, size_t, void*) {}
@@ -208,6 +235,13 @@ void parserOpenFile(benchmark::State& state, size_t sceneRows) {
 BENCHMARK_CAPTURE(countLineFeeds, script_100MB, script100MB())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(libcsvSplit, script_100MB, script100MB())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(parserTable, script_100MB, script100MB())->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(countLineFeeds, script_100MB_quote_heavy, script100MBQuoteHeavy())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(libcsvSplit, script_100MB_quote_heavy, script100MBQuoteHeavy())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(parserTable, script_100MB_quote_heavy, script100MBQuoteHeavy())
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(countLineFeeds, scene_2000, scene(2000))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(libcsvSplit, scene_2000, scene(2000))->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // Application-frame benchmarks, headless on the harness's virtual clock:
-//  - starting the letter-by-letter reveal of a 200-letter story text (letter nodes made, one
-//    action chain each) — what a story step costs on the tap that shows it;
+//  - starting the letter-by-letter reveal of a 200-letter story text on a fresh label (the label
+//    laid out, its letter nodes made, one action chain each, the previous step's label removed)
+//    — what a talk step costs on the tap that shows it;
 //  - one frame of that reveal while its letters fade in;
 //  - the name substitution over a 20 KB story text with about 160 occurrences of the default
 //    name;
@@ -64,12 +65,17 @@ struct Setup {
 void BM_StartReveal200Letters(benchmark::State& state) {
     Setup setup;
     engine::Harness harness;
-    engine::Label* label =
-        engine::Label::create(storyText(200), "NotoSansCJK-Regular.ttc", 30, 690);
-    harness.scene()->addChild(label);
+    const std::string text = storyText(200);
+    engine::Label* previous = nullptr;
     for (auto _ : state) {
+        engine::Label* label = engine::Label::create(text, "NotoSansCJK-Regular.ttc", 30, 690);
+        harness.scene()->addChild(label);
         Utils::getInstance().runActionText(label, [] {});
-        benchmark::ClobberMemory();
+        if (previous) previous->removeFromParent();
+        previous = label;
+        state.PauseTiming();
+        harness.advanceFrames(1);  // the frame ends: what was removed is released
+        state.ResumeTiming();
     }
     Utils::getInstance().stopActionText();
 }

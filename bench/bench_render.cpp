@@ -1,6 +1,7 @@
 // Rendering benchmarks, headless at 750x1334 on the software renderer:
-//  - a vertical stack of 300 wrapped Japanese labels (2-3 lines each), one frame after the first
-//    (glyphs already in the atlas, pages uploaded), drawn as batches;
+//  - 300 wrapped Japanese labels (2-3 lines each), all of them on screen (stacked down the view
+//    and starting again at the top when they reach the bottom, so they overlap in layers), one
+//    frame after the first (glyphs already in the atlas, pages uploaded), drawn as batches;
 //  - the same stack with every label split into letter nodes (as during a reveal);
 //  - laying out one such label (line breaking with ICU, glyph placement).
 #include <benchmark/benchmark.h>
@@ -34,10 +35,12 @@ void setUp() {
     Stage::instance().setViewSize({750, 1334});
 }
 
-// 300 labels, each wrapped at 710 units, stacked from the top of the view downwards.
+// 300 labels, each wrapped at 710 units, stacked from the top of the view downwards; a label
+// that would reach below the view starts a new layer at the top, so every label is drawn.
 Retained<Node> makeStack(bool letters) {
     Retained<Node> root(Node::create());
-    float top = 1334;
+    constexpr float kTop = 1334;
+    float top = kTop;
     for (int i = 0; i < 300; ++i) {
         Label* label = Label::create(kTexts[i % 4], "NotoSansCJK-Regular.ttc", 30, 710);
         label->setLineHeight(44);
@@ -45,6 +48,10 @@ Retained<Node> makeStack(bool letters) {
         label->setPosition(375, top);
         if (letters) {
             for (int k = 0; k < label->letterCount(); ++k) label->letter(k);
+        }
+        if (top - label->contentSize().height < 0) {
+            top = kTop - 7 * static_cast<float>(i % 13);  // the next layer, a little lower
+            label->setPosition(375, top);
         }
         top -= label->contentSize().height + 20;
         root->addChild(label);

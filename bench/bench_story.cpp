@@ -1,7 +1,12 @@
 // Story player benchmarks:
-//  - one step advance — a tap on the story through the touch dispatch up to the next talk step
-//    shown (its progress written to the store, the script read again, the stage rebuilt and the
-//    text reveal started) — on scene scripts of 2,000 and 20,000 rows;
+//  - one step advance — a tap on the story through the touch dispatch up to the next step shown
+//    (its progress written to the store and committed, the script looked up, the stage rebuilt
+//    and the text reveal started) — on scene scripts of 2,000, 20,000 and 200,000 rows. The
+//    scripts are shaped like a chapter: talk rows with a speaker, music, a background and a
+//    silhouette pair, their texts quoted (with commas, doubled quotes, some over two lines), a
+//    chat message arriving every tenth row and a veil every twentieth. The demo pack is searched
+//    as the game searches it (res, fonts, data, sounds), so music and effects are found. The
+//    script file is stamped an hour back, as a file installed with the game;
 //  - a talk step of 20,000 to 160,000 letters (Latin letters without a break point, the worst
 //    case for line breaking) from showing to leaving: the story player opened on it, a frame
 //    drawn, the tap that shows the text whole, a frame drawn, the tap to the next step that takes
@@ -12,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,15 +44,41 @@ std::filesystem::path makeFolder() {
     return folder;
 }
 
-// Talk rows with a speaker, music, a background and a silhouette pair, as a chapter has them.
-void writeScript(const std::filesystem::path& folder, int rows) {
-    std::ofstream out(folder / "data" / "1章.csv", std::ios::binary);
-    out << "step,name,text,action,condition,note,silhouette1,silhouette2,bgm,se,note2,image,note3,"
-           "choice1,choice2,file1,file2,dictionary\n";
-    for (int i = 1; i <= rows; ++i) {
-        out << i << ",ヒカル,時計塔の鐘がまた鳴った。誰かが上にいる。" << i
-            << ",8,1,,1,2,bgm_mystery.mp3,,,bg_clocktower,,,,,,\n";
+// One cell quoted as a spreadsheet writes it.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
     }
+    return out + "\"";
+}
+
+void writeScript(const std::filesystem::path& folder, int rows) {
+    const std::filesystem::path file = folder / "data" / "1章.csv";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "step,name,text,action,condition,note,silhouette1,silhouette2,bgm,se,note2,image,"
+               "note3,choice1,choice2,file1,file2,dictionary\n";
+        for (int i = 1; i <= rows; ++i) {
+            out << i << ',';
+            if (i % 10 == 0) {  // a chat message arrives
+                out << ",line_1" << (i / 10) % 8 << ",2,1,,,,bgm_mystery.mp3,se_bell.mp3,,,,,,,,\n";
+            } else if (i % 20 == 5) {  // a veil with a narration
+                out << ','
+                    << quoted("鐘の音が、遠くで三度鳴った。\n誰も、それを数えてはいなかった。")
+                    << ",4,1,,,,bgm_mystery.mp3,,,bg_clocktower,,,,,,\n";
+            } else {
+                std::string text =
+                    "時計塔の鐘が、また鳴った。「誰か、上にいるの？」" + std::to_string(i);
+                if (i % 3 == 0) text += "\nユリは\"ヒカル\"の名を呼んだ。";
+                out << "ヒカル," << quoted(text)
+                    << ",8,1,,1,2,bgm_mystery.mp3,,,bg_clocktower,,,,,,\n";
+            }
+        }
+    }
+    std::filesystem::last_write_time(
+        file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 void StepAdvance(benchmark::State& state) {
@@ -56,7 +88,8 @@ void StepAdvance(benchmark::State& state) {
     engine::PersistentStore::instance().open((folder / "store.sqlite3").string());
     auto& files = engine::ResourceFiles::instance();
     files.setRoot("/");
-    files.setSearchPaths({folder.string(), kPack + "/res", kPack});
+    files.setSearchPaths({folder.string(), kPack + "/res", kPack + "/fonts", kPack + "/data",
+                          kPack + "/sounds", kPack});
     engine::Device::instance().setHeadless(true);
     Utils::loadUpSpriteFrameCached("novel_common_0001.plist");
     Utils::loadUpSpriteFrameCached("novel_common_0002.plist");
@@ -92,7 +125,7 @@ void StepAdvance(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 
-BENCHMARK(StepAdvance)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepAdvance)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 void LongTalkStepShownAndLeft(benchmark::State& state) {
     const int letters = static_cast<int>(state.range(0));

@@ -8,10 +8,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/geometry.h"
 
 namespace engine {
+
+// The owner of a picture's pixels that may not hold them all the time: it decodes them when a
+// canvas needs them, and may drop its own copy once a canvas keeps one.
+class PixelOwner {
+  public:
+    virtual ~PixelOwner() = default;
+    // The pixels of the current version, decoded now when they are not at hand; null when they
+    // cannot be had.
+    virtual const uint8_t* pixelsForUpload() = 0;
+    // A canvas has taken its own copy of `version`.
+    virtual void keptByCanvas(uint64_t version) = 0;
+    // That canvas has let its copy go (unused a while, or the canvas itself went).
+    virtual void droppedByCanvas(uint64_t version) = 0;
+    // True while a canvas should keep its copy however long it goes unused.
+    virtual bool holdsUploads() const { return false; }
+};
 
 // RGBA8 pixels, rows top to bottom, straight (not premultiplied) alpha.
 struct PixelSource {
@@ -19,7 +36,11 @@ struct PixelSource {
     uint64_t version = 0;  // raised whenever the pixels change
     int width = 0;
     int height = 0;
-    const uint8_t* rgba = nullptr;  // width * height * 4 bytes
+    const uint8_t* rgba = nullptr;  // width * height * 4 bytes; null when only the owner has them
+    // Set for pictures whose pixels come and go (decoded pictures of files): a canvas that keeps
+    // its uploads tells the owner when it takes and when it lets go of a copy, and asks the owner
+    // for the pixels when rgba is null.
+    std::weak_ptr<PixelOwner> owner = {};
 };
 
 // One textured (or plain) quadrilateral. Corners go round: bottom-left, bottom-right, top-right,

@@ -15,6 +15,7 @@ std::unique_ptr<OffscreenCanvas> drawScene(const HarnessOptions& options, Node* 
     const int height = static_cast<int>(options.viewPixels.height);
     auto canvas = OffscreenCanvas::create(width, height, Stage::instance().designSize());
     if (!canvas) return nullptr;
+    canvas->setKeepsUploadsForOwners(false);  // this canvas goes with the one picture
     canvas->beginFrame({0, 0, 0, 255});
     if (root) root->visit(*canvas, DrawContext{});
     canvas->endFrame();

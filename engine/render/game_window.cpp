@@ -176,10 +176,8 @@ bool GameWindow::handleEvent(const SDL_Event& e) {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
             float notches = e.wheel.preciseY;
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
             bool inside = false;
-            const Vec2 at = windowToView(x, y, &inside);
+            const Vec2 at = windowToView(e.wheel.mouseX, e.wheel.mouseY, &inside);
             if (inside && notches != 0) stage.queueWheel(at, notches);
             return true;
         }

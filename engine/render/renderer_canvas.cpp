@@ -32,9 +32,21 @@ RendererCanvas::~RendererCanvas() {
     releaseTextures();
 }
 
+size_t RendererCanvas::uploadedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [id, up] : textures_) bytes += static_cast<size_t>(up.width) * up.height * 4;
+    return bytes;
+}
+
 void RendererCanvas::releaseTextures() {
-    for (auto& [id, up] : textures_) SDL_DestroyTexture(up.texture);
+    for (auto& [id, up] : textures_) release(up);
     textures_.clear();
+}
+
+void RendererCanvas::release(Uploaded& up) {
+    SDL_DestroyTexture(up.texture);
+    if (!up.owned || !keepsForOwners_) return;
+    if (auto owner = up.owner.lock()) owner->droppedByCanvas(up.version);
 }
 
 void RendererCanvas::setViewport(SDL_Rect pixels, Size design) {
@@ -80,8 +92,14 @@ void RendererCanvas::endFrame() {
 
 void RendererCanvas::evictUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > kUnusedFramesBeforeEviction) {
-            SDL_DestroyTexture(it->second.texture);
+        Uploaded& up = it->second;
+        bool gone = up.owned && up.owner.expired();
+        if (!gone && frame_ - up.lastUsed > kUnusedFramesBeforeEviction) {
+            auto owner = up.owned ? up.owner.lock() : nullptr;
+            gone = !owner || !owner->holdsUploads();
+        }
+        if (gone) {
+            release(up);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -90,7 +108,18 @@ void RendererCanvas::evictUnused() {
 }
 
 SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
-    if (!source.rgba || source.width <= 0 || source.height <= 0) return nullptr;
+    if (source.width <= 0 || source.height <= 0) return nullptr;
+    auto found = textures_.find(source.id);
+    if (found != textures_.end() && found->second.version == source.version &&
+        found->second.width == source.width && found->second.height == source.height) {
+        found->second.lastUsed = frame_;
+        return found->second.texture;
+    }
+    // An upload is due: the pixels come with the source or from its owner.
+    std::shared_ptr<PixelOwner> owner = source.owner.lock();
+    const uint8_t* pixels = source.rgba;
+    if (!pixels && owner) pixels = owner->pixelsForUpload();
+    if (!pixels) return nullptr;
     Uploaded& up = textures_[source.id];
     if (up.texture && (up.width != source.width || up.height != source.height)) {
         SDL_DestroyTexture(up.texture);
@@ -109,13 +138,13 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
         up.width = source.width;
         up.height = source.height;
-        up.version = source.version + 1;  // forces the first upload below
     }
-    if (up.version != source.version) {
-        SDL_UpdateTexture(up.texture, nullptr, source.rgba, source.width * 4);
-        up.version = source.version;
-    }
+    SDL_UpdateTexture(up.texture, nullptr, pixels, source.width * 4);
+    up.version = source.version;
     up.lastUsed = frame_;
+    up.owned = owner != nullptr;
+    up.owner = source.owner;
+    if (owner && keepsForOwners_) owner->keptByCanvas(source.version);
     return up.texture;
 }
 

@@ -1,6 +1,8 @@
 // RendererCanvas: the Canvas over an SDL_Renderer. Quads become SDL_RenderGeometry calls, clip
 // rectangles become the renderer's clip rectangle, and pictures are uploaded to SDL textures once
-// per PixelSource id (again when the version changes; dropped after a while unused). Normal and
+// per PixelSource id (again when the version changes; dropped after a while unused, at once when
+// its owner is gone). The owner of a picture is told when the canvas takes and lets go of its
+// copy, so that it need not keep one of its own meanwhile. Normal and
 // additive batches use SDL's blend and add modes; a premultiplied batch is drawn in two passes
 // that every SDL renderer (the software one too) can do: the quads' alpha darkens the target,
 // then their colour is added at full strength.
@@ -12,6 +14,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +46,11 @@ class RendererCanvas : public Canvas {
     Rect visibleArea() const override;
 
     size_t uploadedTextureCount() const { return textures_.size(); }
+    size_t uploadedBytes() const;  // width x height x 4 of every upload
+    // Whether owners may drop their copies once this canvas has uploaded them (the default). A
+    // canvas made for one picture and thrown away should say no, or every owner would decode
+    // again for the next one.
+    void setKeepsUploadsForOwners(bool keeps) { keepsForOwners_ = keeps; }
     uint64_t framesDrawn() const { return frame_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -57,6 +65,8 @@ class RendererCanvas : public Canvas {
         uint64_t version = 0;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
+        bool owned = false;
+        std::weak_ptr<PixelOwner> owner;  // told when the copy goes, when owned
     };
     // How one pass turns a quad's colour into what SDL draws.
     enum class Pass { AsGiven, AlphaOnly, ColourOnly };
@@ -66,6 +76,7 @@ class RendererCanvas : public Canvas {
     void flushGeometry(SDL_Texture* texture);
     void applyClip();
     void evictUnused();
+    void release(Uploaded& up);
 
     SDL_Renderer* renderer_;
     SDL_Rect viewport_{0, 0, 1, 1};
@@ -75,6 +86,7 @@ class RendererCanvas : public Canvas {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     uint64_t frame_ = 0;
+    bool keepsForOwners_ = true;
 };
 
 }  // namespace engine

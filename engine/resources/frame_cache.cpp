@@ -1,6 +1,7 @@
 // The frame cache: sheets in, named frames out.
 #include "engine/resources/frame_cache.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +35,23 @@ std::string describe(PixelRect r) {
            std::to_string(r.width) + "," + std::to_string(r.height) + "}}";
 }
 
+// Enough of a picture file for its header (a JPEG's size may lie after large metadata blocks).
+constexpr size_t kHeadBytes = 64 * 1024;
+// Kept sheets that cost no decoded bytes are bounded by number.
+constexpr size_t kMaxKeptSheets = 64;
+
+std::optional<std::string> readHead(const std::string& path, size_t most) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::string bytes(most, '\0');
+    const size_t got = std::fread(bytes.data(), 1, most, file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    bytes.resize(got);
+    return bytes;
+}
+
 }  // namespace
 
 FrameCache& FrameCache::instance() {
@@ -60,34 +78,64 @@ void FrameCache::report(const std::string& line) const {
     }
 }
 
-bool FrameCache::addSheet(const std::string& file) {
-    if (isSheetLoaded(file)) return true;
+namespace {
+
+// Size and nanosecond time stamp of a file, to tell a kept sheet from a changed file.
+std::string fileStamp(const std::string& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) return {};
+    auto time = std::filesystem::last_write_time(path, ec);
+    if (ec) return {};
+    return std::to_string(size) + "@" + std::to_string(time.time_since_epoch().count());
+}
+
+}  // namespace
+
+std::optional<FrameCache::ReadSheet> FrameCache::readSheet(const std::string& file,
+                                                           bool reportMissing) {
     const ResourceFiles& files = ResourceFiles::instance();
     auto path = files.resolve(file);
     auto text = path ? ResourceFiles::readResolved(*path) : std::nullopt;
     if (!text) {
-        report("sheet '" + file + "' not found");
-        return false;
+        if (reportMissing) report("sheet '" + file + "' not found");
+        return std::nullopt;
     }
-    SpriteSheet sheet = parseSpriteSheet(*text);
-    for (const std::string& problem : sheet.problems) report("sheet '" + file + "': " + problem);
-    if (!sheet.readable) return false;
-    auto texture = loadSheetTexture(file, *path, sheet.textureName);
-    if (!texture) return false;
-    return addFrames(file, sheet, texture);
+    ReadSheet read;
+    read.file = file;
+    read.path = *path;
+    read.stamp = fileStamp(*path);
+    read.sheet = parseSpriteSheet(*text);
+    for (const std::string& problem : read.sheet.problems)
+        report("sheet '" + file + "': " + problem);
+    if (!read.sheet.readable) return std::nullopt;
+    read.texture = loadSheetTexture(file, *path, read.sheet.textureName);
+    return read;
+}
+
+bool FrameCache::addSheet(const std::string& file) {
+    if (isSheetLoaded(file)) return true;
+    std::optional<ReadSheet> read = takeKept(file);
+    if (!read) read = readSheet(file, true);
+    if (!read || !read->texture) return false;
+    return addFrames(file, std::move(*read));
 }
 
 bool FrameCache::addSheetData(const std::string& file, std::string_view plist,
                               std::shared_ptr<Texture> texture) {
     if (isSheetLoaded(file)) return true;
-    SpriteSheet sheet = parseSpriteSheet(plist);
-    for (const std::string& problem : sheet.problems) report("sheet '" + file + "': " + problem);
-    if (!sheet.readable) return false;
+    ReadSheet read;
+    read.file = file;
+    read.sheet = parseSpriteSheet(plist);
+    for (const std::string& problem : read.sheet.problems)
+        report("sheet '" + file + "': " + problem);
+    if (!read.sheet.readable) return false;
     if (!texture) {
         report("sheet '" + file + "': no texture; its frames are skipped");
         return false;
     }
-    return addFrames(file, sheet, texture);
+    read.texture = std::move(texture);
+    return addFrames(file, std::move(read));
 }
 
 std::shared_ptr<Texture> FrameCache::loadSheetTexture(const std::string& file,
@@ -107,19 +155,24 @@ std::shared_ptr<Texture> FrameCache::loadSheetTexture(const std::string& file,
 
 std::shared_ptr<Texture> FrameCache::loadShared(const std::string& path, std::string* error) {
     if (auto live = textures_[path].lock()) return live;
-    auto bytes = ResourceFiles::readResolved(path);
-    if (!bytes) return nullptr;
-    auto image = Image::decode(*bytes, error);
-    if (!image) return nullptr;
-    auto texture = Texture::create(std::move(*image), path);
+    // Only the header is read now: the size decides where frames may lie, the pixels come later.
+    auto head = readHead(path, kHeadBytes);
+    if (!head) return nullptr;
+    auto size = probePictureSize(*head, error);
+    if (!size && head->size() == kHeadBytes) {  // a JPEG whose size lies further in
+        head = ResourceFiles::readResolved(path);
+        size = head ? probePictureSize(*head, error) : std::nullopt;
+    }
+    if (!size || !pictureSizeAllowed(*size, error)) return nullptr;
+    auto texture = Texture::deferred(path, *size);
     textures_[path] = texture;
     return texture;
 }
 
-bool FrameCache::addFrames(const std::string& file, const SpriteSheet& sheet,
-                           const std::shared_ptr<Texture>& texture) {
-    std::vector<std::string>& names = sheets_[file];
-    for (const SheetFrame& entry : sheet.frames) {
+bool FrameCache::addFrames(const std::string& file, ReadSheet read) {
+    const std::shared_ptr<Texture>& texture = read.texture;
+    std::vector<std::string> names;
+    for (const SheetFrame& entry : read.sheet.frames) {
         auto frame = SpriteFrame::create(entry.name, texture, entry.rect, entry.rotated,
                                          entry.offset, entry.originalSize);
         if (!fitsIn(frame->textureRegion(), *texture)) {
@@ -132,17 +185,107 @@ bool FrameCache::addFrames(const std::string& file, const SpriteSheet& sheet,
         frames_[entry.name] = Entry{std::move(frame), file};
         names.push_back(entry.name);
     }
+    sheets_[file] = LoadedSheet{std::move(read), std::move(names)};
     return true;
 }
 
 void FrameCache::removeSheet(const std::string& file) {
     auto sheet = sheets_.find(file);
     if (sheet == sheets_.end()) return;
-    for (const std::string& name : sheet->second) {
+    for (const std::string& name : sheet->second.frames) {
         auto entry = frames_.find(name);
         if (entry != frames_.end() && entry->second.sheet == file) frames_.erase(entry);
     }
+    ReadSheet read = std::move(sheet->second.read);
     sheets_.erase(sheet);
+    // Kept only when adding it again would cost a decode; a sheet never drawn costs only its read.
+    if (!read.path.empty() && read.texture && read.texture->isDecodedOrOnItsWay()) {
+        read.bytes = read.texture->byteSize();
+        keep(std::move(read));
+    }
+}
+
+// --- kept sheets ------------------------------------------------------------------------------
+
+void FrameCache::keep(ReadSheet read) {
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (it->file == read.file) {
+            keptBytes_ -= it->bytes;
+            if (it->texture) it->texture->setKeptAside(false);
+            kept_.erase(it);
+            break;
+        }
+    }
+    keptBytes_ += read.bytes;
+    if (read.texture) read.texture->setKeptAside(true);
+    kept_.push_front(std::move(read));
+    trimKept();
+}
+
+void FrameCache::trimKept() {
+    while (!kept_.empty() && (keptBytes_ > keptBudget_ || kept_.size() > kMaxKeptSheets)) {
+        keptBytes_ -= kept_.back().bytes;
+        if (kept_.back().texture) kept_.back().texture->setKeptAside(false);
+        kept_.pop_back();
+    }
+}
+
+std::optional<FrameCache::ReadSheet> FrameCache::takeKept(const std::string& file) {
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (it->file != file) continue;
+        ReadSheet read = std::move(*it);
+        keptBytes_ -= read.bytes;
+        kept_.erase(it);
+        if (read.texture) read.texture->setKeptAside(false);
+        // The same file as when it was read: the search paths may have changed, or the file.
+        auto path = ResourceFiles::instance().resolve(file);
+        if (!path || *path != read.path || fileStamp(*path) != read.stamp) return std::nullopt;
+        read.bytes = 0;
+        return read;
+    }
+    return std::nullopt;
+}
+
+bool FrameCache::isSheetKept(const std::string& file) const {
+    for (const ReadSheet& read : kept_)
+        if (read.file == file) return true;
+    return false;
+}
+
+void FrameCache::setKeptSheetBudget(size_t bytes) {
+    keptBudget_ = bytes;
+    trimKept();
+}
+
+void FrameCache::prefetchSheet(const std::string& file, bool first) {
+    auto sheet = sheets_.find(file);
+    if (sheet != sheets_.end() && sheet->second.read.texture)
+        sheet->second.read.texture->prefetch(first);
+}
+
+void FrameCache::prefetchFrames(const std::vector<std::string>& names, bool first) {
+    for (const std::string& name : names) {
+        auto entry = frames_.find(name);
+        if (entry != frames_.end() && entry->second.frame->texture())
+            entry->second.frame->texture()->prefetch(first);
+    }
+}
+
+void FrameCache::prepareSheets(const std::vector<std::string>& files,
+                               const std::vector<std::string>& frames) {
+    for (const std::string& file : files) {
+        if (isSheetLoaded(file)) continue;
+        std::optional<ReadSheet> read = takeKept(file);
+        if (!read) read = readSheet(file, false);
+        if (!read || !read->texture) continue;
+        for (const SheetFrame& frame : read->sheet.frames) {
+            if (std::find(frames.begin(), frames.end(), frame.name) == frames.end()) continue;
+            read->texture->prefetch(true);
+            break;
+        }
+        read->bytes = read->texture->isDecodedOrOnItsWay() ? read->texture->byteSize() : 0;
+        keep(std::move(*read));
+    }
 }
 
 std::shared_ptr<SpriteFrame> FrameCache::find(const std::string& name) {
@@ -164,9 +307,13 @@ void FrameCache::addFrame(std::shared_ptr<SpriteFrame> frame) {
 }
 
 void FrameCache::clear() {
+    for (ReadSheet& read : kept_)
+        if (read.texture) read.texture->setKeptAside(false);
     frames_.clear();
     sheets_.clear();
     textures_.clear();
+    kept_.clear();
+    keptBytes_ = 0;
 }
 
 std::vector<std::string> FrameCache::loadedSheets() const {

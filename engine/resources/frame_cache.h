@@ -4,24 +4,32 @@
 // is removed, since holders share ownership. A plain picture file name ("bg_chat.9.png") that no
 // sheet defines resolves to the whole picture as one frame, cached on first use.
 //
+// Adding a sheet reads its frames at once but not its pixels: the texture's size comes from the
+// picture file's header and its pixels are decoded when first drawn, or earlier on the decode
+// pool when asked to prefetch them. A removed sheet whose pixels were decoded is kept aside, up
+// to a budget of decoded bytes (the oldest kept sheet goes first), so adding it again costs no
+// decoding; sheets about to be added can be prepared the same way ahead of time.
+//
 // Problems in a sheet (malformed property list, missing texture, frames outside the texture) do
 // not stop it: what is valid is added and each problem is reported as one line to the problem
 // sink (standard error unless replaced).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/resources/sprite_frame.h"
+#include "engine/resources/sprite_sheet.h"
 #include "engine/resources/texture.h"
 
 namespace engine {
-
-struct SpriteSheet;
 
 class FrameCache {
   public:
@@ -49,7 +57,25 @@ class FrameCache {
     // Adds or replaces one frame by hand; it belongs to no sheet.
     void addFrame(std::shared_ptr<SpriteFrame> frame);
 
-    void clear();  // forgets every sheet, frame and cached picture
+    // Starts decoding the pixels of a loaded sheet, or of the sheets holding loaded frames of
+    // these names, on the decode pool (`first`: before other queued work).
+    void prefetchSheet(const std::string& file, bool first = false);
+    void prefetchFrames(const std::vector<std::string>& names, bool first = false);
+    // Ahead of adding `files`: reads each one not loaded yet and starts decoding the pixels of
+    // those that hold one of `frames`; they are kept aside as removed sheets are, so adding them
+    // later finds them read and decoded (or on the way).
+    void prepareSheets(const std::vector<std::string>& files,
+                       const std::vector<std::string>& frames);
+
+    // The decoded bytes (width x height x 4 of each texture) that removed and prepared sheets
+    // may keep; the oldest go first beyond it. 0 keeps none.
+    void setKeptSheetBudget(size_t bytes);
+    size_t keptSheetBudget() const { return keptBudget_; }
+    size_t keptSheetBytes() const { return keptBytes_; }
+    bool isSheetKept(const std::string& file) const;
+    static constexpr size_t kDefaultKeptSheetBudget = size_t{32} << 20;
+
+    void clear();  // forgets every sheet, frame, kept sheet and cached picture
     size_t frameCount() const { return frames_.size(); }
     std::vector<std::string> loadedSheets() const;
 
@@ -61,16 +87,37 @@ class FrameCache {
         std::string sheet;  // empty for frames added by hand or from picture files
     };
 
+    // A sheet read from its file: its frames and its (maybe not yet decoded) texture.
+    struct ReadSheet {
+        std::string file;   // the name it was asked for
+        std::string path;   // resolved property-list file
+        std::string stamp;  // size and time stamp of that file when read
+        SpriteSheet sheet;
+        std::shared_ptr<Texture> texture;  // null when the sheet has none that could be read
+        size_t bytes = 0;                  // what it counts against the budget while kept
+    };
+    struct LoadedSheet {
+        ReadSheet read;
+        std::vector<std::string> frames;  // frame names it added
+    };
+
     void report(const std::string& line) const;
+    std::optional<ReadSheet> readSheet(const std::string& file, bool reportMissing);
+    // The kept sheet `file` as its file is now, taken out of the kept list; nullopt when none.
+    std::optional<ReadSheet> takeKept(const std::string& file);
+    void keep(ReadSheet read);
+    void trimKept();
     std::shared_ptr<Texture> loadSheetTexture(const std::string& file, const std::string& sheetPath,
                                               const std::string& textureName);
     std::shared_ptr<Texture> loadShared(const std::string& path, std::string* error);
-    bool addFrames(const std::string& file, const SpriteSheet& sheet,
-                   const std::shared_ptr<Texture>& texture);
+    bool addFrames(const std::string& file, ReadSheet read);
 
     std::map<std::string, Entry, std::less<>> frames_;
-    std::map<std::string, std::vector<std::string>> sheets_;  // sheet -> frame names it added
+    std::map<std::string, LoadedSheet> sheets_;
     std::map<std::string, std::weak_ptr<Texture>> textures_;  // resolved path -> live texture
+    std::list<ReadSheet> kept_;                               // most recently kept first
+    size_t keptBytes_ = 0;
+    size_t keptBudget_ = kDefaultKeptSheetBudget;
     ProblemSink sink_;
 };
 

@@ -5,6 +5,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <atomic>
 #include <cstring>
 
@@ -63,8 +66,10 @@ std::optional<PictureSize> probeJpeg(std::string_view bytes) {
     return std::nullopt;
 }
 
+}  // namespace
+
 // Checks the declared size against the side limit and the pixel budget.
-bool withinLimits(PictureSize size, std::string* error) {
+bool pictureSizeAllowed(PictureSize size, std::string* error) {
     std::string declared = std::to_string(size.width) + "x" + std::to_string(size.height);
     if (size.width <= 0 || size.height <= 0) {
         setError(error, "declares an empty picture (" + declared + ")");
@@ -83,8 +88,6 @@ bool withinLimits(PictureSize size, std::string* error) {
     }
     return true;
 }
-
-}  // namespace
 
 std::optional<PictureSize> probePictureSize(std::string_view bytes, std::string* error) {
     std::optional<PictureSize> size;
@@ -107,10 +110,29 @@ uint64_t Image::pixelBudget() {
     return pixelBudgetValue;
 }
 
+namespace {
+
+// Decoded pictures, and the renderer's copies of them, are large blocks made and freed at every
+// chapter. glibc raises its mmap threshold after the first large block is freed, and from then
+// on such blocks are carved from the heap, which it seldom gives back: the process keeps the
+// memory of pictures long gone. A fixed threshold keeps every large block mapped on its own, so
+// a freed picture leaves the process.
+bool keepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    return true;
+}
+
+}  // namespace
+
 Image::Image(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {
+    static const bool mapped = keepLargeBlocksMapped();
+    (void)mapped;
+}
 
 std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
     if (bytes.empty() || bytes.size() > 0x7fffffff) {
@@ -118,7 +140,7 @@ std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
         return std::nullopt;
     }
     auto declared = probePictureSize(bytes, error);
-    if (!declared || !withinLimits(*declared, error)) return std::nullopt;
+    if (!declared || !pictureSizeAllowed(*declared, error)) return std::nullopt;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded) {

@@ -25,6 +25,9 @@ struct PictureSize {
 // Reads the declared size; nullopt (with a reason) when the bytes are not a PNG or JPEG whose
 // header names a size.
 std::optional<PictureSize> probePictureSize(std::string_view bytes, std::string* error = nullptr);
+// Whether a declared size is within the side limit and the pixel budget of Image (below); false
+// with a reason when it is not.
+bool pictureSizeAllowed(PictureSize size, std::string* error = nullptr);
 
 class Image {
   public:

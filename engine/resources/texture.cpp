@@ -1,5 +1,7 @@
-// Textures: ids, versions and loading from resource files.
+// Textures: ids, versions, loading from resource files and deferred decoding.
 #include "engine/resources/texture.h"
+
+#include <cstdio>
 
 #include "engine/resources/resource_files.h"
 
@@ -15,7 +17,11 @@ uint64_t nextTextureId() {
 }  // namespace
 
 Texture::Texture(Image image, std::string name)
-    : id_(nextTextureId()), name_(std::move(name)), image_(std::move(image)) {}
+    : id_(nextTextureId()),
+      name_(std::move(name)),
+      width_(image.width()),
+      height_(image.height()),
+      image_(std::move(image)) {}
 
 std::shared_ptr<Texture> Texture::create(Image image, std::string name) {
     return std::shared_ptr<Texture>(new Texture(std::move(image), std::move(name)));
@@ -27,13 +33,80 @@ std::shared_ptr<Texture> Texture::load(const std::string& name, std::string* err
     return create(std::move(*image), name);
 }
 
+std::shared_ptr<Texture> Texture::deferred(std::string path, PictureSize size) {
+    std::shared_ptr<Texture> texture(new Texture(Image(), path));
+    texture->path_ = std::move(path);
+    texture->width_ = size.width;
+    texture->height_ = size.height;
+    texture->state_ = State::Deferred;
+    return texture;
+}
+
+void Texture::prefetch(bool first) {
+    if (state_ != State::Deferred) return;
+    job_ = DecodePool::instance().submit(path_, first);
+    state_ = State::Decoding;
+}
+
+void Texture::ensurePixels() const {
+    if (state_ == State::AtHand) return;
+    std::string error = "not found";
+    std::optional<Image> decoded;
+    if (state_ == State::Decoding) {
+        decoded = DecodePool::instance().finish(*job_, &error);
+        job_.reset();
+    } else if (auto bytes = ResourceFiles::readResolved(path_)) {
+        decoded = Image::decode(*bytes, &error);
+    }
+    if (decoded && (decoded->width() != width_ || decoded->height() != height_)) {
+        error = "changed its size since it was loaded";
+        decoded.reset();
+    }
+    if (!decoded) {
+        std::fprintf(stderr, "resources: texture '%s' cannot be decoded (%s); drawn transparent\n",
+                     name_.c_str(), error.c_str());
+        decoded = Image(width_, height_);
+    }
+    image_ = std::move(*decoded);
+    state_ = State::AtHand;
+}
+
+const Image& Texture::image() const {
+    ensurePixels();
+    return image_;
+}
+
 void Texture::replaceImage(Image image) {
+    job_.reset();
+    path_.clear();  // the pixels no longer come from the file
+    width_ = image.width();
+    height_ = image.height();
     image_ = std::move(image);
+    state_ = State::AtHand;
     ++version_;
 }
 
 PixelSource Texture::pixelSource() const {
-    return PixelSource{id_, version_, image_.width(), image_.height(), image_.data()};
+    if (state_ != State::KeptByCanvas) ensurePixels();
+    const uint8_t* rgba = state_ == State::AtHand ? image_.data() : nullptr;
+    return PixelSource{id_,     version_, width_,
+                       height_, rgba,     std::const_pointer_cast<Texture>(shared_from_this())};
+}
+
+const uint8_t* Texture::pixelsForUpload() {
+    ensurePixels();
+    return image_.data();
+}
+
+void Texture::droppedByCanvas(uint64_t version) {
+    if (version == version_ && state_ == State::KeptByCanvas) state_ = State::Deferred;
+}
+
+void Texture::keptByCanvas(uint64_t version) {
+    // Only pixels that can be decoded from their file again are dropped.
+    if (version != version_ || path_.empty() || state_ != State::AtHand) return;
+    image_ = Image();
+    state_ = State::KeptByCanvas;
 }
 
 }  // namespace engine

@@ -1,6 +1,15 @@
-// Texture: a decoded image shared by the sprite frames cut from it. It stays on the CPU side;
-// the renderer uploads it under its stable id and uploads again when the version changes.
-// Textures are shared through shared_ptr, so frames keep theirs alive for as long as they live.
+// Texture: a decoded image shared by the sprite frames cut from it. The renderer uploads it under
+// its stable id and uploads again when the version changes. Textures are shared through
+// shared_ptr, so frames keep theirs alive for as long as they live.
+//
+// A texture of a picture file may be deferred: its size comes from the file's header at once and
+// its pixels are decoded later, by the decode pool ahead of need (prefetch) or on the spot when
+// they are first asked for, so nothing ever draws a missing picture. Once a canvas that keeps its
+// own copy has uploaded the pixels, a file's texture drops its CPU copy (it can decode the file
+// again should another canvas or a reader of image() need them); when that canvas lets its copy
+// go (the picture unused a while) the texture is deferred again, ready to be prefetched.
+//
+// A texture is used on the game's thread only; the decode pool works on its own copy of the job.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +17,20 @@
 #include <string>
 
 #include "engine/core/canvas.h"
+#include "engine/resources/decode_pool.h"
 #include "engine/resources/image.h"
 
 namespace engine {
 
-class Texture {
+class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> {
   public:
     // A texture over `image`; `name` says where it came from (for messages and tree dumps).
     static std::shared_ptr<Texture> create(Image image, std::string name = {});
     // Reads and decodes a resource file through the search paths; null when that fails.
     static std::shared_ptr<Texture> load(const std::string& name, std::string* error = nullptr);
+    // A deferred texture of the picture file at the full `path`, whose header declared `size`
+    // (already checked against the picture limits). Nothing is read or decoded yet.
+    static std::shared_ptr<Texture> deferred(std::string path, PictureSize size);
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -27,23 +40,55 @@ class Texture {
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }  // raised by replaceImage
     const std::string& name() const { return name_; }
-    const Image& image() const { return image_; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    size_t byteSize() const { return static_cast<size_t>(width_) * height_ * 4; }
+
+    // The pixels, decoded now if they are not at hand. A file that cannot be decoded after all
+    // reads as a transparent picture of its declared size (reported once on standard error).
+    const Image& image() const;
+    // Starts decoding on the pool unless the pixels are at hand, on their way or kept by a
+    // canvas; `first` puts it before other queued work.
+    void prefetch(bool first = false);
+    // The pixels are decoded (at hand or kept by a canvas), or being decoded.
+    bool isDecodedOrOnItsWay() const { return state_ != State::Deferred; }
+    bool hasPixelsAtHand() const { return state_ == State::AtHand; }
+    // The pool has decoded the pixels and they wait to be picked up.
+    bool decodeFinished() const { return job_ && job_->finished(); }
 
     // Swaps the pixels (for instance after a reload) and raises the version.
     void replaceImage(Image image);
 
-    // The pixels as the canvas takes them.
+    // The pixels as the canvas takes them: finished on the spot unless a canvas keeps them.
     PixelSource pixelSource() const;
 
+    const uint8_t* pixelsForUpload() override;
+    void keptByCanvas(uint64_t version) override;
+    void droppedByCanvas(uint64_t version) override;
+    bool holdsUploads() const override { return keptAside_; }
+    // Set while the texture's sheet is kept aside for a later load: canvases then keep their
+    // copies however long they go unused.
+    void setKeptAside(bool kept) { keptAside_ = kept; }
+
   private:
+    enum class State {
+        AtHand,        // image_ holds the pixels
+        Deferred,      // not decoded yet
+        Decoding,      // job_ decodes them
+        KeptByCanvas,  // dropped here after a canvas took its own copy
+    };
     Texture(Image image, std::string name);
+    void ensurePixels() const;
 
     uint64_t id_;
     uint64_t version_ = 1;
     std::string name_;
-    Image image_;
+    std::string path_;  // the file the pixels can be decoded from again; empty for none
+    int width_ = 0, height_ = 0;
+    mutable Image image_;
+    mutable State state_ = State::AtHand;
+    mutable std::shared_ptr<DecodePool::Job> job_;
+    bool keptAside_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "game/app/BackgroundLayer.h"
 
 #include "engine/render/sprite.h"
+#include "engine/resources/frame_cache.h"
 #include "game/app/FirstScreen.h"
 #include "game/app/GameScene.h"
 #include "game/base/SpriteOrEmpty.h"
@@ -40,6 +41,8 @@ bool BackgroundLayer::init() {
 void BackgroundLayer::loadSpriteFrameCached() {
     Layer_Base::loadSpriteFrameCached();
     for (const char* sheet : kCommonSheets) Utils::loadUpSpriteFrameCached(sheet);
+    // Every screen draws on them from the first frame: both decode at once, side by side.
+    for (const char* sheet : kCommonSheets) engine::FrameCache::instance().prefetchSheet(sheet);
 }
 
 void BackgroundLayer::onEntryTransitionFinished() {

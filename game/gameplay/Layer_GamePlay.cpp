@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/action.h"
@@ -21,7 +22,7 @@
 #include "game/state/GameController.h"
 #include "game/storydata/CellNumber.h"
 #include "game/storydata/CsvParser.h"
-#include "game/storydata/SceneScript.h"
+#include "game/storydata/SceneScriptCache.h"
 
 namespace {
 
@@ -64,28 +65,30 @@ Layer_GamePlay::~Layer_GamePlay() {
 // --- loading ---------------------------------------------------------------------------------
 
 void Layer_GamePlay::parseGameActionsData() {
-    CsvParser parser(",");
     auto& game = GameController::getInstance();
     const std::string scene = game.getCurrentGameScene();
-    if (!openSceneScript(parser, scene)) return;
+    // The table is read again only when the script file has changed since the last step.
+    std::shared_ptr<const CsvParser> script = SceneScriptCache::instance().open(scene);
+    if (!script) return;
 
     if (!currentAction) currentAction = GameAction::create();
     if (!nextAction) nextAction = GameAction::create();
 
     const int step = game.getCurrentGameStepInScene(scene);
     if (step != 0) {
-        currentAction->parseDataFromCSV(&parser, step);
+        currentAction->parseDataFromCSV(script.get(), step);
     } else {
         currentAction->parseDataFromCSV(nullptr, 0);
     }
-    const long rows = static_cast<long>(parser.rowCount());
+    const long rows = static_cast<long>(script->rowCount());
     if (static_cast<long>(step) < rows - 1) {
-        nextAction->parseDataFromCSV(&parser, step + 1);
+        nextAction->parseDataFromCSV(script.get(), step + 1);
     } else {
         nextAction->parseDataFromCSV(nullptr, 0);
         nextAction->setConditionId(kConditionTap);
         nextAction->setActionId(ActionId::EndOfScene);
     }
+    prefetchNextStepPictures();
 }
 
 // --- showing ---------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/counted.h"
 #include "engine/core/event_bus.h"
@@ -80,6 +81,14 @@ class Layer_GamePlay : public Layer_Base {
     void handleChangeUserNameEvent(void* event);
 
     // --- stage (Layer_GamePlayStage.cpp) ---------------------------------------------------
+    // The sheets the player loads (the animation sheet only in the prologue) and unloads.
+    static std::vector<std::string> storySheets(bool withAnimationSheet);
+    // For screens about to open the player: reads its sheets ahead and starts decoding what its
+    // first frames draw (the stage, the stored step's pictures and the next step's), so they are
+    // ready by the change's midpoint. Nothing is loaded: the sheets are only kept aside.
+    static void prefetchStoryPictures();
+    // Starts decoding the pictures of nextAction, ahead of the step that shows them.
+    void prefetchNextStepPictures();
     void loadSpriteFrameCached() override;
     void removeSpriteFrameCached() override;
     void constructLayout() override;

@@ -23,7 +23,7 @@
 #include "game/screens/Layer_Top.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CsvParser.h"
-#include "game/storydata/SceneScript.h"
+#include "game/storydata/SceneScriptCache.h"
 
 namespace {
 
@@ -225,8 +225,8 @@ void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
     auto& game = GameController::getInstance();
     const std::string scene = game.getCurrentGameScene();
     const int step = game.getCurrentGameStepInScene(scene);
-    CsvParser probe(",");
-    if (branch.empty() || !openSceneScript(probe, branch)) {
+    // The branch's table is kept: the story player reads it right after the change.
+    if (branch.empty() || !SceneScriptCache::instance().open(branch)) {
         // A misspelt branch would leave the story on a scene without steps: keep the choice.
         std::fprintf(
             stderr,

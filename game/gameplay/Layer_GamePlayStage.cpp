@@ -1,8 +1,10 @@
 // Layer_GamePlay's stage: the sprite sheets of the story, the text box with its name plate, tap
 // indicator and menu buttons, the background picture, the silhouettes, the talk step and the
 // music and effect of each step.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/action.h"
 #include "engine/render/label.h"
@@ -17,6 +19,7 @@
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/StepText.h"
 #include "game/state/GameController.h"
+#include "game/storydata/SceneScriptCache.h"
 
 namespace {
 
@@ -47,22 +50,66 @@ float halfHeight(const engine::Node* n) {
 
 // --- sprite sheets ---------------------------------------------------------------------------
 
+std::vector<std::string> Layer_GamePlay::storySheets(bool withAnimationSheet) {
+    std::vector<std::string> sheets;
+    if (withAnimationSheet) sheets.push_back(kGifSheet);
+    for (int i = 1; i <= kStorySheets; ++i) sheets.push_back(numberedSheet("novel_story", i));
+    for (int i = 1; i <= kFakeAppSheets; ++i) sheets.push_back(numberedSheet("novel_fake", i));
+    return sheets;
+}
+
 void Layer_GamePlay::loadSpriteFrameCached() {
-    if (GameController::getInstance().getCurrentGameScene() == "0") {
-        Utils::loadUpSpriteFrameCached(kGifSheet);
-    }
-    for (int i = 1; i <= kStorySheets; ++i)
-        Utils::loadUpSpriteFrameCached(numberedSheet("novel_story", i));
-    for (int i = 1; i <= kFakeAppSheets; ++i)
-        Utils::loadUpSpriteFrameCached(numberedSheet("novel_fake", i));
+    const bool prologue = GameController::getInstance().getCurrentGameScene() == "0";
+    for (const std::string& sheet : storySheets(prologue)) Utils::loadUpSpriteFrameCached(sheet);
 }
 
 void Layer_GamePlay::removeSpriteFrameCached() {
-    Utils::removeSpriteFrameCached(kGifSheet);
-    for (int i = 1; i <= kStorySheets; ++i)
-        Utils::removeSpriteFrameCached(numberedSheet("novel_story", i));
-    for (int i = 1; i <= kFakeAppSheets; ++i)
-        Utils::removeSpriteFrameCached(numberedSheet("novel_fake", i));
+    for (const std::string& sheet : storySheets(true)) Utils::removeSpriteFrameCached(sheet);
+}
+
+// --- decoding ahead ---------------------------------------------------------------------------
+
+namespace {
+
+// The stage's own pictures: the text box, its tap indicator, the menu and dictionary buttons.
+std::vector<std::string> stagePictures() {
+    return {"bg_textbox.png", "icon_textbox.png", "bg_btn_pause.png",       "icon_sub_stop.png",
+            "bg_btn_log.png", "icon_sub_log.png", "img_info_dictionary.png"};
+}
+
+// The pictures a step draws from its own fields: its background (or picture) and silhouettes.
+void addStepPictures(const GameAction& step, std::vector<std::string>& names) {
+    if (!step.getImageId().empty()) names.push_back(step.getImageId() + ".png");
+    for (const std::string& silhouette : {step.getSilhouetteOne(), step.getSilhouetteTwo()})
+        if (!silhouette.empty()) names.push_back(silhouette);
+}
+
+}  // namespace
+
+void Layer_GamePlay::prefetchStoryPictures() {
+    auto& game = GameController::getInstance();
+    const std::string scene = game.getCurrentGameScene();
+    std::vector<std::string> names = stagePictures();
+    if (auto script = SceneScriptCache::instance().open(scene)) {
+        // The step on screen when the player opens (the first one after the title card of a
+        // new scene) and the one after it.
+        const int step = std::max(game.getCurrentGameStepInScene(scene), 1);
+        engine::Retained<GameAction> row(GameAction::create());
+        for (int r = step; r <= step + 1; ++r) {
+            row->parseDataFromCSV(script.get(), r);
+            addStepPictures(*row, names);
+        }
+    }
+    engine::FrameCache::instance().prepareSheets(storySheets(scene == "0"), names);
+}
+
+void Layer_GamePlay::prefetchNextStepPictures() {
+    if (!nextAction) return;
+    // The stage's pictures too: a renderer lets go of pictures unused a while (a long run of
+    // veils hides the text box), and they would otherwise be decoded on the spot.
+    std::vector<std::string> names = stagePictures();
+    addStepPictures(*nextAction, names);
+    engine::FrameCache::instance().prefetchFrames(names);
 }
 
 // --- building --------------------------------------------------------------------------------

@@ -134,6 +134,7 @@ void Layer_Archive::onClickPreviousPageMenu(engine::Node* /*sender*/) {
 }
 
 void Layer_Archive::goToGamePlay(void* /*event*/) {
+    if (!isChangingLayer) Layer_GamePlay::prefetchStoryPictures();  // ready by the midpoint
     animateChangeLayer(
         [this] {
             replaceInParent([] { return Layer_GamePlay::create(); }, Layer_GamePlay::kZInRootScene);

@@ -6,6 +6,7 @@
 #include "engine/core/touch.h"
 #include "engine/render/color_layer.h"
 #include "engine/render/sprite.h"
+#include "engine/resources/frame_cache.h"
 #include "game/base/Utils.h"
 #include "game/screens/Layer_Top.h"
 #include "game/screens/ScreenResources.h"
@@ -20,6 +21,7 @@ void Layer_Caution::loadSpriteFrameCached() {
     Layer_Base::loadSpriteFrameCached();
     // Loaded here for the notice and kept: the title screen uses the same sheet and unloads it.
     Utils::loadUpSpriteFrameCached(kTopSheet);
+    engine::FrameCache::instance().prefetchSheet(kTopSheet);  // decoded beside the common sheets
 }
 
 void Layer_Caution::constructLayout() {

@@ -184,6 +184,7 @@ void Layer_EndGameScene::showGamePlay() {
     if (chapter_offers::showsInterstitialBefore(game.getCurrentGameScene())) {
         game.setNeedShowInterstitialAd(true);
     }
+    if (!isChangingLayer) Layer_GamePlay::prefetchStoryPictures();  // ready by the midpoint
     animateChangeLayer(
         [this] {
             SoundController::getInstance().stopBackgroundMusic();

@@ -147,6 +147,7 @@ void Layer_Top::onClickContinueMenu(engine::Node* /*sender*/) {
 }
 
 void Layer_Top::goToGamePlay() {
+    if (!isChangingLayer) Layer_GamePlay::prefetchStoryPictures();  // ready by the midpoint
     animateChangeLayer(
         [this] {
             replaceInParent([] { return Layer_GamePlay::create(); }, Layer_GamePlay::kZInRootScene);

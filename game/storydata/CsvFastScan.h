@@ -89,7 +89,8 @@ class ByteFinder {
 
 // Reads the rows of s[0, n) in place, calling sink.beginRow(start), sink.cell(start, length,
 // end, quoted) per cell (as forEachCell; sink.reserveCells(count) and sink.plainCellReserved(end)
-// for plain cells taken a block at a time) and sink.endRow() per row. `field` and `row` must differ
+// for plain cells taken a block at a time, sink.quotedCellAt for the common quoted cell) and
+// sink.endRow() per row. `field` and `row` must differ
 // from each other and from the double quote.
 //
 // While the quotes of the row so far are even, eight-byte words without a quote are taken whole:
@@ -165,12 +166,15 @@ class SingleByteScanner {
             return;
         }
         const bool quoted = cell_ == scan_ && cell_ < n_ && s_[cell_] == '"';
+        if (quoted && !oddQuotes_ && simpleQuotedCell()) return;
         size_t p = quoted ? cell_ + 1 : scan_;
         size_t w = quoted ? cell_ : scan_;  // where the next cell byte goes
         bool closed = !quoted;
         oddQuotes_ ^= quoted;
         for (;;) {
-            size_t x = finder_.find(s_, p, n_);
+            // Inside an open quoted cell, with the row's quotes odd, only a quote can end or
+            // change anything.
+            size_t x = quoted && !closed && oddQuotes_ ? findQuote(p) : finder_.find(s_, p, n_);
             if (quoted && x > p) std::memmove(s_ + w, s_ + p, x - p);
             w += x - p;
             p = x;
@@ -203,6 +207,29 @@ class SingleByteScanner {
             ++w;
             p = x + 1;
         }
+    }
+
+    size_t findQuote(size_t from) const {
+        const void* hit = from < n_ ? std::memchr(s_ + from, '"', n_ - from) : nullptr;
+        return hit ? static_cast<size_t>(static_cast<const char*>(hit) - s_) : n_;
+    }
+
+    // The quoted cell at cell_ when it is the common kind: no doubled quote inside, its closing
+    // quote right before a separator or the end of the text. It is handed to the sink with its
+    // bytes where they lie (sink.quotedCellAt(start, bytes, length, end)), which places them
+    // once. False, having changed nothing, for any other cell.
+    bool simpleQuotedCell() {
+        const size_t close = findQuote(cell_ + 1);
+        if (close == n_) return false;
+        const size_t after = close + 1;
+        if (after < n_ && s_[after] != field_ && s_[after] != row_) return false;
+        sink_.quotedCellAt(cell_, cell_ + 1, close - cell_ - 1, after);
+        if (after == n_ || s_[after] == row_) {
+            finishRow(after);
+        } else {
+            cell_ = scan_ = after + 1;
+        }
+        return true;
     }
 
     char* s_;

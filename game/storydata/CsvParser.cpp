@@ -22,6 +22,11 @@ class CsvParser::TableSink {
         if (quoted) keepQuotedAtEnd(start, length, end);
         parser_.cells_.push(static_cast<uint32_t>(end) | (quoted ? kQuoted : 0));
     }
+    // A quoted cell whose unquoted bytes still lie at `bytes`, inside its span.
+    void quotedCellAt(size_t start, size_t bytes, size_t length, size_t end) {
+        placeQuoted(start, bytes, length, end);
+        parser_.cells_.push(static_cast<uint32_t>(end) | kQuoted);
+    }
     void reserveCells(size_t count) { parser_.cells_.reserveMore(count); }
     void plainCellReserved(size_t end) { parser_.cells_.pushReserved(static_cast<uint32_t>(end)); }
     void endRow() {
@@ -40,12 +45,15 @@ class CsvParser::TableSink {
     }
 
   private:
-    // Moves the unquoted bytes (at the span's start) to its end and writes the size of the gap
-    // before them at the start. Unquoting removes at least the opening quote, and a gap of g
-    // bytes always holds the base-128 digits of g.
+    // Moves the unquoted bytes (at the span's start, or at `bytes` inside the span) to its end
+    // and writes the size of the gap before them at the start. Unquoting removes at least the
+    // opening quote, and a gap of g bytes always holds the base-128 digits of g.
     void keepQuotedAtEnd(size_t start, size_t length, size_t end) {
+        placeQuoted(start, start, length, end);
+    }
+    void placeQuoted(size_t start, size_t bytes, size_t length, size_t end) {
         size_t gap = end - start - length;
-        std::memmove(base_ + end - length, base_ + start, length);
+        std::memmove(base_ + end - length, base_ + bytes, length);
         char* out = base_ + start;
         do {
             unsigned char digit = gap & 0x7f;

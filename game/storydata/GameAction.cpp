@@ -47,7 +47,7 @@ std::string GameAction::getSilhouetteImage(std::string_view code) {
     return {};
 }
 
-void GameAction::parseDataFromCSV(CsvParser* parser, int row) {
+void GameAction::parseDataFromCSV(const CsvParser* parser, int row) {
     // A negative row, like a row past the end, has no cells.
     auto cell = [&](uint32_t column) -> std::string_view {
         if (!parser || row < 0) return {};

@@ -22,7 +22,7 @@ class GameAction : public engine::Counted {
     bool init() { return true; }
 
     // Fills every field from row `row` of `parser`; with no parser, resets every field.
-    void parseDataFromCSV(CsvParser* parser, int row);
+    void parseDataFromCSV(const CsvParser* parser, int row);
 
     // Picture frame of a silhouette code ("1" to "10", compared as whole texts), else empty.
     static std::string getSilhouetteImage(std::string_view code);

@@ -348,10 +348,12 @@ SurfacePtr Painter::paint(const FrameRecipe& f) const {
     SurfacePtr s = makeSurface(f.width + 2 * margin, f.height + 2 * margin);
     if (!s) return s;
     SDL_LockSurface(s.get());
-    // A left inset leaves transparent columns; the box and its caption lie right of them.
+    // A left inset leaves transparent columns; the box and its caption lie right of them. A
+    // circle's parameter leaves transparent rows at the bottom: the circle sits at the top.
     const int inset = f.style == Style::Rect ? std::min(f.leftInset, f.width - 1) : 0;
-    float w = f.width - inset, h = f.height;
-    SDL_Rect body{margin + inset, margin, f.width - inset, f.height};
+    const int below = f.style == Style::Circle ? std::min(f.param, f.height - 1) : 0;
+    float w = f.width - inset, h = f.height - below;
+    SDL_Rect body{margin + inset, margin, f.width - inset, f.height - below};
     float cx = margin + inset + w / 2, cy = margin + h / 2;
     float radius = std::min<float>(f.param, std::min(w, h) / 2);
     float borderWidth = 3.0f;
@@ -405,7 +407,7 @@ SurfacePtr Painter::paint(const FrameRecipe& f) const {
     if (!ownCaption && !f.caption.empty()) {
         int pad = std::max(4, int(std::min(w, h) * 0.08f));
         SDL_Rect box{margin + inset + pad, margin + pad, f.width - inset - 2 * pad,
-                     f.height - 2 * pad};
+                     f.height - below - 2 * pad};
         drawCaption(s.get(), f.caption, box, f.ink, std::max(8, int(h * 0.6f)));
     }
     if (nine) markNinePatch(s.get(), std::max(2, int(radius) + 2));

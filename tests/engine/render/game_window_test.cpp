@@ -116,5 +116,40 @@ TEST(GameWindow, MapsTheMouseIntoTheViewAndTogglesFullscreen) {
     EXPECT_EQ(Stage::instance().canvas(), nullptr);
 }
 
+// The wheel is queued at the pointer, in notches away from the player (a flipped wheel's turned
+// back), fractions of a notch included.
+TEST(GameWindow, QueuesTheWheelAtThePointer) {
+    Harness harness({{750, 1334}, {750, 1334}, 60});
+    GameWindow window;
+    if (!window.open({"test", {750, 1334}, {375, 667}, false})) GTEST_SKIP() << SDL_GetError();
+    std::vector<std::pair<Vec2, float>> turns;
+    Retained<TouchHandler> handler(TouchHandler::create());
+    handler->wheel = [&](Vec2 at, float notches) {
+        turns.emplace_back(at, notches);
+        return true;
+    };
+    Stage::instance().touches().attachFixed(handler.get(), 1);
+
+    auto turn = [&](int x, int y, float notches, bool flipped) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseY = notches;
+        e.wheel.y = static_cast<Sint32>(notches);
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        EXPECT_TRUE(window.handleEvent(e));
+        harness.advanceFrames(1);
+    };
+    turn(375 / 2, 667 / 4, -1, false);
+    turn(375 / 2, 667 / 4, 0.5f, true);
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_NEAR(turns[0].first.x, 375, 2);
+    EXPECT_NEAR(turns[0].first.y, 1334 * 3 / 4.0, 3);
+    EXPECT_FLOAT_EQ(turns[0].second, -1);
+    EXPECT_FLOAT_EQ(turns[1].second, -0.5f);
+    window.close();
+}
+
 }  // namespace
 }  // namespace engine

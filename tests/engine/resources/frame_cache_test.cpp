@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "engine/resources/resource_files.h"
 #include "tests/engine/resources/temp_tree.h"
@@ -248,6 +249,53 @@ TEST(FrameCacheProblems, GoToStandardErrorOneLineEachByDefault) {
     cache.addSheet("no_such_sheet_here.plist");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "resources: sheet 'no_such_sheet_here.plist' not found\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Removed sheets whose pixels were decoded are kept within the budget, the oldest going first;
+// adding a kept sheet again decodes nothing; a sheet never decoded, or whose file changed since,
+// is read anew.
+TEST_F(FrameCacheTest, RemovedSheetsAreKeptWithinTheBudgetOldestFirstOut) {
+    for (const char* name : {"a", "b", "c", "d"}) {
+        const std::string n = name;
+        tree.write("game/res/" + n + ".plist",
+                   sheet(frame(n + "_frame.png", "{{0,0},{12,8}}"), textureNamed(n + ".png")));
+        tree.write("game/res/" + n + ".png", texture);
+    }
+    const size_t oneSheet = 26 * 13 * 4;
+    cache.setKeptSheetBudget(2 * oneSheet);
+    std::map<std::string, std::shared_ptr<engine::Texture>> textures;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        ASSERT_TRUE(cache.addSheet(std::string(name) + ".plist"));
+        textures[name] = cache.find(std::string(name) + "_frame.png")->texture();
+    }
+    for (const char* name : {"a", "b", "c"}) textures[name]->image();  // drawn: decoded
+    for (const char* name : {"a", "b", "c", "d"}) cache.removeSheet(std::string(name) + ".plist");
+
+    EXPECT_FALSE(cache.isSheetKept("a.plist")) << "the oldest goes when a third is kept";
+    EXPECT_TRUE(cache.isSheetKept("b.plist"));
+    EXPECT_TRUE(cache.isSheetKept("c.plist"));
+    EXPECT_FALSE(cache.isSheetKept("d.plist")) << "never decoded: nothing to keep";
+    EXPECT_EQ(cache.keptSheetBytes(), 2 * oneSheet);
+
+    ASSERT_TRUE(cache.addSheet("b.plist"));
+    EXPECT_EQ(cache.find("b_frame.png")->texture(), textures["b"]) << "the kept pixels";
+    EXPECT_TRUE(textures["b"]->hasPixelsAtHand());
+    EXPECT_FALSE(cache.isSheetKept("b.plist"));
+    EXPECT_EQ(cache.keptSheetBytes(), oneSheet);
+
+    tree.write("game/res/c.plist",
+               sheet(frame("c_new.png", "{{0,0},{12,8}}"), textureNamed("c.png")));
+    ASSERT_TRUE(cache.addSheet("c.plist"));
+    EXPECT_TRUE(cache.find("c_new.png")) << "an edited sheet is read again";
+
+    cache.setKeptSheetBudget(0);
+    cache.removeSheet("b.plist");
+    EXPECT_FALSE(cache.isSheetKept("b.plist"));
+    EXPECT_EQ(cache.keptSheetBytes(), 0u);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ class StoryTest : public testing::Test {
 
     // --- content --------------------------------------------------------------------------
     void writeScript(const std::string& scene, const std::vector<Row>& rows) {
-        std::ofstream out(dir_ / "data" / (scene + "章.csv"), std::ios::binary);
+        std::ofstream out(scriptPath(scene), std::ios::binary);
         out << "step,name,text,action,condition,note,silhouette1,silhouette2,bgm,se,note2,image,"
                "note3,choice1,choice2,file1,file2,dictionary\n";
         int step = 1;
@@ -108,6 +108,9 @@ class StoryTest : public testing::Test {
             for (size_t i = 0; i < cells.size(); ++i) out << (i ? "," : "") << quoted(cells[i]);
             out << "\n";
         }
+    }
+    std::filesystem::path scriptPath(const std::string& scene) const {
+        return dir_ / "data" / (scene + "章.csv");
     }
     // A data table (chat log, chat users, animations ...) found before the demo pack's.
     void writeDataFile(const std::string& name, const std::string& text) {

@@ -1,5 +1,7 @@
 // The story player's step sequence: loading and showing steps, the passages by condition, taps
 // and swipes, saved progress, the keyboard's tap, and a step's change waiting for a running one.
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/touch.h"
@@ -7,6 +9,7 @@
 #include "engine/widgets/particle_emitter.h"
 #include "game/gameplay/StoryKeyTap.h"
 #include "game/phone/Layer_GoogleSearch.h"
+#include "game/storydata/SceneScriptCache.h"
 #include "story_fixture.h"
 
 namespace story_test {
@@ -55,6 +58,26 @@ TEST_F(Sequencer, FirstTapCompletesTheTalkTextAndTheNextOneMovesOn) {
     EXPECT_EQ(storedStep(), 1);
     tapStory();
     EXPECT_EQ(storedStep(), 2);
+}
+
+TEST_F(Sequencer, AScriptEditedBetweenTwoTapsIsReadAgainAndAnUneditedOneIsNot) {
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    writeScript("1", {{.text = "一"}, {.text = "二"}, {.text = "三"}, {.text = "四"}});
+    std::filesystem::last_write_time(scriptPath("1"), anHourAgo);
+    Layer_GamePlay* play = startStory("1", 1);
+    const uint64_t reads = SceneScriptCache::instance().fileReads();
+    tapThroughText();
+    EXPECT_EQ(play->currentAction->getText(), "二");
+    EXPECT_EQ(SceneScriptCache::instance().fileReads(), reads) << "unchanged: not read again";
+
+    // The author rewrites the next rows while the player reads; the stored step still counts.
+    writeScript("1", {{.text = "一"}, {.text = "二"}, {.text = "さん"}, {.text = "よん"}});
+    std::filesystem::last_write_time(scriptPath("1"), anHourAgo + std::chrono::seconds(1));
+    tapThroughText();
+    EXPECT_EQ(storedStep(), 3);
+    EXPECT_EQ(play->currentAction->getText(), "さん");
+    EXPECT_EQ(play->nextAction->getText(), "よん");
+    EXPECT_EQ(SceneScriptCache::instance().fileReads(), reads + 1);
 }
 
 TEST_F(Sequencer, ABlankTalkTextMovesOnAtTheFirstTap) {

@@ -1,0 +1,295 @@
+// Chapter entry and memory over a playthrough of the demo, the game started as the desktop host
+// starts it, every frame drawn on a 750x1334 software canvas that keeps its uploads (as the
+// window does), on the harness's virtual clock at 60 frames a second.
+//
+//  - BM_OpeningFrame/first and /reentry: from the title screen, the continue button into chapter
+//    1: the time of the frame in which the story player appears (it is built and first drawn
+//    there); `worst_ms` is the longest frame from the tap to the end of the screen change. The
+//    player then goes back to the title by its own way back. "first" drops the sheets kept
+//    aside before each entry, as on the first entry after start-up; "reentry" keeps them.
+//  - BM_Playthrough: a new story through the prologue and chapters 1 to 4 (the first choice
+//    each time, every text completed and moved on at about three taps a second, the
+//    end-of-chapter screen's next chapter button): `peak_MB` is the process's peak resident
+//    memory over it (the peak is reset when it starts), `entry_worst_ms` the longest of the
+//    frames that opened the story player (five entries), `frame_worst_ms` the longest frame.
+//
+//   build/release/bench/bench_chapter --benchmark_filter=Playthrough   (alone: a fresh process)
+//
+// HB_BENCH_FRAMES=1 in the environment prints every frame longer than 8 ms.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/harness/harness.h"
+#include "engine/render/offscreen_canvas.h"
+#include "engine/resources/frame_cache.h"
+#include "engine/services/device.h"
+#include "engine/services/persistent_store.h"
+#include "engine/widgets/image_button.h"
+#include "game/app/ApplicationOwner.h"
+#include "game/app/DesktopLaunch.h"
+#include "game/base/Utils.h"
+#include "game/gameplay/Layer_GamePlay.h"
+#include "game/platform/AdClient.h"
+#include "game/platform/DesktopHostBridge.h"
+#include "game/platform/HostBridge.h"
+#include "game/platform/NullAdClient.h"
+#include "game/state/GameController.h"
+
+namespace {
+
+const std::string kPack = HB_DEFAULT_CONTENT_DIR;
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+// Peak resident memory of the process in MB, and a reset of that peak (Linux).
+double peakResidentMB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+double residentMB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void collect(engine::Node* node, std::vector<engine::Node*>& out) {
+    for (engine::Node* child : node->children()) {
+        out.push_back(child);
+        collect(child, out);
+    }
+}
+// The shown button of that picture; `still`: only when no action moves it (a choice button
+// comes in with one).
+engine::ImageButton* shownButton(engine::Node* root, const std::string& image, bool still = false) {
+    std::vector<engine::Node*> nodes;
+    if (root != nullptr) collect(root, nodes);
+    for (engine::Node* node : nodes) {
+        auto* button = dynamic_cast<engine::ImageButton*>(node);
+        if (button != nullptr && button->isShown() && (!still || button->actionCount() == 0) &&
+            button->normalImage() == image)
+            return button;
+    }
+    return nullptr;
+}
+engine::Vec2 centre(engine::Node* node) {
+    return node->toWorld({node->contentSize().width / 2, node->contentSize().height / 2});
+}
+
+// The game running headless with every frame drawn, and the times of its frames.
+class DrawnGame {
+  public:
+    // `beforeLaunch` may set up the stored progress, as a player's earlier session left it.
+    explicit DrawnGame(const std::function<void()>& beforeLaunch = nullptr) {
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "hb_bench_chapter_XXXXXX").string();
+        if (mkdtemp(folder.data()) != nullptr) folder_ = folder;
+        engine::PersistentStore::instance().open((folder_ / "store.sqlite3").string());
+        AdClient::install(std::make_unique<NullAdClient>());
+        HostBridge::install(std::make_unique<DesktopHostBridge>(DesktopHostBridge::Metrics{}));
+        engine::Device::instance().setHeadless(true);
+        canvas_ = engine::OffscreenCanvas::create(750, 1334, {750, 1334});
+        harness_ = std::make_unique<engine::Harness>();
+        harness_->setAfterFrame([this] { draw(); });
+        if (beforeLaunch) beforeLaunch();
+        lastFrameEnd_ = Clock::now();
+        root_ = startDesktopGame(kPack);
+    }
+    ~DrawnGame() {
+        installApplication(nullptr);
+        harness_.reset();
+        canvas_.reset();
+        engine::FrameCache::instance().clear();
+        engine::PersistentStore::instance().close();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    engine::Harness& harness() { return *harness_; }
+    engine::Node* screen(const std::string& type) const {
+        for (engine::Node* child : root_->children())
+            if (child->typeName() == type) return child;
+        return nullptr;
+    }
+    Layer_GamePlay* player() const {
+        return dynamic_cast<Layer_GamePlay*>(screen("Layer_GamePlay"));
+    }
+    bool changeRunning() const {
+        for (engine::Node* child : root_->children())
+            if (child->zOrder() == 19) return true;
+        return false;
+    }
+    bool settled(const std::string& type) const {
+        return screen(type) != nullptr && !changeRunning();
+    }
+    template <typename Done>
+    bool waitFor(Done done, int frames) {
+        for (int f = 0; f < frames && !done(); ++f) harness_->advanceFrames(1);
+        return done();
+    }
+    void tapButton(const std::string& screenType, const std::string& image) {
+        if (engine::ImageButton* button = shownButton(screen(screenType), image))
+            harness_->tap(centre(button));
+    }
+
+    // From the caution notice to the title screen, the quick way.
+    bool reachTitle() {
+        harness_->advanceFrames(2);
+        harness_->tap({375, 667});
+        harness_->tap({375, 667});
+        return waitFor([&] { return settled("Layer_Top"); }, 300);
+    }
+
+    // Frame times: the longest since the last reset, and the frame that made the player.
+    void resetFrameRecord() {
+        worstFrame_ = 0;
+        openingFrame_ = -1;
+        entries_.clear();
+    }
+    double worstFrame() const { return worstFrame_; }
+    double openingFrame() const { return openingFrame_; }
+    const std::vector<double>& entries() const { return entries_; }
+    double uploadedMB() const { return static_cast<double>(canvas_->uploadedBytes()) / (1 << 20); }
+
+  private:
+    void draw() {
+        const auto drawStart = Clock::now();
+        canvas_->beginFrame({0, 0, 0, 255});
+        if (engine::Node* scene = harness_->scene()) scene->visit(*canvas_, engine::DrawContext{});
+        canvas_->endFrame();
+        const double took = millisSince(lastFrameEnd_);
+        lastFrameEnd_ = Clock::now();
+        worstFrame_ = std::max(worstFrame_, took);
+        if (getenv("HB_BENCH_FRAMES") && took > 8)
+            std::fprintf(stderr, "frame %lld %.1f ms (drawing %.1f) player=%d\n",
+                         static_cast<long long>(harness_->frame()), took, millisSince(drawStart),
+                         player() != nullptr);
+        const bool hasPlayer = player() != nullptr;
+        if (hasPlayer && !hadPlayer_) {
+            openingFrame_ = took;
+            entries_.push_back(took);
+        }
+        hadPlayer_ = hasPlayer;
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<engine::OffscreenCanvas> canvas_;
+    std::unique_ptr<engine::Harness> harness_;
+    engine::Node* root_ = nullptr;
+    Clock::time_point lastFrameEnd_;
+    double worstFrame_ = 0, openingFrame_ = -1;
+    bool hadPlayer_ = false;
+    std::vector<double> entries_;
+};
+
+void BM_OpeningFrame(benchmark::State& state) {
+    const bool reentry = state.range(0) == 1;
+    auto& progress = GameController::getInstance();
+    DrawnGame game([&progress] { progress.setShowContinueGame(true); });
+    if (!game.reachTitle()) return state.SkipWithError("the title screen did not come");
+    auto& cache = engine::FrameCache::instance();
+    double worst = 0;
+    for (auto _ : state) {
+        progress.setCurrentGameScene("1");
+        progress.setCurrentGameStepInScene(0, "1");
+        progress.setShowContinueGame(true);
+        if (!reentry) {  // nothing kept aside: every picture of the story decodes anew
+            const size_t budget = cache.keptSheetBudget();
+            cache.setKeptSheetBudget(0);
+            cache.setKeptSheetBudget(budget);
+        }
+        game.harness().advanceFrames(1);
+        game.resetFrameRecord();
+        game.tapButton("Layer_Top", "btn_top_continue.png");
+        if (!game.waitFor([&] { return game.settled("Layer_GamePlay"); }, 200))
+            return state.SkipWithError("the story player did not come");
+        state.SetIterationTime(game.openingFrame() / 1000.0);
+        worst = std::max(worst, game.worstFrame());
+        game.player()->goBackToTopScreen();
+        if (!game.waitFor([&] { return game.settled("Layer_Top"); }, 200))
+            return state.SkipWithError("the title screen did not come back");
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_OpeningFrame)
+    ->ArgName("reentry")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Playthrough(benchmark::State& state) {
+    for (auto _ : state) {
+        DrawnGame game;
+        if (!game.reachTitle()) return state.SkipWithError("the title screen did not come");
+        state.counters["start_MB"] = residentMB();
+        resetPeakResident();
+        game.resetFrameRecord();
+        game.tapButton("Layer_Top", "btn_top_start.png");
+        auto& progress = GameController::getInstance();
+        bool done = false;
+        for (int frame = 0; frame < 60 * 60 * 20 && !done; ++frame) {
+            if (game.settled("Layer_EndGameScene")) {
+                const std::string next = progress.getNextGameScene();
+                if (next.empty() || next == "5") {
+                    done = true;
+                    break;
+                }
+                char picture[32];
+                std::snprintf(picture, sizeof picture, "btn_main_%02d.png", std::stoi(next));
+                game.tapButton("Layer_EndGameScene", picture);
+                continue;
+            }
+            Layer_GamePlay* play = game.player();
+            if (play != nullptr && frame % 20 == 0 && !game.changeRunning()) {
+                if (engine::Node* choice = play->findChild(Layer_GamePlay::kTagChoice)) {
+                    if (engine::ImageButton* first = shownButton(choice, "btn_select.png", true)) {
+                        game.harness().tap(centre(first));
+                        continue;
+                    }
+                } else {
+                    game.harness().tap({375, 1000});
+                    continue;
+                }
+            }
+            game.harness().advanceFrames(1);
+        }
+        if (!done) return state.SkipWithError("the playthrough did not reach chapter 5");
+        state.counters["peak_MB"] = peakResidentMB();
+        state.counters["end_MB"] = residentMB();
+        state.counters["end_uploaded_MB"] = game.uploadedMB();
+        state.counters["end_kept_MB"] =
+            static_cast<double>(engine::FrameCache::instance().keptSheetBytes()) / (1 << 20);
+        double entryWorst = 0;
+        for (double ms : game.entries()) entryWorst = std::max(entryWorst, ms);
+        state.counters["entries"] = static_cast<double>(game.entries().size());
+        state.counters["entry_worst_ms"] = entryWorst;
+        state.counters["frame_worst_ms"] = game.worstFrame();
+    }
+}
+BENCHMARK(BM_Playthrough)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,125 @@
+// DecodePool: the queue, the workers and the hand-over of a job's picture.
+#include "engine/resources/decode_pool.h"
+
+#include <SDL_image.h>
+
+#include <utility>
+
+#include "engine/resources/resource_files.h"
+
+namespace engine {
+
+bool DecodePool::Job::finished() const {
+    std::lock_guard lock(mutex_);
+    return state_ == State::Done;
+}
+
+int DecodePool::Job::waiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_;
+}
+
+DecodePool& DecodePool::instance() {
+    static DecodePool pool;
+    return pool;
+}
+
+DecodePool::DecodePool(int workers) : workerCount_(workers < 0 ? 0 : workers) {}
+
+DecodePool::~DecodePool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+}
+
+void DecodePool::startWorkers() {
+    // The image library sets up its format readers on first use, which is not safe to race:
+    // do it here, on the thread that submits, before any worker decodes.
+    static const int ready = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    (void)ready;
+    for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { work(); });
+}
+
+std::shared_ptr<DecodePool::Job> DecodePool::submit(std::string path, bool first) {
+    auto job = std::make_shared<Job>(std::move(path));
+    {
+        std::lock_guard lock(mutex_);
+        if (workers_.empty()) startWorkers();
+        if (first) {
+            queue_.push_front(job);
+        } else {
+            queue_.push_back(job);
+        }
+    }
+    wake_.notify_one();
+    return job;
+}
+
+void DecodePool::setPaused(bool paused) {
+    {
+        std::lock_guard lock(mutex_);
+        paused_ = paused;
+    }
+    wake_.notify_all();
+}
+
+void DecodePool::setStartHook(std::function<void(const Job&)> hook) {
+    std::lock_guard lock(mutex_);
+    startHook_ = std::move(hook);
+}
+
+void DecodePool::work() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        std::function<void(const Job&)> hook;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || (!paused_ && !queue_.empty()); });
+            if (stopping_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            hook = startHook_;
+        }
+        {
+            std::lock_guard lock(job->mutex_);
+            if (job->state_ != Job::State::Queued) continue;  // the game's thread took it
+            job->state_ = Job::State::Running;
+        }
+        if (hook) hook(*job);
+        decodeInto(*job);
+    }
+}
+
+void DecodePool::decodeInto(Job& job) {
+    std::string error = "not found";
+    std::optional<Image> image;
+    if (auto bytes = ResourceFiles::readResolved(job.path())) image = Image::decode(*bytes, &error);
+    {
+        std::lock_guard lock(job.mutex_);
+        job.image_ = std::move(image);
+        if (!job.image_) job.error_ = std::move(error);
+        job.state_ = Job::State::Done;
+    }
+    job.done_.notify_all();
+}
+
+std::optional<Image> DecodePool::finish(Job& job, std::string* error) {
+    std::unique_lock lock(job.mutex_);
+    if (job.state_ == Job::State::Queued) {
+        job.state_ = Job::State::Running;  // claimed: a worker that pops it leaves it alone
+        lock.unlock();
+        decodeInto(job);
+        lock.lock();
+    } else if (job.state_ == Job::State::Running) {
+        ++job.waiting_;
+        job.done_.wait(lock, [&job] { return job.state_ == Job::State::Done; });
+        --job.waiting_;
+    }
+    if (!job.image_ && error) *error = job.error_;
+    return std::exchange(job.image_, std::nullopt);
+}
+
+}  // namespace engine

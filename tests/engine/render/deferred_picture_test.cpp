@@ -1,0 +1,130 @@
+// Pictures decoded later and off the game's thread: whatever the state of its decoding when a
+// picture is first drawn (not started, being decoded by a worker, finished), the first frame
+// shows it whole; a canvas that keeps its upload lets the texture drop its pixels, and another
+// canvas still gets them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/node.h"
+#include "engine/render/offscreen_canvas.h"
+#include "engine/render/sprite.h"
+#include "engine/resources/decode_pool.h"
+#include "engine/resources/frame_cache.h"
+#include "engine/resources/resource_files.h"
+#include "render_test_support.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using namespace engine;
+
+class DeferredPicture : public testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string png = TempFolder::read(engine::test::kFixtures + "/resources/packed_plain.png");
+        auto decoded = Image::decode(png);
+        ASSERT_TRUE(decoded);
+        expected_ = *decoded;
+        folder_.write("whole.png", png);
+        folder_.write("whole.plist",
+                      "<plist version=\"1.0\"><dict><key>frames</key><dict><key>whole_frame.png"
+                      "</key><dict><key>frame</key><string>{{0,0},{26,13}}</string><key>rotated"
+                      "</key><false/></dict></dict><key>metadata</key><dict><key>format</key>"
+                      "<integer>2</integer><key>textureFileName</key><string>whole.png</string>"
+                      "</dict></dict></plist>");
+        ResourceFiles::instance().setRoot(folder_.path());
+        ResourceFiles::instance().setSearchPaths({});
+        FrameCache::instance().clear();
+    }
+    void TearDown() override {
+        DecodePool::instance().setStartHook(nullptr);
+        DecodePool::instance().setPaused(false);
+        FrameCache::instance().clear();
+        ResourceFiles::instance().setRoot(".");
+    }
+
+    // One frame of the sprite on a canvas of the picture's size.
+    static CapturedImage draw(const std::shared_ptr<SpriteFrame>& frame, OffscreenCanvas& canvas) {
+        Retained<Sprite> sprite(Sprite::createWithFrame(frame));
+        sprite->setPosition(13, 6.5f);
+        canvas.beginFrame({0, 0, 0, 0});
+        sprite->visit(canvas, DrawContext{});
+        canvas.endFrame();
+        return canvas.readPixels();
+    }
+    // The same frame drawn from pixels decoded here at once.
+    CapturedImage reference() const {
+        auto canvas = OffscreenCanvas::create(26, 13);
+        auto frame = SpriteFrame::wholeTexture("reference", Texture::create(expected_));
+        return draw(frame, *canvas);
+    }
+
+    TempFolder folder_{"hb_deferred"};
+    Image expected_;
+};
+
+TEST_F(DeferredPicture, FirstDrawIsCompleteWhateverTheDecodingHasReached) {
+    enum class Reached { NotStarted, BeingDecoded, Finished };
+    for (Reached reached : {Reached::NotStarted, Reached::BeingDecoded, Reached::Finished}) {
+        SCOPED_TRACE(static_cast<int>(reached));
+        FrameCache& cache = FrameCache::instance();
+        cache.clear();
+        DecodePool& pool = DecodePool::instance();
+        std::atomic<bool> heldWorker{false};
+        if (reached == Reached::NotStarted) pool.setPaused(true);
+        if (reached == Reached::BeingDecoded) {
+            // The worker holds its job until the game's thread waits for it.
+            pool.setStartHook([&heldWorker](const DecodePool::Job& job) {
+                heldWorker = true;
+                while (job.waiting() == 0) std::this_thread::yield();
+            });
+        }
+        ASSERT_TRUE(cache.addSheet("whole.plist"));
+        auto frame = cache.find("whole_frame.png");
+        ASSERT_TRUE(frame);
+        const std::shared_ptr<Texture>& texture = frame->texture();
+        EXPECT_EQ(texture->width(), 26) << "the size is known before any decoding";
+        EXPECT_FALSE(texture->isDecodedOrOnItsWay()) << "loading decodes nothing";
+        cache.prefetchSheet("whole.plist");
+        if (reached == Reached::BeingDecoded) {
+            while (!heldWorker) std::this_thread::yield();
+        }
+        if (reached == Reached::Finished) {
+            while (!texture->decodeFinished()) std::this_thread::yield();
+        }
+
+        auto canvas = OffscreenCanvas::create(26, 13);
+        canvas->setKeepsUploadsForOwners(false);
+        EXPECT_EQ(draw(frame, *canvas).rgba, reference().rgba);
+        EXPECT_EQ(texture->image(), expected_);
+        pool.setStartHook(nullptr);
+        pool.setPaused(false);
+    }
+}
+
+TEST_F(DeferredPicture, AKeepingCanvasTakesThePixelsAndAnotherCanvasStillGetsThem) {
+    ASSERT_TRUE(FrameCache::instance().addSheet("whole.plist"));
+    auto frame = FrameCache::instance().find("whole_frame.png");
+    const std::shared_ptr<Texture>& texture = frame->texture();
+
+    auto passing = OffscreenCanvas::create(26, 13);
+    passing->setKeepsUploadsForOwners(false);
+    EXPECT_EQ(draw(frame, *passing).rgba, reference().rgba);
+    EXPECT_TRUE(texture->hasPixelsAtHand()) << "a canvas for one picture leaves them";
+
+    auto keeping = OffscreenCanvas::create(26, 13);
+    EXPECT_EQ(draw(frame, *keeping).rgba, reference().rgba);
+    EXPECT_FALSE(texture->hasPixelsAtHand()) << "the pixels are kept once, by the canvas";
+    EXPECT_EQ(draw(frame, *keeping).rgba, reference().rgba) << "drawn again from its upload";
+    EXPECT_FALSE(texture->hasPixelsAtHand());
+
+    auto another = OffscreenCanvas::create(26, 13);
+    another->setKeepsUploadsForOwners(false);
+    EXPECT_EQ(draw(frame, *another).rgba, reference().rgba) << "decoded again for it";
+}
+
+}  // namespace
