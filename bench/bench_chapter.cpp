@@ -2,6 +2,8 @@
 // starts it, every frame drawn on a 750x1334 software canvas that keeps its uploads (as the
 // window does), on the harness's virtual clock at 60 frames a second.
 //
+//  - BM_StartToFirstFrame: from the module's start to the first drawn frame that shows the caution
+//    notice (once per process: run it alone, several times);
 //  - BM_OpeningFrame/first and /reentry: from the title screen, the continue button into chapter
 //    1: the time of the frame in which the story player appears (it is built and first drawn
 //    there); `worst_ms` is the longest frame from the tap to the end of the screen change. The
@@ -203,6 +205,23 @@ class DrawnGame {
     bool hadPlayer_ = false;
     std::vector<double> entries_;
 };
+
+// Start-up: the module's start, launch finished over the demo pack, and frames drawn until the
+// first one that shows the caution notice in the phone frame. Once per process (the process's
+// caches are part of it): run the program several times for a median.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        DrawnGame game;
+        int frames = 0;
+        do {
+            game.harness().advanceFrames(1);
+        } while (game.screen("Layer_Caution") == nullptr && ++frames < 60);
+        state.SetIterationTime(millisSince(start) / 1000.0);
+        state.counters["frames"] = frames + 1;
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_OpeningFrame(benchmark::State& state) {
     const bool reentry = state.range(0) == 1;

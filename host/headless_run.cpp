@@ -3,6 +3,7 @@
 
 #include "engine/harness/harness.h"
 #include "host/host_run.h"
+#include "host/house_ads.h"
 #include "host/start_scene.h"
 
 namespace {
@@ -28,6 +29,7 @@ int runHeadless(const HostOptions& options, const std::vector<engine::ScenarioSt
     const engine::Scenario fallback = engine::parseScenario(kDefaultHeadlessRun);
     const auto& toRun = steps ? *steps : fallback.steps;
     const engine::ScenarioOutcome outcome =
-        engine::runScenario(harness, toRun, screenshotFor(harness), std::cout, std::cerr);
+        engine::runScenario(harness, toRun, screenshotFor(harness), std::cout, std::cerr,
+                            houseAdStepsOn(harness));
     return outcome.failedShots > 0 ? 1 : 0;
 }

@@ -68,6 +68,11 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             if (!v) return fail("--density needs a number");
             o.density = parseDensity(*v);
             if (!o.density) return fail("--density: \"" + *v + "\" is not a positive number");
+        } else if (name == "--ads") {
+            auto v = value();
+            if (!v || (*v != "fill" && *v != "none" && *v != "slow"))
+                return fail("--ads needs fill, none or slow");
+            o.ads = *v;
         } else if (name == "--scenario" || name == "--content" || name == "--data-dir" ||
                    name == "--tour" || name == "--out") {
             auto v = value();
@@ -121,13 +126,17 @@ std::string hostUsage(const std::string& program) {
            "  --scenario FILE    plays the steps in FILE, one per line, then exits (also in a\n"
            "                     window, on the virtual clock). Steps: wait SECONDS, tap X Y,\n"
            "                     drag X1 Y1 X2 Y2 SECONDS, shot FILE.png, tree, type TEXT,\n"
-           "                     key NAME, quit. Points are design units (750x1334, y up);\n"
-           "                     '#' starts a comment line. A malformed line exits with code 2.\n"
+           "                     key NAME, ad close, ads, quit. Points are design units\n"
+           "                     (750x1334, y up); '#' starts a comment line. A malformed line\n"
+           "                     exits with code 2.\n"
            "  --content DIR      folder of the story content (default: the demo pack the build\n"
            "                     makes)\n"
            "  --demo             shows the engine's demo scene instead of the game\n"
            "  --data-dir DIR     folder of the persistent store (store.sqlite3)\n"
            "  --density N        screen density reported to the game (pixels per dp)\n"
+           "  --ads MODE         the house ads' stand-in network: fill (the default: every ad\n"
+           "                     loads on the next frame), none (no ad ever loads) or slow (ads\n"
+           "                     load after 6 seconds)\n"
            "  --tour FILE.png    plays the game headless from its first screen as a player\n"
            "                     would and writes one contact sheet of the screens it meets\n"
            "  --storyboard SCENE plays one scene headless, tapping through every step, and\n"

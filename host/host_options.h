@@ -16,6 +16,7 @@ struct HostOptions {
     std::string contentDir;                // --content DIR
     std::string dataDir;                   // --data-dir DIR
     std::optional<float> density;          // --density N
+    std::string ads = "fill";              // --ads fill|none|slow: the house ads' network
     std::string tourFile;                  // --tour FILE.png: the contact sheet of the tour
     std::string storyboardScene;           // --storyboard SCENE
     int choose = 1;                        // --choose 1|2: the option a storyboard takes

@@ -1,6 +1,6 @@
 // The desktop program: plays the host application's role for the game module. It reads the
 // command line, points the resources and the store at their folders, installs the desktop host
-// bridge, and runs the start scene headless or in a window.
+// bridge and the house ads, and runs the start scene headless or in a window.
 #include <sys/stat.h>
 
 #include <fstream>
@@ -14,6 +14,7 @@
 #include "game/platform/DesktopHostBridge.h"
 #include "host/host_options.h"
 #include "host/host_run.h"
+#include "host/house_ads.h"
 #include "host/start_scene.h"
 #include "host/storyboard.h"
 #include "host/tour.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
             std::cerr << program << ": cannot read the scenario " << options.scenarioFile << "\n";
             return kExitUsage;
         }
-        scenario = engine::parseScenario(*text);
+        scenario = engine::parseScenario(*text, houseAdSteps());
         if (scenario.error) {
             std::cerr << program << ": " << options.scenarioFile << ": "
                       << scenario.error->describe() << "\n";
@@ -92,12 +93,15 @@ int main(int argc, char** argv) {
                   << ": --data-dir: progress is kept in memory until the folder can be written\n";
     }
     installHostBridge(options);
+    // The tour and the storyboard read on through every chapter: no interstitial may stop them.
+    const bool picturesOnly = !options.tourFile.empty() || !options.storyboardScene.empty();
+    if (!picturesOnly) installHouseAds(options);
 
     // Headless runs show no message box, open no link and play no sound.
     engine::Device::instance().setHeadless(options.headless);
     if (options.headless) engine::AudioPlayer::instance().start(engine::AudioBackendKind::Silent);
 
-    if (!options.tourFile.empty() || !options.storyboardScene.empty()) {
+    if (picturesOnly) {
         const int code = options.tourFile.empty() ? runStoryboard(options) : runTour(options);
         engine::AudioPlayer::instance().shutdown();
         return code;

@@ -97,6 +97,11 @@ int runStoryboard(const HostOptions& options) {
         }
         driver.moveOn(options.choose);
     }
+    if (code == 0 && driver.player()) {
+        std::cerr << "hollowbright: --storyboard " << scene << ": gave up after " << kMaxMoves
+                  << " moves at " << driver.stepCaption() << "\n";
+        code = 1;
+    }
     Layer_GamePlay::setBeforeStepLeftHook(nullptr);
     if (code == 0 && driver.find("Layer_EndGameScene")) {
         driver.settle();

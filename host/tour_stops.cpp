@@ -4,6 +4,7 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "game/gameplay/Layer_GamePlay.h"
+#include "game/phone/Layer_ListTwitterTweet.h"
 #include "game/screens/Layer_Caution.h"
 #include "host/tour.h"
 
@@ -90,7 +91,12 @@ std::vector<TourStop> tourStops() {
     stops.push_back({"Phone: chat", screenOfType("Layer_LineMessageDetail")});
     stops.push_back({"Phone: chat list", screenOfType("Layer_ListLineMessage")});
     stops.push_back({"Phone: home screen", screenOfType("Layer_SelectApp")});
-    stops.push_back({"Phone: timeline", screenOfType("Layer_ListTwitterTweet")});
+    // Past the timeline's splash, to its posts.
+    stops.push_back({"Phone: timeline",
+                     screenOfType("Layer_ListTwitterTweet"),
+                     {},
+                     {},
+                     Layer_ListTwitterTweet::kSplashSeconds});
     stops.push_back({"Phone: web search", screenOfType("Layer_GoogleSearch")});
     stops.push_back({"Phone: passcode lock", screenOfType("Layer_EnterPassCode")});
     return stops;

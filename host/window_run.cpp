@@ -1,5 +1,4 @@
-// The windowed run: the game window (its own mouse-as-touch, resizing and fullscreen keys), plus
-// typed text and editing keys for text fields and minimising as going to the background. Frames
+// The windowed run: the game window and the desktop's keymap (host/desktop_input.h). Frames
 // are paced by the stage's frame interval, on the real clock, or on the virtual clock while a
 // scenario plays.
 #include <SDL2/SDL.h>
@@ -7,85 +6,38 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/stage.h"
 #include "engine/harness/harness.h"
 #include "engine/render/game_window.h"
-#include "engine/widgets/sdl_text_events.h"
-#include "game/app/ApplicationOwner.h"
-#include "game/gameplay/StoryKeyTap.h"
+#include "engine/services/device.h"
+#include "host/desktop_input.h"
 #include "host/host_run.h"
+#include "host/house_ads.h"
 #include "host/start_scene.h"
+#include "host/window_memory.h"
 
 namespace {
 
 constexpr engine::Size kDesign{750, 1334};
 
-std::optional<engine::Key> keyFor(SDL_Keycode code) {
-    switch (code) {
-        case SDLK_BACKSPACE:
-            return engine::Key::Backspace;
-        case SDLK_DELETE:
-            return engine::Key::Delete;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return engine::Key::Enter;
-        case SDLK_ESCAPE:
-            return engine::Key::Escape;
-        case SDLK_TAB:
-            return engine::Key::Tab;
-        case SDLK_LEFT:
-            return engine::Key::Left;
-        case SDLK_RIGHT:
-            return engine::Key::Right;
-        case SDLK_UP:
-            return engine::Key::Up;
-        case SDLK_DOWN:
-            return engine::Key::Down;
-        case SDLK_HOME:
-            return engine::Key::Home;
-        case SDLK_END:
-            return engine::Key::End;
-        default:
-            return std::nullopt;
-    }
+// Hands every pending event to the keymap (which gives the window its own first).
+void pumpEvents(engine::GameWindow& window) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) dispatchWindowEvent(window, e);
+    window.followOutputSize();
 }
 
-bool isReadOnKey(SDL_Keycode code) {
-    return code == SDLK_SPACE || code == SDLK_RETURN || code == SDLK_KP_ENTER;
-}
-
-// The events the game window leaves to the host.
-void handleOtherEvent(const SDL_Event& e) {
-    engine::Stage& stage = engine::Stage::instance();
-    switch (e.type) {
-        case SDL_TEXTINPUT:
-            stage.queueText(e.text.text);
-            break;
-        case SDL_TEXTEDITING:  // an input method's composition in progress
-            engine::forwardSdlTextEvent(e);
-            break;
-        case SDL_KEYDOWN:
-            if (auto key = keyFor(e.key.keysym.sym)) stage.queueKey(*key);
-            // Space and enter read on: a tap on the story itself (nothing while a text field
-            // has the keyboard).
-            if (!e.key.repeat && isReadOnKey(e.key.keysym.sym)) queueStoryTapFromKeyboard();
-            break;
-        case SDL_WINDOWEVENT:
-            // Minimising plays the host's "background" call: the game stops its frame loop and
-            // pauses its sound; restoring brings both back.
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                stage.queueTouchCancel(0);
-                if (GameApplication* app = currentApplication()) app->enteredBackground();
-                else stage.stopLoop();
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                if (GameApplication* app = currentApplication()) app->returnedToForeground();
-                else stage.startLoop();
-            }
-            break;
-        default:
-            break;
+// Whether some of the rectangle lies on one of the displays (a remembered place on a monitor
+// that is gone is not used).
+bool isOnADisplay(const SDL_Rect& bounds) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect display{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_HasIntersection(&display, &bounds))
+            return true;
     }
+    return false;
 }
 
 // Sleeps until `interval` seconds have passed since `since` (performance-counter ticks).
@@ -96,13 +48,34 @@ void waitForNextFrame(Uint64& since, double interval) {
     since = SDL_GetPerformanceCounter();
 }
 
-bool openWindow(engine::GameWindow& window, const HostOptions& options) {
+// Opens the window at its remembered place unless --size gives its size.
+bool openWindow(engine::GameWindow& window, const HostOptions& options,
+                const std::optional<WindowPlacement>& remembered = std::nullopt) {
     engine::WindowOptions setup;
     setup.design = kDesign;
-    if (options.viewSize) setup.size = *options.viewSize;
+    if (options.viewSize) {
+        setup.size = *options.viewSize;
+    } else if (remembered) {
+        setup.size = {static_cast<float>(remembered->width),
+                      static_cast<float>(remembered->height)};
+        setup.fullscreen = remembered->fullscreen;
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
+        if (isOnADisplay({remembered->x, remembered->y, remembered->width, remembered->height})) {
+            setup.x = remembered->x;
+            setup.y = remembered->y;
+        }
+    }
     if (!window.open(setup)) return false;
+    // Message boxes stand over the game's window.
+    engine::Device::instance().setWindow(window.sdlWindow());
     SDL_StartTextInput();
+    installWheelCommands();
     return true;
+}
+
+void closeWindow(engine::GameWindow& window) {
+    engine::Device::instance().setWindow(nullptr);
+    window.close();
 }
 
 int playScenario(const HostOptions& options, const std::vector<engine::ScenarioStep>& steps) {
@@ -114,14 +87,15 @@ int playScenario(const HostOptions& options, const std::vector<engine::ScenarioS
     if (engine::Node* scene = makeStartScene(options)) harness.runScene(scene);
     Uint64 since = SDL_GetPerformanceCounter();
     harness.setAfterFrame([&] {
-        window.pumpEvents(handleOtherEvent);
+        pumpEvents(window);
         if (window.quitRequested()) harness.requestStop();  // closing the window ends the run
         waitForNextFrame(since, engine::Stage::instance().frameInterval());
     });
     const engine::ScenarioOutcome outcome =
-        engine::runScenario(harness, steps, screenshotFor(harness), std::cout, std::cerr);
+        engine::runScenario(harness, steps, screenshotFor(harness), std::cout, std::cerr,
+                            houseAdStepsOn(harness));
     harness.setAfterFrame(nullptr);
-    window.close();
+    closeWindow(window);
     return outcome.failedShots > 0 ? 1 : 0;
 }
 
@@ -131,17 +105,24 @@ int playLive(const HostOptions& options) {
     stage.setFrameInterval(1.0 / 60);
     stage.setClock(std::make_unique<engine::SteadyClock>());
     engine::GameWindow window;
-    if (!openWindow(window, options)) return 1;
+    // The window comes back where the player left it, unless --size asks for a size.
+    const std::string placementFile = options.viewSize ? std::string() : windowPlacementFile();
+    if (!openWindow(window, options, loadWindowPlacement(placementFile))) return 1;
     stage.runScene(makeStartScene(options));
     if (!stage.runningScene()) stage.runScene(engine::Node::create());
     Uint64 since = SDL_GetPerformanceCounter();
     while (!window.quitRequested()) {
-        window.pumpEvents(handleOtherEvent);
+        pumpEvents(window);
         stage.frame();
         waitForNextFrame(since, stage.frameInterval());
     }
     stage.end();
-    window.close();
+    if (!placementFile.empty()) {
+        const SDL_Rect bounds = window.windowedBounds();
+        saveWindowPlacement(placementFile,
+                            {bounds.x, bounds.y, bounds.w, bounds.h, window.isFullscreen()});
+    }
+    closeWindow(window);
     return 0;
 }
 

@@ -3,8 +3,11 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 #include "engine/core/canvas.h"
 #include "engine/core/node.h"
+#include "engine/core/stage_overlay.h"
 
 namespace engine {
 
@@ -72,6 +75,10 @@ void Stage::end() {
     touches_.detachEverything();
     events_.clear();
     queue_.clear();
+    {
+        std::lock_guard<std::mutex> lock(tasksLock_);
+        tasks_.clear();
+    }
     focus_ = nullptr;
     ReleasePool::current().drain();
 }
@@ -82,14 +89,25 @@ void Stage::setClock(std::unique_ptr<Clock> clock) {
     if (!clock) return;
     clock_ = std::move(clock);
     stoppedTotal_ = 0;
-    stoppedAt_ = clock_->now();
+    frozenAt_ = clock_->now();
     lastFrameTime_ = now();
     frameCount_ = 0;
 }
 
 double Stage::now() const {
-    const double clockNow = loopRunning_ ? clock_->now() : stoppedAt_;
+    const double clockNow = frozen_ ? frozenAt_ : clock_->now();
     return clockNow - stoppedTotal_;
+}
+
+void Stage::updateFreeze() {
+    const bool frozen = !loopRunning_ || held_;
+    if (frozen == frozen_) return;
+    if (frozen) {
+        frozenAt_ = clock_->now();
+    } else {
+        stoppedTotal_ += clock_->now() - frozenAt_;
+    }
+    frozen_ = frozen;
 }
 
 void Stage::setFrameInterval(double seconds) {
@@ -97,28 +115,35 @@ void Stage::setFrameInterval(double seconds) {
 }
 
 void Stage::stopLoop() {
-    if (!loopRunning_) return;
-    stoppedAt_ = clock_->now();
     loopRunning_ = false;
+    updateFreeze();
 }
 
 void Stage::startLoop() {
-    if (loopRunning_) return;
-    stoppedTotal_ += clock_->now() - stoppedAt_;
     loopRunning_ = true;
+    updateFreeze();
 }
 
 void Stage::frame() {
     if (!loopRunning_) return;
     ++frameCount_;
+    runQueuedTasks();
+    const double clockNow = clock_->now();
+    for (StageOverlay* overlay : std::vector<StageOverlay*>(overlays_)) overlay->advance(clockNow);
+    StageOverlay* holder = holdingOverlay();
+    if ((holder != nullptr) != held_) {
+        held_ = holder != nullptr;
+        if (held_) touches_.cancelAll();  // the game's fingers are gone under the cover
+        updateFreeze();
+    }
     const double t = now();
     const float dt = static_cast<float>(std::max(0.0, t - lastFrameTime_));
     lastFrameTime_ = t;
 
-    handleInput();                   // 1 and 2: input, then touch and key dispatch
-    scheduler_.tick(t, dt);          // 3: actions, timers, updates
-    ReleasePool::current().drain();  // 4: the frame's autoreleased objects
-    render();                        // 5: the scene on the canvas
+    handleInput(holder);                    // 1 and 2: input, then touch and key dispatch
+    if (!held_) scheduler_.tick(t, dt);     // 3: actions, timers, updates
+    ReleasePool::current().drain();         // 4: the frame's autoreleased objects
+    render();                               // 5: the scene and the overlays on the canvas
 }
 
 void Stage::render() {
@@ -128,7 +153,46 @@ void Stage::render() {
         Retained<Node> scene = scene_;
         scene->visit(*canvas_, DrawContext{});
     }
+    drawOverlays(*canvas_);
     canvas_->endFrame();
+}
+
+// --- other threads and overlays -------------------------------------------------------------
+
+void Stage::runOnGameThread(std::function<void()> task) {
+    if (!task) return;
+    std::lock_guard<std::mutex> lock(tasksLock_);
+    tasks_.push_back(std::move(task));
+}
+
+void Stage::runQueuedTasks() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(tasksLock_);
+        batch.swap(tasks_);
+    }
+    for (auto& task : batch) task();  // tasks queued by these wait for the next frame
+}
+
+void Stage::addOverlay(StageOverlay* overlay) {
+    if (overlay == nullptr) return;
+    if (std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
+        overlays_.push_back(overlay);
+}
+
+void Stage::removeOverlay(StageOverlay* overlay) {
+    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
+}
+
+void Stage::drawOverlays(Canvas& canvas) const {
+    for (StageOverlay* overlay : overlays_) overlay->draw(canvas);
+}
+
+StageOverlay* Stage::holdingOverlay() const {
+    for (StageOverlay* overlay : overlays_) {
+        if (overlay->holdsStage()) return overlay;
+    }
+    return nullptr;
 }
 
 // --- input --------------------------------------------------------------------------------
@@ -166,11 +230,16 @@ void Stage::dropTextFocus(TextInputSink* sink) {
     if (focus_ == sink) focus_ = nullptr;
 }
 
-void Stage::handleInput() {
+void Stage::handleInput(StageOverlay* holder) {
     // Handlers may queue more input; that waits for the next frame.
     std::vector<Input> batch;
     batch.swap(queue_);
     for (const Input& in : batch) {
+        if (holder != nullptr) {  // the covering overlay takes the fingers; typing is dropped
+            if (in.kind == Input::Kind::Down) holder->touchDown(viewToDesign(in.pixel));
+            if (in.kind == Input::Kind::Up) holder->touchUp(viewToDesign(in.pixel));
+            continue;
+        }
         switch (in.kind) {
             case Input::Kind::Down:
                 touches_.touchDown(in.id, viewToDesign(in.pixel));
@@ -191,7 +260,8 @@ void Stage::handleInput() {
                 if (focus_) focus_->keyPressed(in.key);
                 break;
             case Input::Kind::Wheel:
-                touches_.wheelTurned(viewToDesign(in.pixel), in.notches);
+                if (!touches_.wheelTurned(viewToDesign(in.pixel), in.notches) && unusedWheel_)
+                    unusedWheel_(viewToDesign(in.pixel), in.notches);
                 break;
         }
     }

@@ -8,14 +8,21 @@
 //   4. drain     — the release pool drops the references handed to it during the frame,
 //   5. render    — the scene is drawn on the canvas, if one is attached.
 //
-// Stage time is the clock's time minus the time spent with the loop stopped: while the loop is
-// stopped (the program in the background) frame() does nothing and actions do not advance.
+// Stage time is the clock's time minus the time spent with the loop stopped or held: while the
+// loop is stopped (the program in the background) frame() does nothing and actions do not
+// advance; while an overlay holds the stage (stage_overlay.h) frames are drawn but stage time
+// stands still.
+//
+// Work handed over from other threads (a platform's call-backs) is queued by runOnGameThread()
+// and run, in order, at the start of the next running frame.
 //
 // Design resolution with the exact-fit policy: the design rectangle is stretched over the whole
 // view, each axis scaled on its own, so the visible rectangle is the design rectangle.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,6 +38,7 @@ namespace engine {
 
 class Node;
 class Canvas;
+class StageOverlay;
 
 class Stage {
   public:
@@ -52,8 +60,9 @@ class Stage {
     // the design size) enters. Null just removes the running scene.
     void runScene(Node* scene);
     Node* runningScene() const { return scene_.get(); }
-    // Removes the scene and drops everything: touches, handlers, listeners, queued input, the
-    // text focus and the release pool. The view settings, the clock and the canvas stay.
+    // Removes the scene and drops everything: touches, handlers, listeners, queued input and
+    // tasks, the text focus and the release pool. The view settings, the clock, the canvas and
+    // the overlays stay.
     void end();
 
     // --- frame loop -------------------------------------------------------------------------
@@ -67,6 +76,19 @@ class Stage {
     bool isLoopRunning() const { return loopRunning_; }
     void frame();  // one frame as documented above
     uint64_t frameCount() const { return frameCount_; }
+    // True while an overlay holds the stage (its time stands still).
+    bool isHeld() const { return held_; }
+
+    // --- other threads ------------------------------------------------------------------------
+    // Safe from any thread: `task` runs on the game thread at the start of the next running
+    // frame, after the tasks queued before it.
+    void runOnGameThread(std::function<void()> task);
+
+    // --- overlays (not owned; detach before they go) -------------------------------------------
+    void addOverlay(StageOverlay* overlay);
+    void removeOverlay(StageOverlay* overlay);
+    // Draws the overlays over what the canvas holds (the stage's render and screenshots).
+    void drawOverlays(Canvas& canvas) const;
 
     // --- input (queued and handled at the start of the next frame) ---------------------------
     void queueTouchDown(int id, Vec2 pixel);
@@ -77,6 +99,11 @@ class Stage {
     void queueKey(Key key);
     // A turn of the mouse wheel over a view pixel, in notches (positive: away from the player).
     void queueWheel(Vec2 pixel, float notches);
+    // Called with a wheel turn (design point, notches) that no handler used, so the host can
+    // give the wheel a meaning of its own where nothing scrolls.
+    void setUnusedWheelListener(std::function<void(Vec2 at, float notches)> listener) {
+        unusedWheel_ = std::move(listener);
+    }
     void setTextFocus(TextInputSink* sink);  // null: typed input is dropped
     TextInputSink* textFocus() const { return focus_; }
     void dropTextFocus(TextInputSink* sink);  // clears the focus if `sink` has it
@@ -100,8 +127,11 @@ class Stage {
         Key key = Key::Enter;
         float notches = 0;
     };
-    void handleInput();
+    void handleInput(StageOverlay* holder);
     void render();
+    void runQueuedTasks();
+    StageOverlay* holdingOverlay() const;
+    void updateFreeze();  // starts or ends the stood-still time as the loop and the hold say
 
     Size viewSize_{750, 1334};
     Size designSize_{750, 1334};
@@ -110,17 +140,23 @@ class Stage {
     std::unique_ptr<Clock> clock_;
     double frameInterval_ = 1.0 / 60;
     bool loopRunning_ = true;
-    double stoppedAt_ = 0;     // clock time when the loop stopped
-    double stoppedTotal_ = 0;  // clock seconds spent stopped
+    bool held_ = false;
+    bool frozen_ = false;      // stopped or held: stage time stands still
+    double frozenAt_ = 0;      // clock time when it started standing still
+    double stoppedTotal_ = 0;  // clock seconds spent standing still
     double lastFrameTime_ = 0;
     uint64_t frameCount_ = 0;
     std::vector<Input> queue_;
     TextInputSink* focus_ = nullptr;
+    std::function<void(Vec2, float)> unusedWheel_;
     TouchDispatcher touches_;
     EventBus events_;
     Scheduler scheduler_;
     Canvas* canvas_ = nullptr;
     Color4 clearColor_{0, 0, 0, 255};
+    std::vector<StageOverlay*> overlays_;
+    std::mutex tasksLock_;
+    std::vector<std::function<void()>> tasks_;  // guarded by tasksLock_
 };
 
 }  // namespace engine

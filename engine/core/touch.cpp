@@ -150,6 +150,14 @@ bool TouchDispatcher::wheelTurned(Vec2 at, float notches) {
     return false;
 }
 
+Node* TouchDispatcher::frontOwnerAt(Vec2 at) const {
+    for (const auto& entry : candidatesFor()) {
+        if (!entry->owner || entry->removed || !entry->handler->isEnabled()) continue;
+        if (entry->owner->hitTest(at)) return entry->owner;
+    }
+    return nullptr;
+}
+
 void TouchDispatcher::touchMove(int id, Vec2 at) {
     auto active = active_.find(id);
     if (active == active_.end()) return;

@@ -90,6 +90,10 @@ class TouchDispatcher {
     void cancelAll();
     // Offers a turn of the mouse wheel at a design point; true when a handler used it.
     bool wheelTurned(Vec2 at, float notches);
+    // The node of the first enabled scene-graph handler, in the order a touch beginning at the
+    // design point would ask them, whose node lies under the point; null when there is none.
+    // Nothing is called: it tells whether a button is the front-most touch target at a point.
+    Node* frontOwnerAt(Vec2 at) const;
     size_t activeTouchCount() const { return active_.size(); }
 
   private:

@@ -1,5 +1,6 @@
 // Harness::screenshot: draws the running scene into an offscreen canvas of the view's pixel size
-// (design space mapped by exact fit) and writes it as a PNG, or keeps it (Harness::capture).
+// (design space mapped by exact fit), with the stage's overlays over it, and writes it as a PNG,
+// or keeps it (Harness::capture).
 // Time does not advance.
 #include <cstdio>
 
@@ -18,6 +19,7 @@ std::unique_ptr<OffscreenCanvas> drawScene(const HarnessOptions& options, Node* 
     canvas->setKeepsUploadsForOwners(false);  // this canvas goes with the one picture
     canvas->beginFrame({0, 0, 0, 255});
     if (root) root->visit(*canvas, DrawContext{});
+    Stage::instance().drawOverlays(*canvas);
     canvas->endFrame();
     return canvas;
 }

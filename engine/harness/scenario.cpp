@@ -90,9 +90,32 @@ struct Parser {
     }
 };
 
+// The host step the words spell, written with single spaces.
+std::optional<std::string> hostStepFor(const std::vector<std::string>& args,
+                                       const std::vector<std::string>& hostSteps) {
+    std::string joined;
+    for (const std::string& w : args) joined += (joined.empty() ? "" : " ") + w;
+    for (const std::string& step : hostSteps) {
+        if (words(step) == args) return joined;
+    }
+    return std::nullopt;
+}
+
+// The host steps whose first word is `command`, quoted and joined by " or " (empty for none).
+std::string hostStepsStartingWith(const std::string& command,
+                                  const std::vector<std::string>& hostSteps) {
+    std::string expected;
+    for (const std::string& step : hostSteps) {
+        const std::vector<std::string> w = words(step);
+        if (w.empty() || w[0] != command) continue;
+        expected += (expected.empty() ? "\"" : " or \"") + step + "\"";
+    }
+    return expected;
+}
+
 }  // namespace
 
-Scenario parseScenario(const std::string& text) {
+Scenario parseScenario(const std::string& text, const std::vector<std::string>& hostSteps) {
     Scenario scenario;
     std::istringstream in(text);
     std::string raw;
@@ -152,6 +175,11 @@ Scenario parseScenario(const std::string& text) {
         } else if (command == "quit") {
             step.kind = ScenarioStep::Kind::Quit;
             p.noArguments(args);
+        } else if (auto host = hostStepFor(args, hostSteps)) {
+            step.kind = ScenarioStep::Kind::Host;
+            step.text = *host;
+        } else if (auto expected = hostStepsStartingWith(command, hostSteps); !expected.empty()) {
+            p.fail("expected " + expected);
         } else {
             p.fail("unknown step \"" + command + "\"");
         }

@@ -10,6 +10,9 @@
 //                                 Right, Up, Down, Home, End)
 //   quit                          stop here
 //
+// A host may add steps of its own, each a fixed line of words ("ad close"): parseScenario takes
+// their list and makes such a line a Host step, which the runner hands back to the host.
+//
 // Lines whose first non-blank character is '#' and blank lines are ignored. Anything else is an
 // error naming the line.
 #pragma once
@@ -24,12 +27,12 @@
 namespace engine {
 
 struct ScenarioStep {
-    enum class Kind { Wait, Tap, Drag, Shot, Tree, Type, KeyPress, Quit };
+    enum class Kind { Wait, Tap, Drag, Shot, Tree, Type, KeyPress, Quit, Host };
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0;  // wait, drag
     Vec2 from, to;       // tap (from), drag
-    std::string text;    // shot file, typed text
+    std::string text;    // shot file, typed text, the host step's words
     Key key = Key::Enter;
 };
 
@@ -44,6 +47,6 @@ struct Scenario {
     std::optional<ScenarioError> error;  // the first malformed line; no steps then
 };
 
-Scenario parseScenario(const std::string& text);
+Scenario parseScenario(const std::string& text, const std::vector<std::string>& hostSteps = {});
 
 }  // namespace engine

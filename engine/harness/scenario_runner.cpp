@@ -4,7 +4,8 @@
 namespace engine {
 
 ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& steps,
-                            const ShotFn& shot, std::ostream& out, std::ostream& err) {
+                            const ShotFn& shot, std::ostream& out, std::ostream& err,
+                            const HostStepFn& host) {
     ScenarioOutcome outcome;
     for (const ScenarioStep& step : steps) {
         if (harness.stopRequested()) {
@@ -41,6 +42,13 @@ ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& s
             case ScenarioStep::Kind::Quit:
                 outcome.quit = true;
                 return outcome;
+            case ScenarioStep::Kind::Host:
+                if (host) {
+                    host(step, out, err);
+                } else {
+                    err << "line " << step.line << ": \"" << step.text << "\" is not played here\n";
+                }
+                break;
         }
     }
     return outcome;

@@ -14,14 +14,20 @@ namespace engine {
 // Writes a screenshot; false (with its reason on `err`) on failure. Empty: no rendering.
 using ShotFn = std::function<bool(const std::string& path)>;
 
+// Plays a host step (ScenarioStep::Kind::Host); prints on `out`, complains on `err`.
+using HostStepFn =
+    std::function<void(const ScenarioStep& step, std::ostream& out, std::ostream& err)>;
+
 struct ScenarioOutcome {
     bool quit = false;  // a quit step ended the run
     int failedShots = 0;
 };
 
 // `tree` prints the dump on `out`; a failed shot is reported on `err` and the run goes on. A stop
-// requested on the harness ends the run like a quit step.
+// requested on the harness ends the run like a quit step. Host steps go to `host` (and are
+// skipped with a note on `err` when there is none).
 ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& steps,
-                            const ShotFn& shot, std::ostream& out, std::ostream& err);
+                            const ShotFn& shot, std::ostream& out, std::ostream& err,
+                            const HostStepFn& host = nullptr);
 
 }  // namespace engine

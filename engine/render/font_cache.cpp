@@ -14,7 +14,11 @@
 namespace engine {
 namespace {
 
-constexpr int kPageSize = 1024;
+// Pages grow with the font's use: most fonts (a caption size, a name plate) hold a few dozen
+// glyphs, and a page costs its pixels twice (here and in the renderer), so a font starts small
+// and only the fonts that hold many glyphs (the story's text) reach the largest pages.
+constexpr int kFirstPageSize = 256;
+constexpr int kLargestPageSize = 1024;
 constexpr int kPadding = 1;  // transparent gap between glyphs, so filtering never bleeds
 
 bool isBlank(char32_t cp) {
@@ -70,15 +74,15 @@ const GlyphCell& Font::glyph(char32_t cp) {
 }
 
 bool Font::reserve(int width, int height, int& page, int& x, int& y) {
-    if (width + kPadding > kPageSize || height + kPadding > kPageSize) return false;
+    if (width + kPadding > kLargestPageSize || height + kPadding > kLargestPageSize) return false;
     if (!pages_.empty()) {
         Page& p = pages_.back();
-        if (p.penX + width + kPadding > kPageSize) {  // next row
+        if (p.penX + width + kPadding > p.size) {  // next row
             p.penX = 0;
             p.penY += p.rowHeight + kPadding;
             p.rowHeight = 0;
         }
-        if (p.penY + height + kPadding <= kPageSize) {
+        if (p.penX + width + kPadding <= p.size && p.penY + height + kPadding <= p.size) {
             page = static_cast<int>(pages_.size()) - 1;
             x = p.penX;
             y = p.penY;
@@ -87,11 +91,16 @@ bool Font::reserve(int width, int height, int& page, int& x, int& y) {
             return true;
         }
     }
+    // Each new page doubles the last one, up to the largest size, and fits the glyph.
+    int size = pages_.empty() ? kFirstPageSize : std::min(pages_.back().size * 2, kLargestPageSize);
+    while (size < kLargestPageSize && (width + kPadding > size || height + kPadding > size))
+        size *= 2;
     Page fresh;
-    fresh.pixels.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+    fresh.size = size;
+    fresh.pixels.assign(static_cast<size_t>(size) * size * 4, 0);
     fresh.source.id = newRenderPictureId();
-    fresh.source.width = kPageSize;
-    fresh.source.height = kPageSize;
+    fresh.source.width = size;
+    fresh.source.height = size;
     pages_.push_back(std::move(fresh));
     pages_.back().source.rgba = pages_.back().pixels.data();
     return reserve(width, height, page, x, y);
@@ -110,7 +119,7 @@ GlyphCell Font::renderGlyph(char32_t cp) {
         Page& p = pages_[page];
         SDL_LockSurface(rgba);
         for (int row = 0; row < rgba->h; ++row) {
-            std::memcpy(&p.pixels[(static_cast<size_t>(y + row) * kPageSize + x) * 4],
+            std::memcpy(&p.pixels[(static_cast<size_t>(y + row) * p.size + x) * 4],
                         static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch,
                         static_cast<size_t>(rgba->w) * 4);
         }

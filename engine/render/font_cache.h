@@ -49,6 +49,7 @@ class Font {
     struct Page {
         std::vector<uint8_t> pixels;
         PixelSource source;
+        int size = 0;  // width and height in pixels
         int penX = 0, penY = 0, rowHeight = 0;
     };
     GlyphCell renderGlyph(char32_t cp);

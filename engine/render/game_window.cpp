@@ -63,7 +63,7 @@ bool GameWindow::open(const WindowOptions& options) {
         size = defaultWindowSize(design_, usable);
     }
     window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        SDL_CreateWindow(options.title.c_str(), options.x, options.y,
                          static_cast<int>(size.width), static_cast<int>(size.height),
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -100,19 +100,37 @@ void GameWindow::syncView() {
     if (!renderer_) return;
     int pw = 1, ph = 1;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-    view_ = viewRectFor(design_, pw, ph, fullscreen_);
+    output_ = {pw, ph};
+    view_ = viewRectFor(design_, pw, ph, true);
     canvas_->setViewport(view_, design_);
     Stage::instance().setViewSize({static_cast<float>(view_.w), static_cast<float>(view_.h)});
 }
 
+void GameWindow::followOutputSize() {
+    if (!renderer_) return;
+    int pw = 1, ph = 1;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    if (pw != output_.x || ph != output_.y) syncView();
+}
+
 void GameWindow::setFullscreen(bool on) {
     if (!window_) return;
+    if (on && !fullscreen_) windowed_ = windowedBounds();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::fprintf(stderr, "window: cannot switch fullscreen: %s\n", SDL_GetError());
         return;
     }
     fullscreen_ = on;
     syncView();
+}
+
+SDL_Rect GameWindow::windowedBounds() const {
+    if (!window_) return {0, 0, 0, 0};
+    if (fullscreen_) return windowed_;
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_GetWindowPosition(window_, &bounds.x, &bounds.y);
+    SDL_GetWindowSize(window_, &bounds.w, &bounds.h);
+    return bounds;
 }
 
 void GameWindow::toggleFullscreen() {

@@ -1,8 +1,8 @@
 // GameWindow: the desktop window of the game. A resizable SDL window with an accelerated
-// renderer (software when there is none) and the canvas over it; the design rectangle is
-// stretched over the whole window (exact fit). F11 or Alt+Enter switch to a fullscreen window at
-// the desktop's resolution (no mode change) where the view is the largest rectangle of the
-// design's aspect, centred, with black around it. The left mouse button is touch 0, mapped into
+// renderer (software when there is none) and the canvas over it. The view is the largest
+// rectangle of the design's aspect, centred, with black bars around it, whatever size the window
+// is given, so a resize never stretches the picture. F11 or Alt+Enter switch to a fullscreen
+// window at the desktop's resolution (no mode change) and back to the window's last place. The left mouse button is touch 0, mapped into
 // the view and queued on the stage; the mouse wheel is queued as wheel turns at the pointer.
 #pragma once
 
@@ -22,6 +22,8 @@ struct WindowOptions {
     Size design{750, 1334};
     Size size{};  // window size in points; empty: the design's aspect fitted to the display
     bool fullscreen = false;
+    int x = SDL_WINDOWPOS_CENTERED;  // the window's top left corner on the desktop, in points
+    int y = SDL_WINDOWPOS_CENTERED;
 };
 
 class GameWindow {
@@ -47,10 +49,16 @@ class GameWindow {
     void toggleFullscreen();
     void setFullscreen(bool on);
     bool isFullscreen() const { return fullscreen_; }
+    // The window's position and size (in points) while windowed; in fullscreen, those it had
+    // before and goes back to.
+    SDL_Rect windowedBounds() const;
 
     RendererCanvas* canvas() const { return canvas_.get(); }
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Rect viewRect() const { return view_; }  // the game's view in renderer pixels
+    // Fits the view again when the renderer's output changed size without a resize event (a
+    // fullscreen switch with no window manager to report it); the host calls it every frame.
+    void followOutputSize();
 
     // The rectangle showing `design` in an output of that many pixels: all of it (exact fit),
     // or with `keepAspect` the largest centred rectangle of the design's aspect.
@@ -70,7 +78,9 @@ class GameWindow {
     std::unique_ptr<RendererCanvas> canvas_;
     Size design_{750, 1334};
     SDL_Rect view_{0, 0, 1, 1};
+    SDL_Point output_{0, 0};  // the renderer's output size the view was fitted to
     bool fullscreen_ = false;
+    SDL_Rect windowed_{0, 0, 0, 0};  // the bounds before fullscreen
     bool quit_ = false;
     bool mouseDown_ = false;
 };

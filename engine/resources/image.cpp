@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #if defined(__GLIBC__)
@@ -134,6 +135,33 @@ Image::Image(int width, int height)
     (void)mapped;
 }
 
+std::optional<Image> Image::decodePng(std::string_view bytes, PictureSize declared,
+                                      std::string* error) {
+    // Decoded by libpng straight into the picture's own buffer: a large picture is never held
+    // twice while it decodes.
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        setError(error, std::string("not a readable PNG or JPEG picture (") + png.message + ")");
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    if (static_cast<int>(png.width) != declared.width ||
+        static_cast<int>(png.height) != declared.height) {
+        png_image_free(&png);
+        setError(error, "decodes to another size than its header declares");
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    Image image(declared.width, declared.height);
+    if (!png_image_finish_read(&png, nullptr, image.pixels_.data(), declared.width * 4, nullptr)) {
+        setError(error, std::string("not a readable PNG or JPEG picture (") + png.message + ")");
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    return image;
+}
+
 std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
     if (bytes.empty() || bytes.size() > 0x7fffffff) {
         setError(error, bytes.empty() ? "no picture data" : "picture file too large");
@@ -141,6 +169,10 @@ std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
     }
     auto declared = probePictureSize(bytes, error);
     if (!declared || !pictureSizeAllowed(*declared, error)) return std::nullopt;
+    if (bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+        if (auto image = decodePng(bytes, *declared, error)) return image;
+        return std::nullopt;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded) {
@@ -151,6 +183,23 @@ std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
         SDL_FreeSurface(decoded);
         setError(error, "decodes to another size than its header declares");
         return std::nullopt;
+    }
+    // Pixels of a plain format go straight into the picture's own buffer, so a large picture is
+    // held twice while it decodes rather than three times. Palettes and colour keys take the
+    // converting path, which turns them into alpha.
+    if (!SDL_ISPIXELFORMAT_INDEXED(decoded->format->format) && !SDL_HasColorKey(decoded)) {
+        Image image(decoded->w, decoded->h);
+        SDL_LockSurface(decoded);
+        const int converted = SDL_ConvertPixels(
+            decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
+            SDL_PIXELFORMAT_RGBA32, image.pixels_.data(), decoded->w * 4);
+        SDL_UnlockSurface(decoded);
+        SDL_FreeSurface(decoded);
+        if (converted != 0) {
+            setError(error, std::string("cannot convert the picture (") + SDL_GetError() + ")");
+            return std::nullopt;
+        }
+        return image;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);

@@ -66,6 +66,9 @@ class Image {
     bool operator==(const Image&) const = default;
 
   private:
+    static std::optional<Image> decodePng(std::string_view bytes, PictureSize declared,
+                                          std::string* error);
+
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
 };

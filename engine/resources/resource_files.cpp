@@ -112,7 +112,13 @@ std::optional<std::string> ResourceFiles::readResolved(const std::string& path) 
     return bytes;
 }
 
+size_t ResourceFiles::readCount(const std::string& name) const {
+    auto found = reads_.find(name);
+    return found == reads_.end() ? 0 : found->second;
+}
+
 std::optional<std::string> ResourceFiles::readBinary(const std::string& name) const {
+    ++reads_[name];
     auto path = resolve(name);
     if (!path) return std::nullopt;
     return readResolved(*path);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -40,12 +41,17 @@ class ResourceFiles {
     // Reads a file already resolved to a full path (no further checks).
     static std::optional<std::string> readResolved(const std::string& path);
 
+    // How many times a named file has been read whole (found or not): lets tests and tools see
+    // that a screen reads each of its tables once.
+    size_t readCount(const std::string& name) const;
+
   private:
     std::optional<std::string> inside(const std::string& directory, const std::string& name) const;
 
     std::string root_ = ".";
     std::string canonicalRoot_;  // empty when the root does not exist
     std::vector<std::string> searchPaths_;
+    mutable std::unordered_map<std::string, size_t> reads_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/resources/frame_cache.h"
 #include "game/app/FirstScreen.h"
 #include "game/app/GameScene.h"
+#include "game/base/InterstitialSound.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
 #include "game/base/VisibleRect.h"
@@ -79,26 +80,39 @@ void BackgroundLayer::addFirstScreen() {
     }
 }
 
+// The banner is shown on every load report (a second report shows it again, which does no harm);
+// the game never hides it.
 void BackgroundLayer::adViewDidReceiveAd(const std::string& name) {
-    (void)name;
+    if (name == AdClient::kBannerAd) AdClient::current().show(AdClient::kBannerAd);
 }
+
+// An interstitial that fails to show gives the sound back that was paused for it.
 void BackgroundLayer::adViewDidFailToReceiveAdWithError(const std::string& name,
                                                         const std::string& message) {
-    (void)name;
     (void)message;
+    if (name == AdClient::kInterstitialAd) interstitial_sound::resumeIfStillPaused();
 }
+
 void BackgroundLayer::adViewWillPresentScreen(const std::string& name) {
-    (void)name;
+    if (name == AdClient::kInterstitialAd) interstitial_sound::interstitialPresented();
 }
+
+// After an interstitial has closed the next one is cached at once, so one is ready before each
+// later chapter. A network that closes without the will-dismiss report still gives the sound back.
 void BackgroundLayer::adViewDidDismissScreen(const std::string& name) {
-    (void)name;
+    if (name != AdClient::kInterstitialAd) return;
+    interstitial_sound::resumeIfStillPaused();
+    AdClient::current().cache(AdClient::kInterstitialAd);
 }
+
 void BackgroundLayer::adViewWillDismissScreen(const std::string& name) {
-    (void)name;
+    if (name == AdClient::kInterstitialAd) interstitial_sound::resumeAfterInterstitial();
 }
+
 void BackgroundLayer::adViewWillLeaveApplication(const std::string& name) {
     (void)name;
 }
+
 void BackgroundLayer::reward(const std::string& name, const std::string& currency, double amount) {
     (void)name;
     (void)currency;

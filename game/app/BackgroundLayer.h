@@ -28,7 +28,8 @@ class BackgroundLayer : public Layer_Base, public AdListener {
     void loadSpriteFrameCached() override;
     void onEntryTransitionFinished() override;
 
-    // Ad reports (the banner and the interstitial; what they do comes with the ads' screens).
+    // Ad reports: the banner is shown when it has loaded; the sound paused for an interstitial
+    // comes back when it closes (or fails to show); a closed interstitial is cached again.
     void adViewDidReceiveAd(const std::string& name) override;
     void adViewDidFailToReceiveAdWithError(const std::string& name,
                                            const std::string& message) override;

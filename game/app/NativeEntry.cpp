@@ -7,7 +7,9 @@
 
 #include "engine/services/device.h"
 #include "game/app/ApplicationOwner.h"
+#include "game/platform/AdClient.h"
 #include "game/platform/HostBridge.h"
+#include "game/platform/JniAdClient.h"
 #include "game/platform/JniHostBridge.h"
 
 void startModule() {
@@ -21,6 +23,10 @@ Java_org_hollowbright_app_HostActivity_nativeStartModule(JNIEnv* env, jclass) {
     // reach the host activity's static methods.
     if (std::unique_ptr<JniHostBridge> bridge = JniHostBridge::fromEnv(env)) {
         HostBridge::install(std::move(bridge));
+    }
+    // The host's ad network, driven through the same activity's static methods.
+    if (std::unique_ptr<JniAdClient> ads = JniAdClient::fromEnv(env)) {
+        AdClient::install(std::move(ads));
     }
     startModule();
 }

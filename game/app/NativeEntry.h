@@ -1,6 +1,7 @@
 // The module's entry point. The Android host activity calls its native method
 // (org.hollowbright.app.HostActivity.nativeStartModule(), declared `static native void`) once it
-// has loaded the module; that keeps the Java VM for the host bridge and starts the module. The
+// has loaded the module; that keeps the Java VM for the host bridge and the ad client and starts
+// the module. The
 // desktop host starts the module through startModule() directly.
 #pragma once
 

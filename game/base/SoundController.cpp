@@ -3,6 +3,7 @@
 #include "game/base/SoundController.h"
 
 #include "engine/services/audio_player.h"
+#include "game/base/InterstitialSound.h"
 #include "game/state/GameController.h"
 
 namespace {
@@ -35,6 +36,8 @@ void SoundController::playBGM(const std::string& file) {
     applyStoredVolumesOnce();
     currentBGMFile_ = file;
     player().playMusic(file, true);
+    // Music a step starts while the interstitial covers the game waits, paused, for it to close.
+    if (interstitial_sound::isPausedForInterstitial()) player().pauseMusic();
 }
 
 void SoundController::stopBackgroundMusic() {
@@ -43,7 +46,7 @@ void SoundController::stopBackgroundMusic() {
 }
 
 void SoundController::playSoundEffect(const std::string& file) {
-    if (file.empty()) return;
+    if (file.empty() || interstitial_sound::isPausedForInterstitial()) return;
     applyStoredVolumesOnce();
     player().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }

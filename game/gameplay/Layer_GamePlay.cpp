@@ -17,6 +17,8 @@
 #include "engine/widgets/scroll_area.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/StepText.h"
+#include "game/gameplay/ReadSteps.h"
+#include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/phone/Layer_GoogleSearch.h"
 #include "game/state/GameController.h"
@@ -95,6 +97,7 @@ void Layer_GamePlay::parseGameActionsData() {
 
 void Layer_GamePlay::displayCurrentGameStepAndPrepareNextStep() {
     if (!currentAction) return;
+    recordStepOnScreenRead();
     removeTitleCardForFirstStep();
     removeChildByTag(kTagAnimation);
 
@@ -212,6 +215,8 @@ void Layer_GamePlay::prepareNextPassage() {
         } else if (nextAction->getActionId() == ActionId::ChatNotification) {
             delay = kPauseBeforeNotificationSeconds;
         }
+        // Skipping shortens the pause to a frame.
+        delay = story_pace::timedPause(delay);
         startAction(engine::act::chain({engine::act::delay(delay), engine::act::call([this] {
                                             pauseRunning_ = false;
                                             runPassageWhenSettled(
@@ -257,6 +262,14 @@ void Layer_GamePlay::runPassageWhenSettled(Callback passage, bool afterMidpoint)
         deferredPassage_ = nullptr;
         if (p) run(std::move(p));
     });
+}
+
+void Layer_GamePlay::recordStepOnScreenRead() {
+    auto& game = GameController::getInstance();
+    const std::string scene = game.getCurrentGameScene();
+    const int step = game.getCurrentGameStepInScene(scene);
+    stepOnScreenRead_ = step < 1 || read_steps::isRead(scene, step);
+    read_steps::markRead(scene, step);
 }
 
 void Layer_GamePlay::advanceStoredStep() {
@@ -405,5 +418,6 @@ void Layer_GamePlay::onStageExit() {
     events.unlisten(changeUserNameListener);
     replayBgmListener = 0;
     changeUserNameListener = 0;
+    story_pace::stop();  // a toggled skip or auto ends with the story it ran on
     Layer_Base::onStageExit();
 }

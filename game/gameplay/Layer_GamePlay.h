@@ -126,6 +126,9 @@ class Layer_GamePlay : public Layer_Base {
     bool isChangeRunningOrWaiting() const;
     // The timeline jump runs (the home screen shows and the story layer shrinks and grows back).
     bool isJumpRunning() const { return jumpRunning_; }
+    // Whether the step on screen had been seen before it was shown this time (the title card
+    // before a scene's first step counts as seen).
+    bool isStepOnScreenRead() const { return stepOnScreenRead_; }
 
     // Test probe: called after each write of a group of progress writes (a choice: 1 parent
     // step, 2 branch flag, 3 scene, 4 branch step; a return from a branch: 1 flag, 2 scene),
@@ -156,6 +159,8 @@ class Layer_GamePlay : public Layer_Base {
     void dispatchCurrentStep();
     void prepareNextPassage();
     void advanceStoredStep();
+    // Notes whether the step on screen was seen before, and records it as seen.
+    void recordStepOnScreenRead();
     void beforeStepLeft();
     void registerListeners();
     void registerTouchHandler();
@@ -209,5 +214,6 @@ class Layer_GamePlay : public Layer_Base {
     bool pauseRunning_ = false;
     bool passageRunning_ = false;
     engine::Weak<engine::Node> homeScreen_;  // in the root scene during the timeline jump
+    bool stepOnScreenRead_ = false;
     bool endOfChapterStarted_ = false;
 };

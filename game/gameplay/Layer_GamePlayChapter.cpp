@@ -10,8 +10,8 @@
 #include "engine/render/color_layer.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
-#include "engine/services/audio_player.h"
 #include "engine/widgets/image_button.h"
+#include "game/base/InterstitialSound.h"
 #include "game/base/SoundController.h"
 #include "game/base/VisibleRect.h"
 #include "game/gameplay/Layer_GamePlay.h"
@@ -67,8 +67,7 @@ void Layer_GamePlay::handleInterstitialAd() {
     if (!game.needShowInterstitialAd()) return;
     AdClient& ads = AdClient::current();
     if (ads.isAvailable(AdClient::kInterstitialAd)) {
-        engine::AudioPlayer::instance().pauseMusic();
-        engine::AudioPlayer::instance().pauseAllEffects();
+        interstitial_sound::pauseForInterstitial();
         ads.show(AdClient::kInterstitialAd);
     }
     // Once per setting of the flag, also when no ad was ready.

@@ -18,6 +18,7 @@
 #include "game/base/SoundController.h"
 #include "game/base/VisibleRect.h"
 #include "game/gameplay/Layer_GamePlay.h"
+#include "game/gameplay/Layer_Log.h"
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StepText.h"
 #include "game/phone/Layer_LineMessageDetail.h"
@@ -25,6 +26,7 @@
 #include "game/phone/Layer_ListTwitterTweet.h"
 #include "game/phone/Layer_SelectApp.h"
 #include "game/phone/LineMessage.h"
+#include "game/screens/Layer_Dictionary.h"
 #include "game/screens/Layer_PauseGame.h"
 #include "game/state/DictionaryList.h"
 #include "game/state/GameController.h"
@@ -347,7 +349,7 @@ bool Layer_GamePlay::hasAppOrVeil() const {
 
 void Layer_GamePlay::openLayerDictionary(engine::Node* /*sender*/) {
     if (hasAppOrVeil()) return;
-    // The dictionary screen opens here at z-order 6 once it is part of the game.
+    if (auto* dictionary = createScreen<Layer_Dictionary>()) addChild(dictionary, kZDictionary);
 }
 
 void Layer_GamePlay::onClickPauseMenu(engine::Node* /*sender*/) {
@@ -359,5 +361,5 @@ void Layer_GamePlay::onClickLogMenu(engine::Node* /*sender*/) {
     if (hasAppOrVeil()) return;
     auto& game = GameController::getInstance();
     if (game.getCurrentGameStepInScene(game.getCurrentGameScene()) == 0) return;
-    // The backlog opens here at z-order 10 once it is part of the game.
+    if (auto* backlog = Layer_Log::create()) addChild(backlog, kZOverlay);
 }

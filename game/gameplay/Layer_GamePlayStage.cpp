@@ -17,6 +17,7 @@
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
+#include "game/gameplay/StoryPace.h"
 #include "game/gameplay/StepText.h"
 #include "game/state/GameController.h"
 #include "game/storydata/SceneScriptCache.h"
@@ -122,6 +123,8 @@ void Layer_GamePlay::constructLayout() {
     Layer_Base::constructLayout();
     if (GameController::getInstance().isBeginScene()) showBeginOrEndScene(true);
     buildStage();
+    // Skip and auto reading look at the story every frame (they do nothing while both are off).
+    every("story_pace", 0, [this](float dt) { story_pace::runFrame(*this, dt); });
 }
 
 void Layer_GamePlay::buildStage() {

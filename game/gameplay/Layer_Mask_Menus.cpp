@@ -1,6 +1,7 @@
-// The menus of the veil's buttons: the pause menu, and the backlog once the game has one.
+// The menus of the veil's buttons: the pause menu and the backlog.
 #include "game/gameplay/Layer_Mask_Menus.h"
 
+#include "game/gameplay/Layer_Log.h"
 #include "game/screens/Layer_PauseGame.h"
 
 engine::Node* makeVeilPauseMenu() {
@@ -8,5 +9,5 @@ engine::Node* makeVeilPauseMenu() {
 }
 
 engine::Node* makeVeilBacklog() {
-    return nullptr;
+    return Layer_Log::create();
 }

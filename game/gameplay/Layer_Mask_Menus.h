@@ -1,6 +1,5 @@
-// The two menus a veil's buttons open over the story: the pause menu and the backlog. The
-// backlog is not part of the game yet; until it is, makeVeilBacklog returns null and its button
-// opens nothing. When it lands, its create goes here.
+// The two menus a veil's buttons open over the story: the pause menu and the backlog. They are
+// made here, apart from the veil, so that the veil's header needs neither screen.
 #pragma once
 
 namespace engine {
@@ -9,5 +8,5 @@ class Node;
 
 // A new pause menu, autoreleased.
 engine::Node* makeVeilPauseMenu();
-// A new backlog of the texts read, autoreleased; null while the game has none.
+// A new backlog of the texts read, autoreleased.
 engine::Node* makeVeilBacklog();

@@ -1,6 +1,8 @@
 // The passcode lock: keypad, dots, judging the entry, and the delete and hint links.
 #include "game/phone/Layer_EnterPassCode.h"
 
+#include <algorithm>
+
 #include "engine/core/action.h"
 #include "engine/core/stage.h"
 #include "engine/core/touch.h"
@@ -12,12 +14,10 @@
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
-#include "game/state/GameController.h"
-
-#if __has_include("game/screens/Layer_Profile.h")
 #include "game/screens/Layer_Profile.h"
-#define HB_HAS_PROFILE 1
-#endif
+#include "game/state/GameController.h"
+#include "game/state/PersistentKeys.h"
+
 
 namespace act = engine::act;
 
@@ -187,11 +187,21 @@ void Layer_EnterPassCode::onClickPasscodeNumber(engine::Node* sender) {
 
 void Layer_EnterPassCode::judgeEntry() {
     isChangingLayer = true;
-    if (entry_ == GameController::getInstance().getPasscode()) {
+    if (entry_ == expectedPasscode()) {
         after(kAcceptTimer, kAcceptSeconds, [this](float) { acceptEntry(); });
     } else {
         rejectEntry();
     }
+}
+
+// A stored code that no keypad entry can equal (not four digits) would lock the story for good;
+// the game's own code stands in for it.
+std::string Layer_EnterPassCode::expectedPasscode() {
+    std::string stored = GameController::getInstance().getPasscode();
+    const bool fourDigits =
+        stored.size() == static_cast<size_t>(kCodeLength) &&
+        std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return fourDigits ? stored : std::string(persistent_keys::kDefaultPasscode);
 }
 
 // The call-back comes first, so the story has taken its next step when the lock disappears.
@@ -236,21 +246,10 @@ void Layer_EnterPassCode::updateMenuDeleteText() {
     fitUnderline(*deleteItem_);
 }
 
-// Opens the character profiles above the lock; the entry stays as typed underneath. Until the
-// profile screen is part of the game the link does nothing (and leaves the input lock alone).
+// Opens the character profiles above the lock; the entry stays as typed underneath.
 void Layer_EnterPassCode::onClickHintMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
-#ifdef HB_HAS_PROFILE
-    animateChangeLayer(
-        [this] {
-            if (auto* profile = Layer_Profile::create()) addChild(profile, kZProfile, kTagProfile);
-        },
-        [this] {
-            if (auto* profile = dynamic_cast<Layer_Profile*>(findChild(kTagProfile))) {
-                profile->animateProfile();
-            }
-        });
-#endif
+    openProfilesOver(this);
 }
 
 // --- dots and lifecycle ----------------------------------------------------------------------

@@ -65,6 +65,9 @@ class Layer_EnterPassCode : public Layer_Base {
     void onClickHintMenu(engine::Node* sender);
     // "削除" with digits typed, "キャンセル" without; the underline follows the new width.
     void updateMenuDeleteText();
+    // The code that opens the lock: the stored one when it is four ASCII digits, else the
+    // default.
+    static std::string expectedPasscode();
 
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);

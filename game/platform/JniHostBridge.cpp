@@ -1,13 +1,16 @@
-// JNI host bridge: each call finds the host class and the static method afresh, so a host that
-// lacks a method only loses that call.
+// JNI host bridge: each call goes through the shared static-method caller.
 #include "game/platform/JniHostBridge.h"
 
 #include <jni.h>
 
 #include <utility>
 
+#include "game/platform/JniStaticCalls.h"
+
 JniHostBridge::JniHostBridge(JavaVM_* vm, std::string hostClass)
-    : vm_(vm), hostClass_(std::move(hostClass)) {}
+    : calls_(std::make_unique<JniStaticCalls>(vm, std::move(hostClass))) {}
+
+JniHostBridge::~JniHostBridge() = default;
 
 std::unique_ptr<JniHostBridge> JniHostBridge::fromEnv(JNIEnv_* env, std::string hostClass) {
     JavaVM* vm = nullptr;
@@ -15,65 +18,30 @@ std::unique_ptr<JniHostBridge> JniHostBridge::fromEnv(JNIEnv_* env, std::string 
     return std::make_unique<JniHostBridge>(vm, std::move(hostClass));
 }
 
-JNIEnv_* JniHostBridge::attachedEnv() {
-    if (vm_ == nullptr) return nullptr;
-    JNIEnv* env = nullptr;
-    const jint state = vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-    if (state == JNI_EDETACHED) {
-        if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
-            return nullptr;
-        }
-    } else if (state != JNI_OK) {
-        return nullptr;
-    }
-    return env;
-}
-
-template <typename Result, typename Call>
-Result JniHostBridge::callStatic(const char* name, const char* signature, Result fallback,
-                                 Call call) {
-    JNIEnv* env = attachedEnv();
-    if (env == nullptr) return fallback;
-    jclass hostClass = env->FindClass(hostClass_.c_str());
-    if (hostClass == nullptr) {
-        env->ExceptionClear();  // NoClassDefFoundError: the host has no such class
-        return fallback;
-    }
-    Result result = fallback;
-    jmethodID method = env->GetStaticMethodID(hostClass, name, signature);
-    if (method == nullptr) {
-        env->ExceptionClear();  // NoSuchMethodError: skip the call
-    } else {
-        result = call(env, hostClass, method);
-        if (env->ExceptionCheck()) {  // the host method threw: read as if it had not answered
-            env->ExceptionClear();
-            result = fallback;
-        }
-    }
-    env->DeleteLocalRef(hostClass);
-    return result;
+const std::string& JniHostBridge::hostClass() const {
+    return calls_->hostClass();
 }
 
 float JniHostBridge::getDensity() {
-    return callStatic("getDensity", "()F", 0.0f, [](JNIEnv* env, jclass cls, jmethodID m) {
+    return calls_->callStatic("getDensity", "()F", 0.0f, [](JNIEnv* env, jclass cls, jmethodID m) {
         return static_cast<float>(env->CallStaticFloatMethod(cls, m));
     });
 }
 
 int JniHostBridge::getScreenWidth() {
-    return callStatic("getScreenWidth", "()I", 0, [](JNIEnv* env, jclass cls, jmethodID m) {
+    return calls_->callStatic("getScreenWidth", "()I", 0, [](JNIEnv* env, jclass cls, jmethodID m) {
         return static_cast<int>(env->CallStaticIntMethod(cls, m));
     });
 }
 
 int JniHostBridge::getScreenHeight() {
-    return callStatic("getScreenHeight", "()I", 0, [](JNIEnv* env, jclass cls, jmethodID m) {
+    return calls_->callStatic("getScreenHeight", "()I", 0, [](JNIEnv* env, jclass cls, jmethodID m) {
         return static_cast<int>(env->CallStaticIntMethod(cls, m));
     });
 }
 
 void JniHostBridge::showPopupReview() {
-    callStatic("showPopupReview", "()V", false, [](JNIEnv* env, jclass cls, jmethodID m) {
+    calls_->callStatic("showPopupReview", "()V", false, [](JNIEnv* env, jclass cls, jmethodID m) {
         env->CallStaticVoidMethod(cls, m);
         return true;
     });

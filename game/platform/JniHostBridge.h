@@ -11,6 +11,7 @@
 
 struct JavaVM_;
 struct JNIEnv_;
+class JniStaticCalls;
 
 // The host activity class whose static methods the module calls, in JNI's slash form.
 inline constexpr const char* kHostActivityClass = "org/hollowbright/app/HostActivity";
@@ -18,6 +19,7 @@ inline constexpr const char* kHostActivityClass = "org/hollowbright/app/HostActi
 class JniHostBridge : public HostBridge {
   public:
     explicit JniHostBridge(JavaVM_* vm, std::string hostClass = kHostActivityClass);
+    ~JniHostBridge() override;
     // The bridge for the VM that `env` belongs to; null when the VM cannot be read from it.
     static std::unique_ptr<JniHostBridge> fromEnv(JNIEnv_* env,
                                                   std::string hostClass = kHostActivityClass);
@@ -27,13 +29,8 @@ class JniHostBridge : public HostBridge {
     int getScreenHeight() override;   // "getScreenHeight" ()I
     void showPopupReview() override;  // "showPopupReview" ()V
 
-    const std::string& hostClass() const { return hostClass_; }
+    const std::string& hostClass() const;
 
   private:
-    JNIEnv_* attachedEnv();
-    template <typename Result, typename Call>
-    Result callStatic(const char* name, const char* signature, Result fallback, Call call);
-
-    JavaVM_* vm_;
-    std::string hostClass_;
+    std::unique_ptr<JniStaticCalls> calls_;
 };

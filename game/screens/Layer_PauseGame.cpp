@@ -3,20 +3,12 @@
 
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
+#include "game/screens/Layer_Dictionary.h"
+#include "game/screens/Layer_Setting.h"
 #include "game/screens/Layer_StopGamePlay.h"
 #include "game/screens/PauseDialogFrame.h"
 #include "game/state/GameController.h"
 
-// The settings and the dictionary come with later parts of the game; until they are there their
-// buttons open nothing (the dictionary's message for a story with no term read still shows).
-#if __has_include("game/screens/Layer_Setting.h")
-#include "game/screens/Layer_Setting.h"
-#define HB_HAS_SETTING 1
-#endif
-#if __has_include("game/screens/Layer_Dictionary.h")
-#include "game/screens/Layer_Dictionary.h"
-#define HB_HAS_DICTIONARY 1
-#endif
 
 Layer_PauseGame* Layer_PauseGame::create() {
     return createScreen<Layer_PauseGame>();
@@ -52,9 +44,7 @@ void Layer_PauseGame::onClickCloseMenu(engine::Node* /*sender*/) {
 }
 
 void Layer_PauseGame::onClickSettingMenu(engine::Node* /*sender*/) {
-#ifdef HB_HAS_SETTING
     pause_dialog::replaceDialog(this, Layer_Setting::create());
-#endif
 }
 
 void Layer_PauseGame::onClickStopGamePlayMenu(engine::Node* /*sender*/) {
@@ -66,7 +56,5 @@ void Layer_PauseGame::onClickDictionaryMenu(engine::Node* /*sender*/) {
         engine::Device::instance().showMessageBox(kNoDictionaryMessage, "");
         return;
     }
-#ifdef HB_HAS_DICTIONARY
-    pause_dialog::replaceDialog(this, Layer_Dictionary::create());
-#endif
+    pause_dialog::replaceDialog(this, createScreen<Layer_Dictionary>());
 }

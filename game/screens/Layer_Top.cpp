@@ -6,41 +6,16 @@
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/text_menu.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/NodeEdges.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/screens/Layer_Archive.h"
+#include "game/screens/Layer_Dictionary.h"
+#include "game/screens/Layer_Profile.h"
+#include "game/screens/Layer_Setting.h"
 #include "game/screens/ScreenResources.h"
 #include "game/state/GameController.h"
-
-// The screens opened from the title that come with later parts of the game; until they are
-// there their buttons do nothing.
-#if __has_include("game/screens/Layer_Profile.h")
-#include "game/screens/Layer_Profile.h"
-#define HB_HAS_PROFILE 1
-#endif
-#if __has_include("game/screens/Layer_Setting.h")
-#include "game/screens/Layer_Setting.h"
-#define HB_HAS_SETTING 1
-#endif
-#if __has_include("game/screens/Layer_Dictionary.h")
-#include "game/screens/Layer_Dictionary.h"
-#define HB_HAS_DICTIONARY 1
-#endif
-
-namespace {
-
-float leftEdge(engine::Node* n) {
-    return n->position().x - n->contentSize().width / 2;
-}
-float rightEdge(engine::Node* n) {
-    return n->position().x + n->contentSize().width / 2;
-}
-float topEdge(engine::Node* n) {
-    return n->position().y + n->contentSize().height / 2;
-}
-
-}  // namespace
 
 Layer_Top* Layer_Top::create() {
     return createScreen<Layer_Top>();
@@ -166,30 +141,16 @@ void Layer_Top::onClickArchiveMenu(engine::Node* /*sender*/) {
 
 void Layer_Top::onClickProfileMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
-#ifdef HB_HAS_PROFILE
-    animateChangeLayer(
-        [this] {
-            if (auto* profile = Layer_Profile::create()) {
-                addChild(profile, kZOverlay, kTagProfile);
-            }
-        },
-        [this] {
-            if (auto* profile = dynamic_cast<Layer_Profile*>(findChild(kTagProfile))) {
-                profile->animateProfile();
-            }
-        });
-#endif
+    openProfilesOver(this);
 }
 
 void Layer_Top::onClickSettingMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
-#ifdef HB_HAS_SETTING
     animateChangeLayer(
         [this] {
             if (auto* setting = Layer_Setting::create()) addChild(setting, kZOverlay);
         },
         nullptr);
-#endif
 }
 
 void Layer_Top::onClickDictionaryMenu(engine::Node* /*sender*/) {
@@ -198,7 +159,5 @@ void Layer_Top::onClickDictionaryMenu(engine::Node* /*sender*/) {
         engine::Device::instance().showMessageBox(kNoDictionaryMessage, "");
         return;
     }
-#ifdef HB_HAS_DICTIONARY
-    if (auto* dictionary = Layer_Dictionary::create()) addChild(dictionary, kZOverlay);
-#endif
+    if (auto* dictionary = createScreen<Layer_Dictionary>()) addChild(dictionary, kZOverlay);
 }

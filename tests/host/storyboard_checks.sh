@@ -1,8 +1,9 @@
 #!/bin/sh
 # The storyboard on a small scene (talk, a veil, a step that passes at once, the lock, a choice
 # and its branch) in a pack made of the fixture's scripts and the demo pack's pictures, fonts and
-# sounds: one cell a step with its file, row and kind, either option of the choice, and a
-# misspelt scene refused with exit code 2 and a message naming it.
+# sounds: one cell a step with its file, row and kind, either option of the choice, a misspelt
+# scene refused with exit code 2 and a message naming it, and a story stopped by a choice whose
+# branches are missing.
 set -u
 program="$1"
 scripts="$2"
@@ -50,8 +51,16 @@ expect_cells 2 "Q章.csv row 1: Talk" "Q章.csv row 2: MaskNarrationOrange" \
 code=$?
 [ $code -eq 2 ] || fail "misspelt scene: exit code $code, not 2"
 grep -q -F 'no scene "Qx"' "$work/err" || fail "misspelt scene: $(cat "$work/err")"
-grep -q -F 'Q, QA, QB' "$work/err" || fail "misspelt scene: the pack's scenes not listed: $(cat "$work/err")"
+grep -q -F 'Q, QA, QB, R' "$work/err" || fail "misspelt scene: the pack's scenes not listed: $(cat "$work/err")"
 [ ! -e "$work/x.png" ] || fail "misspelt scene: a sheet was written"
+
+# A choice naming branches the pack lacks stops the story: exit code 1, naming file and row.
+"$program" --content "$work/pack" --storyboard R --out "$work/r.png" > "$work/out" 2> "$work/err"
+code=$?
+[ $code -eq 1 ] || fail "missing branch: exit code $code, not 1"
+grep -q -F 'the story stops at R章.csv row 2: Choice' "$work/err" \
+  || fail "missing branch: $(cat "$work/err")"
+grep -q -x -F 'cell 1: R章.csv row 1: Talk' "$work/out" || fail "missing branch: $(cat "$work/out")"
 
 "$program" --storyboard Q > /dev/null 2>&1
 [ $? -eq 2 ] || fail "--storyboard without --out: exit code is not 2"

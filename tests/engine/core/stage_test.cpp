@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/action.h"
 #include "engine/core/canvas.h"
+#include "engine/core/stage_overlay.h"
 #include "stage_fixture.h"
 
 using namespace engine;
@@ -119,3 +121,91 @@ TEST_F(StageFrameTest, TypedInputGoesToTheFocusedFieldAndADestroyedFieldLetsGo) 
 }
 
 }  // namespace
+
+// An overlay that can hold the stage and records what it is given.
+struct CoverOverlay final : StageOverlay {
+    bool holding = false;
+    std::vector<double> advances;
+    std::vector<std::string> touches;
+    int draws = 0;
+    void advance(double clock) override { advances.push_back(clock); }
+    void draw(Canvas&) override { ++draws; }
+    bool holdsStage() const override { return holding; }
+    void touchDown(Vec2 at) override { touches.push_back("down " + std::to_string(int(at.y))); }
+    void touchUp(Vec2 at) override { touches.push_back("up " + std::to_string(int(at.y))); }
+};
+
+TEST_F(StageFrameTest, AHoldingOverlayStopsStageTimeAndTakesTheTouches) {
+    CoverOverlay cover;
+    stage().addOverlay(&cover);
+    int ticks = 0;
+    scene()->every("count", 0, [&](float) { ++ticks; });
+    TouchHandler* h = TouchHandler::create();
+    h->began = [&](Touch&) {
+        log.push_back("began");
+        return true;
+    };
+    h->cancelled = [&](Touch&) { log.push_back("cancelled"); };
+    stage().touches().attachFixed(h, 1);
+    advance(2);
+    stage().queueTouchDown(1, {10, 1334});  // a finger on the game when the cover comes
+    advance();
+    const int ticksBefore = ticks;
+
+    cover.holding = true;
+    advance();
+    const double heldAt = stage().now();
+    stage().queueTouchUp(1, {10, 1334});
+    stage().queueTouchDown(2, {10, 1234});
+    stage().queueTouchUp(2, {10, 1234});
+    stage().queueText("x");
+    advance(30);
+    EXPECT_TRUE(stage().isHeld());
+    EXPECT_DOUBLE_EQ(stage().now(), heldAt);
+    EXPECT_EQ(ticks, ticksBefore);
+    EXPECT_EQ(log, (std::vector<std::string>{"began", "cancelled"}));
+    EXPECT_EQ(cover.touches, (std::vector<std::string>{"up 0", "down 100", "up 100"}));
+    EXPECT_GT(cover.advances.back(), cover.advances.front() + 0.5);  // the clock's own time
+
+    cover.holding = false;
+    advance(2);
+    EXPECT_FALSE(stage().isHeld());
+    EXPECT_NEAR(stage().now(), heldAt + 1.0 / 60, 1e-9);  // the held half second is skipped
+    EXPECT_EQ(ticks, ticksBefore + 2);
+    stage().queueTouchDown(3, {10, 10});
+    advance();
+    EXPECT_EQ(log.back(), "began");
+
+    // Held and stopped together: time stands still until both are over.
+    cover.holding = true;
+    advance();
+    stage().stopLoop();
+    cover.holding = false;
+    advance(10);
+    stage().startLoop();
+    const double resumed = stage().now();
+    advance(2);
+    EXPECT_NEAR(stage().now(), resumed + 1.0 / 60, 1e-9);  // the first frame ends the hold
+    stage().removeOverlay(&cover);
+}
+
+TEST_F(StageFrameTest, TasksFromOtherThreadsRunInOrderOnTheNextFrame) {
+    std::vector<int> ran;
+    std::thread other([&] {
+        for (int i = 0; i < 3; ++i) stage().runOnGameThread([&ran, i] { ran.push_back(i); });
+    });
+    other.join();
+    EXPECT_TRUE(ran.empty());
+    stage().stopLoop();
+    advance();
+    EXPECT_TRUE(ran.empty());  // a stopped loop keeps them
+    stage().startLoop();
+    stage().runOnGameThread([&] {
+        ran.push_back(3);
+        stage().runOnGameThread([&] { ran.push_back(4); });  // waits for the next frame
+    });
+    advance();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+    advance();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
+}

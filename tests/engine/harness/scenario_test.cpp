@@ -77,4 +77,33 @@ TEST(Scenario, MalformedLinesAreErrorsWithTheirLineNumber) {
     }
 }
 
+// Steps a host adds: whole lines of words, known only when the host names them.
+TEST(Scenario, HostStepsAreTheLinesTheHostNames) {
+    const std::vector<std::string> host = {"ad close", "ads"};
+    const Scenario s = parseScenario("ads\n  ad   close \nwait 1\n", host);
+    ASSERT_FALSE(s.error) << s.error->describe();
+    ASSERT_EQ(s.steps.size(), 3u);
+    EXPECT_EQ(s.steps[0].kind, Kind::Host);
+    EXPECT_EQ(s.steps[0].text, "ads");
+    EXPECT_EQ(s.steps[1].text, "ad close");
+    EXPECT_EQ(s.steps[1].line, 2);
+
+    struct Case {
+        const char* text;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"ad open\n", "expected \"ad close\""},
+        {"ad\n", "expected \"ad close\""},
+        {"ads now\n", "expected \"ads\""},
+        {"adclose\n", "unknown step \"adclose\""},
+    };
+    for (const Case& c : cases) {
+        const Scenario bad = parseScenario(c.text, host);
+        ASSERT_TRUE(bad.error) << c.text;
+        EXPECT_NE(bad.error->message.find(c.messagePart), std::string::npos) << bad.error->message;
+    }
+    EXPECT_TRUE(parseScenario("ads\n").error);  // not a step without the host
+}
+
 }  // namespace

@@ -153,3 +153,54 @@ TEST(GameWindow, QueuesTheWheelAtThePointer) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A window resized to another shape shows the whole design at its own aspect, centred, with
+// bars beside it: presses on the bars are nobody's and the middle stays the middle.
+TEST(GameWindow, AResizedWindowKeepsTheDesignAspectWithBars) {
+    Harness harness({{750, 1334}, {750, 1334}, 60});
+    GameWindow window;
+    if (!window.open({"test", {750, 1334}, {375, 667}, false})) GTEST_SKIP() << SDL_GetError();
+    SDL_SetWindowSize(window.sdlWindow(), 800, 600);
+    window.followOutputSize();
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window.sdlWindow()), &pw, &ph);
+    if (pw != 800 || ph != 600) GTEST_SKIP() << "this video driver does not resize";
+    const SDL_Rect view = window.viewRect();
+    EXPECT_EQ(view.h, 600);
+    EXPECT_NEAR(view.w, 600 * 750 / 1334.0, 1);
+    EXPECT_EQ(view.x, (800 - view.w) / 2);
+    EXPECT_EQ(view.y, 0);
+    EXPECT_EQ(Stage::instance().viewSize(), (Size{float(view.w), float(view.h)}));
+
+    std::vector<Vec2> downs;
+    Retained<TouchHandler> handler(TouchHandler::create());
+    handler->began = [&](Touch& t) {
+        downs.push_back(t.location);
+        return true;
+    };
+    Stage::instance().touches().attachFixed(handler.get(), 1);
+    auto press = [&](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        window.handleEvent(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        window.handleEvent(e);
+        harness.advanceFrames(1);
+    };
+    press(view.x / 2, 300);  // on the left bar
+    EXPECT_TRUE(downs.empty());
+    press(400, 300);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_NEAR(downs[0].x, 375, 3);
+    EXPECT_NEAR(downs[0].y, 667, 3);
+    window.close();
+}
+
+}  // namespace
+}  // namespace engine

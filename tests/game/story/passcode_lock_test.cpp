@@ -243,19 +243,6 @@ TEST_F(Passcode, AnEmptyCallbackMakesNoLock) {
     EXPECT_EQ(Layer_EnterPassCode::create(nullptr), nullptr);
 }
 
-#if !__has_include("game/screens/Layer_Profile.h")
-TEST_F(Passcode, TheHintDoesNothingWhileThereAreNoProfiles) {
-    Layer_EnterPassCode* lock = openLock();
-    type(lock, "47");
-    tapLink(lock, link(lock, "ヒント"));
-    EXPECT_FALSE(lock->isChangingLayer);
-    advance(1.2);
-    EXPECT_EQ(lock->findChild(Layer_EnterPassCode::kTagProfile), nullptr);
-    type(lock, "3");
-    EXPECT_EQ(lock->entry(), "473");
-}
-#endif
-
 // A story whose second step asks for the code: the tap shows the lock after the fade, taps on
 // the lock never reach the story, and the code takes exactly one step.
 TEST_F(Passcode, TheStoryWaitsBehindTheLockAndTakesOneStepForTheCode) {

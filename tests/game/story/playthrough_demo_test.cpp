@@ -34,6 +34,7 @@
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StepText.h"
+#include "game/phone/Layer_EnterPassCode.h"
 #include "game/phone/Layer_GoogleSearch.h"
 #include "game/phone/Layer_ListTwitterTweet.h"
 #include "game/platform/AdClient.h"
@@ -799,6 +800,192 @@ TEST_F(Playthrough, ThePasscodeStepOfTheDemoCanBePassed) {
     harness().advanceSeconds(0.6);
     EXPECT_EQ(stored(), *locked) << "the code takes the story exactly one step on";
     EXPECT_EQ(findLock(), nullptr) << "the lock goes once the code is right";
+}
+
+namespace {
+
+// The shown label below `root` with exactly this text (a text menu's entry, a button's title).
+engine::Node* shownLabel(engine::Node* root, const std::string& text) {
+    for (engine::Node* node : descendants(root)) {
+        auto* label = dynamic_cast<engine::Label*>(node);
+        if (label != nullptr && label->isShown() && label->text() == text) return label;
+    }
+    return nullptr;
+}
+engine::Node* childNamed(engine::Node* parent, const std::string& type) {
+    if (parent == nullptr) return nullptr;
+    for (engine::Node* child : parent->children()) {
+        if (child->typeName() == type) return child;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Every reading menu opens from each of its openers in the demo — the title's settings,
+// profiles and dictionary, the story's dictionary, backlog and pause menu (settings and
+// dictionary), the veil's backlog and the passcode lock's hint — and closes back to where the
+// player was, with a picture of each.
+TEST_F(Playthrough, EveryReadingMenuOpensFromItsOpenersAndClosesBack) {
+    takeShots_ = true;
+    const auto tapOn = [&](engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        harness().tap(worldCentre(node));
+    };
+    const auto settle = [&](double seconds) { harness().advanceSeconds(seconds); };
+
+    // --- over the title: settings (with the name dialog), profiles, dictionary ---------------
+    game().setCurrentGameScene("1");
+    game().setCurrentGameStepInScene(2, "1");
+    game().setShowContinueGame(true);
+    reachTitleByTapping();
+    engine::Node* top = screen("Layer_Top");
+    tapOn(shownLabel(top, "設定"));
+    settle(1.2);
+    engine::Node* settings = childNamed(top, "Layer_Setting");
+    ASSERT_NE(settings, nullptr) << "the title's 設定 opens the settings";
+    shot("menu_title_settings");
+    tapOn(shownLabel(settings, "主人公の名前を変更"));
+    settle(1.0);
+    engine::Node* dialog = childNamed(settings, "Layer_ChangeName");
+    ASSERT_NE(dialog, nullptr);
+    shot("menu_title_settings_name");
+    tapOn(shownButton(dialog, "btn_popupclose.png", false));
+    EXPECT_EQ(childNamed(settings, "Layer_ChangeName"), nullptr);
+    tapOn(shownButton(settings, "btn_back.png", false));
+    settle(1.1);
+    EXPECT_EQ(childNamed(top, "Layer_Setting"), nullptr);
+    ASSERT_EQ(screen("Layer_Top"), top);
+
+    tapOn(shownButton(top, "btn_top_profiel.png", false));
+    settle(3.2);
+    engine::Node* profiles = top->findChild(117);
+    ASSERT_NE(profiles, nullptr) << "the title's profile button opens the profiles";
+    shot("menu_title_profiles");
+    tapOn(shownButton(profiles, "btn_back.png", false));
+    settle(1.1);
+    EXPECT_EQ(top->findChild(117), nullptr);
+
+    tapOn(shownLabel(top, "用語辞典"));
+    ASSERT_FALSE(engine::Device::instance().record().messageBoxes.empty());
+    EXPECT_EQ(engine::Device::instance().record().messageBoxes.back().message,
+              "ストーリーを読み進めると追加されます。");
+    EXPECT_EQ(childNamed(top, "Layer_Dictionary"), nullptr);
+
+    // --- in the story: the term found at step 3 shows the dictionary button -------------------
+    tapTitleButton("btn_top_continue.png");
+    Layer_GamePlay* play = player();
+    harness().tap({375, 1000});  // the text of step 2 whole
+    harness().tap({375, 1000});  // on to step 3, which unlocks its term
+    settle(0.5);
+    ASSERT_EQ(stored(), (Visit{"1", 3}));
+    ASSERT_TRUE(play->dictionaryButton->isShown());
+    tapOn(play->dictionaryButton);
+    engine::Node* dictionary = childNamed(play, "Layer_Dictionary");
+    ASSERT_NE(dictionary, nullptr) << "the story's dictionary button opens the dictionary";
+    settle(1.0);
+    shot("menu_story_dictionary");
+    tapOn(shownButton(dictionary, "btn_popupclose.png", false));
+    EXPECT_EQ(childNamed(play, "Layer_Dictionary"), nullptr);
+
+    // The pause menu's settings and dictionary, each in the menu's place.
+    if (Utils::getInstance().isRunningActionText()) harness().tap({375, 1000});
+    const std::string storyMusic = SoundController::getInstance().currentBGMFile();
+    tapOn(play->findChild(Layer_GamePlay::kTagPauseButton));
+    settle(1.0);
+    tapOn(shownLabel(childNamed(play, "Layer_PauseGame"), "設定"));
+    settings = childNamed(play, "Layer_Setting");
+    ASSERT_NE(settings, nullptr) << "the pause menu's 設定 opens the settings";
+    settle(1.0);
+    shot("menu_pause_settings");
+    tapOn(shownButton(settings, "btn_back.png", false));
+    settle(1.1);
+    EXPECT_EQ(childNamed(play, "Layer_Setting"), nullptr);
+    EXPECT_EQ(SoundController::getInstance().currentBGMFile(), storyMusic);
+
+    tapOn(play->findChild(Layer_GamePlay::kTagPauseButton));
+    settle(1.0);
+    tapOn(shownLabel(childNamed(play, "Layer_PauseGame"), "用語\n辞典"));
+    dictionary = childNamed(play, "Layer_Dictionary");
+    ASSERT_NE(dictionary, nullptr) << "the pause menu's dictionary button opens the dictionary";
+    settle(1.0);
+    shot("menu_pause_dictionary");
+    tapOn(shownButton(dictionary, "btn_popupclose.png", false));
+    EXPECT_EQ(childNamed(play, "Layer_Dictionary"), nullptr);
+
+    // The backlog from the story's button: a tap closes it.
+    tapOn(play->findChild(Layer_GamePlay::kTagLogButton));
+    ASSERT_NE(childNamed(play, "Layer_Log"), nullptr) << "the story's ログ opens the backlog";
+    settle(0.2);
+    shot("menu_story_backlog");
+    harness().tap({375, 700});
+    EXPECT_EQ(childNamed(play, "Layer_Log"), nullptr);
+    EXPECT_EQ(stored(), (Visit{"1", 3})) << "no tap on a menu reached the story";
+    installApplication(nullptr);
+
+    // --- the veil's backlog: the prologue's veil text at step 6 -------------------------------
+    game().setCurrentGameScene("0");
+    game().setCurrentGameStepInScene(6, "0");
+    reachTitleByTapping();
+    tapTitleButton("btn_top_continue.png");
+    play = player();
+    settle(1.5);
+    engine::Node* veil = play->findChild(Layer_GamePlay::kTagMask);
+    ASSERT_NE(veil, nullptr);
+    tapOn(veil->findChild(Layer_GamePlay::kTagLogButton));
+    ASSERT_NE(childNamed(play, "Layer_Log"), nullptr) << "the veil's ログ opens the backlog";
+    settle(0.2);
+    shot("menu_veil_backlog");
+    harness().tap({375, 700});
+    EXPECT_EQ(childNamed(play, "Layer_Log"), nullptr);
+    EXPECT_EQ(stored(), (Visit{"0", 6}));
+    installApplication(nullptr);
+
+    // --- the passcode lock's hint, and back to the lock with the digits typed ------------------
+    std::optional<Visit> locked;
+    for (const std::string scene : {"5", "6", "7", "8", "9", "10"}) {
+        const std::vector<ScriptRow> rows = readScript(scene);
+        for (int k = 2; k < static_cast<int>(rows.size()) && !locked; ++k) {
+            if (rows[k].condition == 6) locked = Visit{scene, k};
+        }
+        if (locked) break;
+    }
+    ASSERT_TRUE(locked.has_value());
+    game().setCurrentGameScene(locked->scene);
+    game().setCurrentGameStepInScene(locked->step - 1, locked->scene);
+    reachTitleByTapping();
+    tapTitleButton("btn_top_continue.png");
+    play = player();
+    engine::Node* lock = nullptr;
+    for (int tap = 0; tap < 3 && lock == nullptr; ++tap) {
+        harness().tap({375, 1000});
+        settle(1.2);
+        lock = childNamed(play, "Layer_EnterPassCode");
+    }
+    ASSERT_NE(lock, nullptr);
+    auto* passcode = static_cast<Layer_EnterPassCode*>(lock);
+    const std::string code = game().getPasscode();
+    for (char digit : code.substr(0, 2)) {
+        for (engine::Node* child : lock->children()) {
+            auto* key = dynamic_cast<engine::ImageButton*>(child);
+            if (key && key->actionTag() == digit - '0') harness().tap(worldCentre(key));
+        }
+    }
+    ASSERT_EQ(passcode->entry(), code.substr(0, 2));
+    const std::string lockMusic = SoundController::getInstance().currentBGMFile();
+    tapOn(shownLabel(lock, "ヒント"));
+    settle(3.2);
+    profiles = lock->findChild(117);
+    ASSERT_NE(profiles, nullptr) << "the lock's hint opens the profiles";
+    shot("menu_lock_profiles");
+    tapOn(shownButton(profiles, "btn_back.png", false));
+    settle(1.1);
+    EXPECT_EQ(lock->findChild(117), nullptr);
+    EXPECT_EQ(childNamed(play, "Layer_EnterPassCode"), lock) << "back on the lock";
+    EXPECT_EQ(passcode->entry(), code.substr(0, 2)) << "with the digits typed before";
+    EXPECT_EQ(SoundController::getInstance().currentBGMFile(), lockMusic)
+        << "the story's music comes back after the profiles' menu music";
+    shot("menu_lock_after_hint");
 }
 
 // The demo's timeline and web search steps, each continued from the title: the timeline opens

@@ -10,6 +10,7 @@
 
 #include "engine/render/label.h"
 #include "engine/widgets/image_button.h"
+#include "game/base/InterstitialSound.h"
 #include "game/gameplay/Layer_Mask.h"
 #include "game/platform/NullAdClient.h"
 #include "story_fixture.h"
@@ -62,7 +63,7 @@ TEST_F(Chapter, InterstitialShowsOncePerFlagAndTheFlagClearsEvenWithoutAnAd) {
         EXPECT_EQ(ads->calls(), c.calls);
         EXPECT_FALSE(game().needShowInterstitialAd());
         EXPECT_EQ(engine::AudioPlayer::instance().record().effectsPaused, c.flag && c.ready);
-        engine::AudioPlayer::instance().resumeAllEffects();
+        interstitial_sound::resumeAfterInterstitial();  // as the ad's closing would
         play->removeFromParent();
     }
     AdClient::install(std::make_unique<NullAdClient>());

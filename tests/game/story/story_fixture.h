@@ -150,6 +150,8 @@ class StoryTest : public testing::Test {
     engine::Harness& harness() { return *harness_; }
     engine::Node* root() const { return root_; }
     std::string storePath() const { return (dir_ / "store.sqlite3").string(); }
+    // The test's own folder, searched first for every resource.
+    const std::filesystem::path& folder() const { return dir_; }
     void restartStore() {
         engine::PersistentStore::instance().close();
         ASSERT_TRUE(engine::PersistentStore::instance().open(storePath()));

@@ -188,25 +188,32 @@ TEST_F(VeilTest, TextAndButtonsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(veil->findChild(109)->scale(), 1.0f);
 }
 
-// The backlog is not in the game yet: of the two buttons only the pause button opens something
-// in the story player (its menu), at a scene's first step and later, and the veil stays as it was.
-TEST_F(VeilTest, TheMenuButtonsOpenOnlyThePauseMenuWhileTheBacklogDoesNotExist) {
+// The veil's two buttons open their menus in the story player: the backlog only once the scene
+// has begun, the pause menu at any step; the veil stays as it was.
+TEST_F(VeilTest, TheMenuButtonsOpenTheBacklogOnceTheSceneHasBegunAndThePauseMenu) {
     GameController& game = GameController::getInstance();
     game.setCurrentGameScene("1");
     harness().advanceSeconds(1.0);  // the pulse is over
+    auto tap = [this](Layer_Mask* veil, int tag) {
+        engine::Node* button = veil->findChild(tag);
+        harness().tap(
+            button->toWorld({button->contentSize().width / 2, button->contentSize().height / 2}));
+    };
     for (int step : {0, 4}) {
         SCOPED_TRACE(step);
         game.setCurrentGameStepInScene(step, "1");
         Layer_Mask* veil = addVeil("夜が明ける", ActionId::MaskNarrationBlue);
         harness().advanceSeconds(1.0);
-        // The backlog's first: the pause menu then swallows every tap.
-        for (int tag : {Layer_Mask::kTagLogButton, Layer_Mask::kTagPauseButton}) {
-            engine::Node* button = veil->findChild(tag);
-            harness().tap(button->toWorld(
-                {button->contentSize().width / 2, button->contentSize().height / 2}));
+        tap(veil, Layer_Mask::kTagLogButton);
+        if (step == 0) {
+            EXPECT_EQ(story()->children().size(), 1u) << "no backlog before the scene begins";
+            tap(veil, Layer_Mask::kTagPauseButton);
+            EXPECT_EQ(story()->children().back()->typeName(), "Layer_PauseGame");
+        } else {
+            EXPECT_EQ(story()->children().back()->typeName(), "Layer_Log");
+            EXPECT_EQ(story()->children().back()->zOrder(), 10);
         }
-        ASSERT_EQ(story()->children().size(), 2u);  // the veil and the pause menu
-        EXPECT_EQ(story()->children().back()->typeName(), "Layer_PauseGame");
+        ASSERT_EQ(story()->children().size(), 2u);
         EXPECT_EQ(story()->findChild(104), veil);
         // Called on a veil that is in no story player, the handlers do nothing either.
         Layer_Mask* loose = Layer_Mask::create("", ActionId::MaskText, "", nullptr);

@@ -1,0 +1,195 @@
+// The desktop's keymap: SDL events to text-field keys and game commands.
+#include "host/desktop_input.h"
+
+#include <optional>
+
+#include "engine/core/stage.h"
+#include "engine/render/game_window.h"
+#include "engine/widgets/sdl_text_events.h"
+#include "game/app/ApplicationOwner.h"
+#include "game/app/DesktopKeys.h"
+#include "game/gameplay/StoryPace.h"
+
+namespace {
+
+using desktop_keys::Command;
+
+std::optional<engine::Key> editingKeyFor(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_BACKSPACE:
+            return engine::Key::Backspace;
+        case SDLK_DELETE:
+            return engine::Key::Delete;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return engine::Key::Enter;
+        case SDLK_ESCAPE:
+            return engine::Key::Escape;
+        case SDLK_TAB:
+            return engine::Key::Tab;
+        case SDLK_LEFT:
+            return engine::Key::Left;
+        case SDLK_RIGHT:
+            return engine::Key::Right;
+        case SDLK_UP:
+            return engine::Key::Up;
+        case SDLK_DOWN:
+            return engine::Key::Down;
+        case SDLK_HOME:
+            return engine::Key::Home;
+        case SDLK_END:
+            return engine::Key::End;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The digit of a number key (the main row or the keypad), or -1.
+int digitOf(SDL_Keycode code) {
+    if (code >= SDLK_0 && code <= SDLK_9) return static_cast<int>(code - SDLK_0);
+    if (code == SDLK_KP_0) return 0;
+    if (code >= SDLK_KP_1 && code <= SDLK_KP_9) return static_cast<int>(code - SDLK_KP_1) + 1;
+    return -1;
+}
+
+// The game's command of a key (not a text field's), run at once.
+void runKeyCommand(SDL_Keycode code) {
+    if (const int digit = digitOf(code); digit >= 0) {
+        // The lock's keypad takes every digit; on a choice 1 and 2 pick its buttons.
+        if (desktop_keys::run(Command::Digit, digit)) return;
+        if (digit == 1) desktop_keys::run(Command::ChooseFirst);
+        if (digit == 2) desktop_keys::run(Command::ChooseSecond);
+        return;
+    }
+    switch (code) {
+        case SDLK_SPACE:
+        case SDLK_PAGEDOWN:
+            desktop_keys::run(Command::ReadOn);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            desktop_keys::run(Command::Confirm);
+            break;
+        case SDLK_ESCAPE:
+            desktop_keys::run(Command::Cancel);
+            break;
+        case SDLK_PAGEUP:
+            desktop_keys::run(Command::Backlog);
+            break;
+        case SDLK_BACKSPACE:
+            desktop_keys::run(Command::Delete);
+            break;
+        case SDLK_UP:
+            desktop_keys::run(Command::HighlightFirst);
+            break;
+        case SDLK_DOWN:
+            desktop_keys::run(Command::HighlightSecond);
+            break;
+        case SDLK_h:
+            desktop_keys::hideStoryChrome();
+            break;
+        case SDLK_TAB:
+            desktop_keys::run(Command::ToggleSkip);
+            break;
+        case SDLK_a:
+            desktop_keys::run(Command::ToggleAuto);
+            break;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            story_pace::setSkipHeld(true);
+            break;
+        default:
+            break;
+    }
+}
+
+bool isModifier(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// While the story's text box is hidden (H), the next key or click only shows it again.
+bool showsHiddenChrome(const SDL_Event& e) {
+    if (!desktop_keys::isStoryChromeHidden()) return false;
+    const bool key = e.type == SDL_KEYDOWN && !e.key.repeat && !isModifier(e.key.keysym.sym) &&
+                     e.key.keysym.sym != SDLK_F11;
+    const bool click = e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID;
+    if (!key && !click) return false;
+    desktop_keys::showStoryChrome();
+    return true;
+}
+
+void handleKeyDown(const SDL_KeyboardEvent& key) {
+    engine::Stage& stage = engine::Stage::instance();
+    if (stage.textFocus() != nullptr) {
+        // A text field is being edited: its keys are its own.
+        if (auto editing = editingKeyFor(key.keysym.sym)) stage.queueKey(*editing);
+        return;
+    }
+    if (key.repeat) return;
+    runKeyCommand(key.keysym.sym);
+}
+
+void handleOtherEvent(const SDL_Event& e) {
+    engine::Stage& stage = engine::Stage::instance();
+    switch (e.type) {
+        case SDL_TEXTINPUT:
+            stage.queueText(e.text.text);
+            break;
+        case SDL_TEXTEDITING:  // an input method's composition in progress
+            engine::forwardSdlTextEvent(e);
+            break;
+        case SDL_KEYDOWN:
+            handleKeyDown(e.key);
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
+                story_pace::setSkipHeld(false);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_RIGHT && e.button.which != SDL_TOUCH_MOUSEID)
+                desktop_keys::run(Command::Cancel);
+            break;
+        case SDL_WINDOWEVENT:
+            // Minimising plays the host's "background" call: the game stops its frame loop and
+            // pauses its sound; restoring brings both back.
+            // A Ctrl let go outside the window is never heard: skipping ends with the focus.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) story_pace::setSkipHeld(false);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                stage.queueTouchCancel(0);
+                if (GameApplication* app = currentApplication()) app->enteredBackground();
+                else stage.stopLoop();
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                if (GameApplication* app = currentApplication()) app->returnedToForeground();
+                else stage.startLoop();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void dispatchWindowEvent(engine::GameWindow& window, const SDL_Event& event) {
+    if (showsHiddenChrome(event)) return;
+    if (!window.handleEvent(event)) handleOtherEvent(event);
+}
+
+void installWheelCommands() {
+    engine::Stage::instance().setUnusedWheelListener([](engine::Vec2, float notches) {
+        if (engine::Stage::instance().textFocus() != nullptr) return;
+        desktop_keys::run(notches > 0 ? Command::Backlog : Command::ReadOn);
+    });
+}

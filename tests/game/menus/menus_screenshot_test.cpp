@@ -1,0 +1,128 @@
+// Headless pictures of the reading menus on the demo pack's art, inside the phone frame of the
+// root scene, written to <build>/menus-shots/ for a look: the settings with the name dialog, the
+// dictionary, the profiles and the backlog.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/widgets/text_field.h"
+#include "game/app/GameScene.h"
+#include "game/gameplay/Layer_GamePlay.h"
+#include "game/gameplay/Layer_Log.h"
+#include "game/phone/Layer_EnterPassCode.h"
+#include "game/screens/Layer_ChangeName.h"
+#include "game/screens/Layer_Dictionary.h"
+#include "game/screens/Layer_Profile.h"
+#include "game/screens/Layer_Setting.h"
+#include "menus_fixture.h"
+
+namespace menus_test {
+namespace {
+
+const std::string kShots = std::string(HB_BUILD_DIR) + "/menus-shots";
+
+class MenusShots : public MenusTest {
+  protected:
+    void SetUp() override {
+        MenusTest::SetUp();
+        std::filesystem::create_directories(kShots);
+        scene_ = GameScene::createScene();
+        ASSERT_NE(scene_, nullptr);
+        harness().runScene(scene_);
+        harness().advanceFrames(2);
+    }
+    void shoot(const std::string& name) {
+        const std::string path = kShots + "/" + name + ".png";
+        ASSERT_TRUE(harness().screenshot(path));
+        EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;
+    }
+    Layer_Top* title() {
+        auto* top = Layer_Top::create();
+        scene_->addChild(top, Layer_Top::kZInRootScene);
+        advance(1.0);
+        return top;
+    }
+    engine::Node* scene_ = nullptr;
+};
+
+TEST_F(MenusShots, SettingsAndTheNameDialog) {
+    game().setTextSpeed(0.04f);
+    game().setSEVolume(0.3f);
+    game().setVibrateState(0);
+    Layer_Top* top = title();
+    tapNode(labelWithText(top, "設定"));
+    advance(1.2);
+    auto* settings = childOfType<Layer_Setting>(top);
+    ASSERT_NE(settings, nullptr);
+    shoot("settings");
+    tapNode(buttonNamed(settings, "主人公の名前を変更"));
+    advance(1.0);
+    auto* dialog = childOfType<Layer_ChangeName>(settings);
+    ASSERT_NE(dialog, nullptr);
+    shoot("name_editing");
+    tapNode(dialog->nameEditBox);
+    for (int i = 0; i < 4; ++i) harness().pressKey(engine::Key::Backspace);
+    advance(0.3);
+    shoot("name_empty");
+    harness().typeText("ミナト");
+    tapNode(dialog->decideButton);
+    advance(1.0);
+    shoot("name_confirm");
+}
+
+TEST_F(MenusShots, DictionaryPages) {
+    for (const char* term : {"時計塔", "後夜祭", "RINE", "鐘の伝説"}) {
+        game().addDictionaryToList(term);
+    }
+    game().setNumberDictionaryActivated(4);
+    Layer_Top* top = title();
+    tapNode(labelWithText(top, "用語辞典"));
+    advance(1.0);
+    auto* w = childOfType<Layer_Dictionary>(top);
+    ASSERT_NE(w, nullptr);
+    shoot("dictionary_first");
+    tapNode(w->nextButton());
+    advance(0.6);
+    shoot("dictionary_last");
+}
+
+TEST_F(MenusShots, ProfilesFromTheTitleAndFromTheLock) {
+    game().setUserName("ミナト");
+    Layer_Top* top = title();
+    tapNode(buttonNamed(top, "btn_top_profiel.png"));
+    advance(0.7);
+    shoot("profile_fading");
+    advance(2.5);
+    shoot("profile_first");
+    auto* p = dynamic_cast<Layer_Profile*>(top->findChild(Layer_Profile::kTag));
+    ASSERT_NE(p, nullptr);
+    tapNode(p->nextButton());
+    advance(2.8);
+    shoot("profile_second");
+    top->removeFromParent();
+
+    auto* lock = Layer_EnterPassCode::create([] {});
+    scene_->addChild(lock, 3);
+    advance(0.2);
+    tapNode(labelWithText(lock, "ヒント"));
+    advance(3.2);
+    shoot("profile_over_lock");
+}
+
+TEST_F(MenusShots, BacklogOverTheStory) {
+    game().setCurrentGameScene("1");
+    game().setCurrentGameStepInScene(9, "1");
+    auto* play = Layer_GamePlay::create();
+    scene_->addChild(play, Layer_GamePlay::kZInRootScene);
+    advance(3.0);
+    tapNode(play->findChild(Layer_GamePlay::kTagLogButton));
+    advance(0.1);
+    ASSERT_NE(childOfType<Layer_Log>(play), nullptr);
+    shoot("backlog_top");
+    harness().turnWheel({375, 700}, -6);
+    advance(0.1);
+    shoot("backlog_scrolled");
+}
+
+}  // namespace
+}  // namespace menus_test

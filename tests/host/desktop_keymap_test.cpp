@@ -1,0 +1,524 @@
+// The desktop keymap through the host's own event path (SDL events handed to the window and the
+// keymap) on a real window of SDL's dummy video driver: each key does what the on-screen button
+// it stands for does, and is refused exactly where that button could not be tapped; the seen
+// steps, skip (Tab, Ctrl held) and auto (A) reading and where they stop.
+#include <SDL2/SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/game_window.h"
+#include "game/app/DesktopKeys.h"
+#include "game/gameplay/Layer_Log.h"
+#include "game/gameplay/ReadSteps.h"
+#include "game/gameplay/StoryPace.h"
+#include "game/phone/Layer_EnterPassCode.h"
+#include "game/screens/Layer_Setting.h"
+#include "host/desktop_input.h"
+#include "tests/game/story/pause_fixture.h"
+
+namespace story_test {
+namespace {
+
+// One input of the table: its name and the SDL event(s) the host receives for it.
+struct Input {
+    const char* name;
+    std::function<void(engine::GameWindow&)> send;
+};
+
+SDL_Event keyEvent(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+Input key(const char* name, SDL_Keycode code) {
+    return {name, [code](engine::GameWindow& w) { dispatchWindowEvent(w, keyEvent(code)); }};
+}
+
+Input rightClick() {
+    return {"right click", [](engine::GameWindow& w) {
+                SDL_Event down{};
+                down.type = SDL_MOUSEBUTTONDOWN;
+                down.button.button = SDL_BUTTON_RIGHT;
+                down.button.x = 375;
+                down.button.y = 300;
+                dispatchWindowEvent(w, down);
+                SDL_Event up = down;
+                up.type = SDL_MOUSEBUTTONUP;
+                dispatchWindowEvent(w, up);
+            }};
+}
+
+Input wheel(const char* name, float notches) {
+    return {name, [notches](engine::GameWindow& w) {
+                SDL_Event e{};
+                e.type = SDL_MOUSEWHEEL;
+                e.wheel.y = notches > 0 ? 1 : -1;
+                e.wheel.preciseY = notches;
+                e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+                dispatchWindowEvent(w, e);
+            }};
+}
+
+class Keymap : public PauseTest {
+  protected:
+    void SetUp() override {
+        PauseTest::SetUp();
+        engine::WindowOptions options;
+        options.size = {750, 1334};
+        ASSERT_TRUE(window_.open(options));
+        installWheelCommands();
+    }
+    void TearDown() override {
+        desktop_keys::showStoryChrome();
+        engine::Stage::instance().setUnusedWheelListener(nullptr);
+        window_.close();
+        PauseTest::TearDown();
+    }
+
+    // Sends the input and lets two frames run (the queued tap is taken in the first).
+    void press(const Input& input) {
+        input.send(window_);
+        harness().advanceFrames(2);
+    }
+    // Lets a new step's text finish appearing.
+    void letTextAppear() { advance(5); }
+
+    Layer_GamePlay* startTalk(int steps) {
+        std::vector<Row> rows;
+        for (int i = 1; i <= steps; ++i) rows.push_back({.action = 8, .text = "台詞" + std::to_string(i)});
+        writeScript("3", rows);
+        Layer_GamePlay* play = startStory("3", 1);
+        letTextAppear();
+        return play;
+    }
+
+    Layer_EnterPassCode* lockOf(Layer_GamePlay* play) { return childOfType<Layer_EnterPassCode>(play); }
+
+  public:
+    // A key pressed or let go (one frame after).
+    void pressKey(SDL_Keycode code) {
+        dispatchWindowEvent(window_, keyEvent(code));
+        harness().advanceFrames(1);
+    }
+    void releaseKey(SDL_Keycode code) {
+        SDL_Event e = keyEvent(code);
+        e.type = SDL_KEYUP;
+        dispatchWindowEvent(window_, e);
+        harness().advanceFrames(1);
+    }
+
+  protected:
+
+    engine::GameWindow window_;
+};
+
+const Input kSpace = key("space", SDLK_SPACE);
+const Input kEnter = key("Enter", SDLK_RETURN);
+const Input kEscape = key("Esc", SDLK_ESCAPE);
+const Input kPageUp = key("PageUp", SDLK_PAGEUP);
+const Input kPageDown = key("PageDown", SDLK_PAGEDOWN);
+const Input kBackspace = key("Backspace", SDLK_BACKSPACE);
+const Input kUp = key("Up", SDLK_UP);
+const Input kDown = key("Down", SDLK_DOWN);
+const Input kOne = key("1", SDLK_1);
+const Input kTwo = key("2", SDLK_2);
+const Input kFive = key("5", SDLK_5);
+const Input kHide = key("H", SDLK_h);
+const Input kWheelUp = wheel("wheel up", 1);
+const Input kWheelDown = wheel("wheel down", -1);
+
+TEST_F(Keymap, OnTheStoryEachReadingKeyTakesOneStepAndTheOthersNone) {
+    Layer_GamePlay* play = startTalk(8);
+    int step = 1;
+    for (const Input& input : {kSpace, kEnter, kPageDown, kWheelDown}) {
+        SCOPED_TRACE(input.name);
+        press(input);
+        EXPECT_EQ(storedStep(), ++step);
+        letTextAppear();
+    }
+    // Keys whose buttons are not on the story (the keypad, the choices, the delete link) leave
+    // the step where it is.
+    for (const Input& input : {kBackspace, kUp, kDown, kOne, kTwo, kFive}) {
+        SCOPED_TRACE(input.name);
+        press(input);
+        EXPECT_EQ(storedStep(), step);
+        EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr);
+    }
+}
+
+TEST_F(Keymap, EscapeAndTheRightButtonOpenThePauseMenuWhereNothingElseReachesTheStory) {
+    Layer_GamePlay* play = startTalk(3);
+    for (const Input& opener : {kEscape, rightClick()}) {
+        SCOPED_TRACE(opener.name);
+        press(opener);
+        advance(1.0);
+        Layer_PauseGame* menu = childOfType<Layer_PauseGame>(play);
+        ASSERT_NE(menu, nullptr);
+        // Over the menu every reading key, the log and H are swallowed like a finger's tap.
+        for (const Input& input : {kSpace, kEnter, kPageDown, kWheelDown, kPageUp, kWheelUp,
+                                   kOne, kHide}) {
+            SCOPED_TRACE(input.name);
+            press(input);
+            EXPECT_EQ(storedStep(), 1);
+            EXPECT_EQ(childOfType<Layer_PauseGame>(play), menu);
+            EXPECT_FALSE(desktop_keys::isStoryChromeHidden());
+        }
+        press(kEscape);  // its close button
+        advance(1.0);
+        EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr);
+        EXPECT_EQ(storedStep(), 1);
+    }
+}
+
+TEST_F(Keymap, PageUpAndTheWheelOpenTheBacklogAndEscapeClosesItAndTheSettings) {
+    Layer_GamePlay* play = startTalk(3);
+    press(kSpace);
+    letTextAppear();
+    for (const Input& opener : {kPageUp, kWheelUp}) {
+        SCOPED_TRACE(opener.name);
+        press(opener);
+        advance(1.0);
+        ASSERT_NE(childOfType<Layer_Log>(play), nullptr);
+        press(kEscape);
+        advance(1.0);
+        EXPECT_EQ(childOfType<Layer_Log>(play), nullptr);
+        EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr) << "one Esc, one screen";
+        EXPECT_EQ(storedStep(), 2);
+    }
+
+    Layer_PauseGame* menu = openPauseMenu(play);
+    ASSERT_NE(menu, nullptr);
+    tapNode(menu->settingButton());
+    advance(1.0);
+    ASSERT_NE(childOfType<Layer_Setting>(play), nullptr);
+    press(kEscape);  // its back button
+    advance(1.5);
+    EXPECT_EQ(childOfType<Layer_Setting>(play), nullptr);
+    EXPECT_EQ(storedStep(), 2);
+}
+
+TEST_F(Keymap, OnTheQuitConfirmationEscapeIsNoAndEnterIsYes) {
+    Layer_GamePlay* play = startTalk(3);
+    ASSERT_NE(openConfirmation(play), nullptr);
+    press(kEscape);
+    advance(1.0);
+    EXPECT_EQ(childOfType<Layer_StopGamePlay>(play), nullptr) << "Esc is its no button";
+    EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr);
+
+    ASSERT_NE(openConfirmation(play), nullptr);
+    press(kEnter);
+    advance(3.0);
+    EXPECT_EQ(screenOfType("Layer_GamePlay"), nullptr) << "Enter is its yes: back to the title";
+    EXPECT_EQ(storedStep(), 1);
+}
+
+TEST_F(Keymap, HHidesTheTextBoxUntilTheNextKeyWhichDoesNothingElse) {
+    Layer_GamePlay* play = startTalk(3);
+    engine::Node* box = play->findChild(Layer_GamePlay::kTagTextBox);
+    engine::Node* pause = play->findChild(Layer_GamePlay::kTagPauseButton);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    for (const Input& shower : {kSpace, kEscape, rightClick()}) {
+        SCOPED_TRACE(shower.name);
+        press(kHide);
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_FALSE(play->nameLabel->isVisible());
+        EXPECT_FALSE(pause->isVisible());
+        press(shower);
+        advance(1.0);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(pause->isVisible());
+        EXPECT_EQ(storedStep(), 1) << "the key that shows the box again reads nothing on";
+        EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr);
+    }
+    press(kSpace);
+    EXPECT_EQ(storedStep(), 2);
+}
+
+TEST_F(Keymap, OnTheLockDigitsTypeBackspaceDeletesAndNothingReachesTheStory) {
+    writeScript("P", {{.action = 8, .condition = 1, .text = "一"},
+                      {.action = 8, .condition = 6, .text = "二"},
+                      {.action = 8, .condition = 1, .text = "三"}});
+    Layer_GamePlay* play = startStory("P", 1);
+    letTextAppear();
+    press(kSpace);
+    advance(1.2);
+    Layer_EnterPassCode* lock = lockOf(play);
+    ASSERT_NE(lock, nullptr);
+
+    struct Case {
+        Input input;
+        std::string entry;
+    } cases[] = {
+        {kFive, "5"},           {kOne, "51"},  // 1 is a digit here, not a choice
+        {kBackspace, "5"},      {kEscape, "5"},  // the link reads 削除: Esc is not it
+        {kSpace, "5"},          {kEnter, "5"},      {kPageDown, "5"}, {kPageUp, "5"},
+        {rightClick(), "5"},    {kBackspace, ""},   {kEscape, ""},  // キャンセル: does nothing
+        {key("keypad 7", SDLK_KP_7), "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.name);
+        press(c.input);
+        EXPECT_EQ(lock->entry(), c.entry);
+        EXPECT_EQ(lockOf(play), lock);
+        EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr);
+        EXPECT_EQ(storedStep(), 1);
+    }
+}
+
+class KeymapChoice : public Keymap {
+  protected:
+    Layer_GamePlay* startChoice() {
+        writeScript("2", {{.action = 9,
+                           .text = "どうする？",
+                           .choiceOne = "行く",
+                           .choiceTwo = "帰る",
+                           .fileOne = "2A",
+                           .fileTwo = "2B"}});
+        writeScript("2A", {{.action = 5, .text = "枝の一"}});
+        writeScript("2B", {{.action = 5, .text = "枝の二"}});
+        Layer_GamePlay* play = startStory("2", 1);
+        tapThroughText();
+        return play;
+    }
+};
+
+TEST_F(KeymapChoice, OneTwoAndUpDownEnterChooseOnceTheButtonsAreIn) {
+    struct Case {
+        std::vector<Input> inputs;
+        const char* branch;
+    } cases[] = {
+        {{kOne}, "2A"},
+        {{kTwo}, "2B"},
+        {{kDown, kEnter}, "2B"},
+        {{kDown, kUp, kEnter}, "2A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inputs.back().name);
+        Layer_GamePlay* play = startChoice();
+        // While the buttons are still outside the view, no key picks them.
+        for (const Input& early : {kOne, kTwo, kDown, kEnter, kSpace}) press(early);
+        EXPECT_NE(play->findChild(Layer_GamePlay::kTagChoice), nullptr);
+        EXPECT_EQ(game().getCurrentGameScene(), "2");
+        advance(3.5);
+        for (const Input& input : c.inputs) press(input);
+        EXPECT_EQ(play->findChild(Layer_GamePlay::kTagChoice), nullptr);
+        EXPECT_EQ(game().getCurrentGameScene(), c.branch);
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+    }
+}
+
+TEST_F(KeymapChoice, EnterWithoutAHighlightAndSpaceDoNotChoose) {
+    Layer_GamePlay* play = startChoice();
+    advance(3.5);
+    for (const Input& input : {kEnter, kSpace, kPageDown, kWheelDown, kFive}) {
+        SCOPED_TRACE(input.name);
+        press(input);
+        EXPECT_NE(play->findChild(Layer_GamePlay::kTagChoice), nullptr);
+        EXPECT_EQ(game().getCurrentGameScene(), "2");
+    }
+}
+
+
+// --- skip and auto ---------------------------------------------------------------------------
+
+class Pace : public Keymap {
+  protected:
+    void TearDown() override {
+        story_pace::stop();
+        story_pace::setSkipHeld(false);
+        Keymap::TearDown();
+    }
+    // Reads the first `read` steps of scene 3 (of `steps` talk steps), then starts over at 1.
+    Layer_GamePlay* readThenRestart(int steps, int read) {
+        Layer_GamePlay* play = startTalk(steps);
+        for (int i = 1; i < read; ++i) {
+            press(kSpace);
+            letTextAppear();
+        }
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+        play = startStory("3", 1);
+        harness().advanceFrames(1);
+        return play;
+    }
+    engine::Node* badge(Layer_GamePlay* play) { return play->findChild(story_pace::kTagBadge); }
+    std::string badgeText(Layer_GamePlay* play) {
+        engine::Node* b = badge(play);
+        if (b == nullptr || !b->isVisible()) return "";
+        return static_cast<engine::Label*>(b->children().front())->text();
+    }
+};
+
+TEST_F(Pace, ReadStepsAreKeptPerSceneAcrossRestartsAndANewStory) {
+    using read_steps::isRead;
+    read_steps::markRead("3", 1);
+    read_steps::markRead("3", 6);
+    read_steps::markRead("3", 2000);
+    read_steps::markRead("2A", 2);
+    read_steps::markRead("3", 0);  // below the first step: ignored
+    game().setCurrentGameStepInScene(5, "3");
+    restartStore();
+    game().resetGameStory();
+    restartStore();
+    struct Case {
+        const char* scene;
+        int step;
+        bool read;
+    } cases[] = {{"3", 1, true},     {"3", 2, false},  {"3", 6, true}, {"3", 7, false},
+                 {"3", 2000, true},  {"3", 1999, false}, {"3", 5000, false}, {"2A", 2, true},
+                 {"2A", 1, false},   {"2", 2, false},  {"3", 0, false}, {"3", -4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.step));
+        EXPECT_EQ(isRead(c.scene, c.step), c.read);
+    }
+    EXPECT_EQ(engine::PersistentStore::instance().getString("read_steps_3").size(), 500u)
+        << "four steps a character";
+    EXPECT_EQ(game().getCurrentGameStepInScene("3"), 0) << "the reset cleared the story's own keys";
+}
+
+TEST_F(Pace, SkipRunsThroughReadStepsAndStopsAtTheFirstUnreadOne) {
+    struct Case {
+        const char* how;
+        std::function<void(Keymap&)> start, end;
+    } cases[] = {
+        {"Tab toggles", [](Keymap& k) { k.pressKey(SDLK_TAB); }, [](Keymap&) {}},
+        {"Ctrl held", [](Keymap& k) { k.pressKey(SDLK_LCTRL); },
+         [](Keymap& k) { k.releaseKey(SDLK_LCTRL); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        engine::PersistentStore::instance().erase(std::string(read_steps::kKeyPrefix) + "3");
+        Layer_GamePlay* play = readThenRestart(8, 4);
+        EXPECT_TRUE(play->isStepOnScreenRead());
+        c.start(*this);
+        EXPECT_EQ(badgeText(play), "SKIP");
+        harness().advanceFrames(30);
+        EXPECT_EQ(storedStep(), 5) << "steps 1 to 4 were read; 5 is new";
+        EXPECT_FALSE(play->isStepOnScreenRead());
+        c.end(*this);
+        EXPECT_EQ(story_pace::mode(), story_pace::Mode::Off);
+        EXPECT_EQ(badgeText(play), "");
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+    }
+}
+
+TEST_F(Pace, SkipStopsAtAChoiceAtTheLockAndWhenAMenuOpens) {
+    engine::PersistentStore::instance().setBool(story_pace::kSkipUnreadKey, true);
+    writeScript("2", {{.action = 8, .text = "一"},
+                      {.action = 8, .text = "二"},
+                      {.action = 9,
+                       .text = "どうする？",
+                       .choiceOne = "行く",
+                       .choiceTwo = "帰る",
+                       .fileOne = "2A",
+                       .fileTwo = "2B"}});
+    writeScript("P", {{.action = 8, .text = "一"},
+                      {.action = 8, .text = "二"},
+                      {.action = 8, .condition = 6, .text = "三"}});
+    writeScript("3", std::vector<Row>(40, Row{.action = 8, .text = "長い"}));
+    struct Case {
+        const char* stop;
+        const char* scene;
+        int step;  // where skipping ends
+    } cases[] = {{"a choice", "2", 3}, {"the lock", "P", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        Layer_GamePlay* play = startStory(c.scene, 1);
+        pressKey(SDLK_TAB);
+        harness().advanceFrames(60);
+        EXPECT_EQ(storedStep(), c.step);
+        EXPECT_EQ(story_pace::mode(), story_pace::Mode::Off);
+        EXPECT_EQ(lockOf(play), nullptr) << "skipping never opens the lock";
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+    }
+    Layer_GamePlay* play = startStory("3", 1);
+    pressKey(SDLK_TAB);
+    harness().advanceFrames(6);
+    press(kEscape);
+    const int stoppedAt = storedStep();
+    EXPECT_GT(stoppedAt, 1);
+    advance(2);
+    EXPECT_NE(childOfType<Layer_PauseGame>(play), nullptr);
+    EXPECT_EQ(story_pace::mode(), story_pace::Mode::Off);
+    EXPECT_LE(storedStep(), stoppedAt + 1);
+}
+
+TEST_F(Pace, SkipShortensATimedPauseToAFrame) {
+    engine::PersistentStore::instance().setBool(story_pace::kSkipUnreadKey, true);
+    writeScript("3", {{.action = 8, .text = "一"},
+                      {.action = 8, .text = "二"},
+                      {.action = 8, .condition = 2, .text = "三"},
+                      {.action = 8, .condition = 2, .text = "四"},
+                      {.action = 8, .condition = 6, .text = "五"}});
+    startStory("3", 1);
+    pressKey(SDLK_TAB);
+    harness().advanceFrames(20);  // a third of a second: the two pauses of 2 s each are gone
+    EXPECT_EQ(storedStep(), 4) << "and skipping stops before the lock";
+}
+
+TEST_F(Pace, AutoReadsOnAfterAPauseThatGrowsWithTheTextAndStopsAtTheLock) {
+    writeScript("3", {{.action = 8, .text = "短い"},
+                      {.action = 8, .text = "これはずっと長い台詞です"},
+                      {.action = 8, .text = "三"},
+                      {.action = 8, .condition = 6, .text = "四"}});
+    Layer_GamePlay* play = startStory("3", 1);
+    letTextAppear();
+    pressKey(SDLK_a);
+    EXPECT_EQ(badgeText(play), "AUTO");
+    const double shortPause = story_pace::autoPause(2);  // 短い
+    advance(shortPause - 0.1);
+    EXPECT_EQ(storedStep(), 1);
+    advance(0.2);
+    EXPECT_EQ(storedStep(), 2);
+    // The long text appears letter by letter first; the pause counts from its last letter.
+    while (Utils::getInstance().isRunningActionText()) harness().advanceFrames(1);
+    advance(story_pace::autoPause(12) - 0.2);
+    EXPECT_EQ(storedStep(), 2);
+    advance(0.3);
+    EXPECT_EQ(storedStep(), 3);
+    EXPECT_GT(story_pace::autoPause(12), shortPause);
+    // Step 4 asks for the code: auto stops rather than open the lock.
+    advance(5);
+    EXPECT_EQ(storedStep(), 3);
+    EXPECT_EQ(lockOf(play), nullptr);
+    EXPECT_EQ(story_pace::mode(), story_pace::Mode::Off);
+    EXPECT_EQ(badgeText(play), "");
+}
+
+TEST_F(Pace, AutoWaitsWhileAMenuIsOpenAndStopsAtAChoice) {
+    writeScript("2", {{.action = 8, .text = "一"},
+                      {.action = 9,
+                       .text = "どうする？",
+                       .choiceOne = "行く",
+                       .choiceTwo = "帰る",
+                       .fileOne = "2A",
+                       .fileTwo = "2B"}});
+    Layer_GamePlay* play = startStory("2", 1);
+    letTextAppear();
+    pressKey(SDLK_a);
+    press(kEscape);
+    advance(5);
+    EXPECT_EQ(storedStep(), 1) << "nothing reads on under the pause menu";
+    EXPECT_EQ(story_pace::mode(), story_pace::Mode::Auto);
+    press(kEscape);
+    advance(5);
+    EXPECT_EQ(storedStep(), 2);
+    advance(10);
+    EXPECT_EQ(game().getCurrentGameScene(), "2") << "no choice is made";
+    EXPECT_EQ(story_pace::mode(), story_pace::Mode::Off);
+    EXPECT_NE(play->findChild(Layer_GamePlay::kTagChoice), nullptr);
+}
+
+}  // namespace
+}  // namespace story_test

@@ -1,0 +1,68 @@
+// The window's remembered place: the file's lines read back, damaged files read as none, the
+// folder follows XDG_CONFIG_HOME, and a save makes its folder.
+#include "host/window_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+TEST(WindowMemory, ReadsBackWhatItWroteAndRefusesDamagedText) {
+    const WindowPlacement placement{-20, 35, 421, 749, true};
+    const auto back = parseWindowPlacement(formatWindowPlacement(placement));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->x, -20);
+    EXPECT_EQ(back->y, 35);
+    EXPECT_EQ(back->width, 421);
+    EXPECT_EQ(back->height, 749);
+    EXPECT_TRUE(back->fullscreen);
+
+    struct Case {
+        const char* what;
+        const char* text;
+    } damaged[] = {
+        {"empty", ""},
+        {"a field missing", "x 1\ny 2\nwidth 3\nheight 4\n"},
+        {"a zero size", "x 1\ny 2\nwidth 0\nheight 4\nfullscreen 0\n"},
+        {"a negative size", "x 1\ny 2\nwidth 300\nheight -4\nfullscreen 0\n"},
+        {"a number out of range", "x 99999999999\ny 2\nwidth 3\nheight 4\nfullscreen 0\n"},
+        {"words for numbers", "x left\ny 2\nwidth 3\nheight 4\nfullscreen 0\n"},
+    };
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(parseWindowPlacement(c.text));
+    }
+}
+
+TEST(WindowMemory, LivesInTheConfigurationFolderAndSavingMakesIt) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hb_window_memory_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = oldConfig ? oldConfig : "";
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    const std::string file = windowPlacementFile();
+    EXPECT_EQ(file, (dir / "hollowbright" / "window.conf").string());
+    EXPECT_FALSE(loadWindowPlacement(file)) << "no file yet";
+    ASSERT_TRUE(saveWindowPlacement(file, {10, 20, 375, 667, false}));
+    const auto back = loadWindowPlacement(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 375);
+    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+
+    setenv("XDG_CONFIG_HOME", "relative/path", 1);  // not absolute: ignored, as XDG says
+    setenv("HOME", dir.c_str(), 1);
+    EXPECT_EQ(windowPlacementFile(), (dir / ".config" / "hollowbright" / "window.conf").string());
+    if (oldConfig) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", oldHome.c_str(), 1);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
