@@ -5,10 +5,12 @@
 
 #include "engine/core/stage.h"
 #include "engine/render/game_window.h"
+#include "engine/widgets/image_button.h"
 #include "engine/widgets/sdl_text_events.h"
 #include "game/app/ApplicationOwner.h"
 #include "game/app/DesktopKeys.h"
 #include "game/gameplay/StoryPace.h"
+#include "host/window_shot.h"
 
 namespace {
 
@@ -130,8 +132,37 @@ bool showsHiddenChrome(const SDL_Event& e) {
     return true;
 }
 
-void handleKeyDown(const SDL_KeyboardEvent& key) {
+bool& pointerOverButton() {
+    static bool over = false;
+    return over;
+}
+
+// The hand cursor over an enabled button that is the front-most touch target under the pointer
+// (what a click there would press), the arrow elsewhere.
+void followPointer(engine::GameWindow& window, int x, int y) {
+    bool inside = false;
+    const engine::Vec2 pixel = window.windowToView(x, y, &inside);
     engine::Stage& stage = engine::Stage::instance();
+    const auto* button = inside ? dynamic_cast<engine::ImageButton*>(
+                                      stage.touches().frontOwnerAt(stage.viewToDesign(pixel)))
+                                : nullptr;
+    const bool over = button != nullptr && button->isEnabled();
+    if (over == pointerOverButton()) return;
+    pointerOverButton() = over;
+    static SDL_Cursor* hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    static SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (SDL_Cursor* cursor = over ? hand : arrow) SDL_SetCursor(cursor);
+}
+
+void handleKeyDown(engine::GameWindow& window, const SDL_KeyboardEvent& key) {
+    engine::Stage& stage = engine::Stage::instance();
+    // F12 takes a screenshot everywhere; S too, except while a text field takes the letters.
+    const bool shotKey =
+        key.keysym.sym == SDLK_F12 || (key.keysym.sym == SDLK_s && stage.textFocus() == nullptr);
+    if (shotKey) {
+        if (!key.repeat) takeWindowShot(window);
+        return;
+    }
     if (stage.textFocus() != nullptr) {
         // A text field is being edited: its keys are its own.
         if (auto editing = editingKeyFor(key.keysym.sym)) stage.queueKey(*editing);
@@ -141,7 +172,7 @@ void handleKeyDown(const SDL_KeyboardEvent& key) {
     runKeyCommand(key.keysym.sym);
 }
 
-void handleOtherEvent(const SDL_Event& e) {
+void handleOtherEvent(engine::GameWindow& window, const SDL_Event& e) {
     engine::Stage& stage = engine::Stage::instance();
     switch (e.type) {
         case SDL_TEXTINPUT:
@@ -151,11 +182,14 @@ void handleOtherEvent(const SDL_Event& e) {
             engine::forwardSdlTextEvent(e);
             break;
         case SDL_KEYDOWN:
-            handleKeyDown(e.key);
+            handleKeyDown(window, e.key);
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
                 story_pace::setSkipHeld(false);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) followPointer(window, e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_RIGHT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -184,7 +218,11 @@ void handleOtherEvent(const SDL_Event& e) {
 
 void dispatchWindowEvent(engine::GameWindow& window, const SDL_Event& event) {
     if (showsHiddenChrome(event)) return;
-    if (!window.handleEvent(event)) handleOtherEvent(event);
+    if (!window.handleEvent(event)) handleOtherEvent(window, event);
+}
+
+bool isPointerOverButton() {
+    return pointerOverButton();
 }
 
 void installWheelCommands() {

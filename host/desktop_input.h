@@ -14,6 +14,9 @@ class GameWindow;
 // Handles one event of the window.
 void dispatchWindowEvent(engine::GameWindow& window, const SDL_Event& event);
 
+// Whether the pointer was last over a button a click would press (the hand cursor shows there).
+bool isPointerOverButton();
+
 // Gives the wheel its meaning where nothing under the pointer scrolls: turned towards the
 // player it reads on, away from the player it opens the backlog. Call once the stage is set up.
 void installWheelCommands();

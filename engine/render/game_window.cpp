@@ -14,8 +14,27 @@ class PresentingCanvas final : public RendererCanvas {
   public:
     using RendererCanvas::RendererCanvas;
 
+    std::function<void(const CapturedImage&)> capture;  // once, at the next present
+    SDL_Rect view{0, 0, 0, 0};
+
   protected:
-    void present() override { SDL_RenderPresent(renderer()); }
+    void present() override {
+        if (capture) {
+            CapturedImage image;
+            image.width = view.w;
+            image.height = view.h;
+            image.rgba.resize(static_cast<size_t>(view.w) * view.h * 4);
+            if (SDL_RenderReadPixels(renderer(), &view, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                                     view.w * 4) != 0) {
+                std::fprintf(stderr, "window: cannot read the picture: %s\n", SDL_GetError());
+                image = {};
+            }
+            auto done = std::move(capture);
+            capture = nullptr;
+            done(image);
+        }
+        SDL_RenderPresent(renderer());
+    }
 };
 
 }  // namespace
@@ -104,6 +123,13 @@ void GameWindow::syncView() {
     view_ = viewRectFor(design_, pw, ph, true);
     canvas_->setViewport(view_, design_);
     Stage::instance().setViewSize({static_cast<float>(view_.w), static_cast<float>(view_.h)});
+}
+
+void GameWindow::captureNextFrame(std::function<void(const CapturedImage&)> done) {
+    auto* presenting = static_cast<PresentingCanvas*>(canvas_.get());
+    if (presenting == nullptr) return;
+    presenting->view = view_;
+    presenting->capture = std::move(done);
 }
 
 void GameWindow::followOutputSize() {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/geometry.h"
+#include "engine/render/offscreen_canvas.h"
 #include "engine/render/renderer_canvas.h"
 
 namespace engine {
@@ -59,6 +60,9 @@ class GameWindow {
     // Fits the view again when the renderer's output changed size without a resize event (a
     // fullscreen switch with no window manager to report it); the host calls it every frame.
     void followOutputSize();
+    // Reads the view's pixels of the next frame drawn, just before it is shown (the picture
+    // behind a shown frame is gone), and hands them to `done`.
+    void captureNextFrame(std::function<void(const CapturedImage&)> done);
 
     // The rectangle showing `design` in an output of that many pixels: all of it (exact fit),
     // or with `keepAspect` the largest centred rectangle of the design's aspect.

@@ -133,7 +133,8 @@ void showBadge(Layer_GamePlay& play, Mode mode) {
     if (badge == nullptr) {
         engine::Label* text = engine::Label::create("SKIP", kBadgeFont, kBadgeFontSize);
         const engine::Size size = text->contentSize();
-        badge = engine::ColorLayer::create({0, 0, 0, 170}, {size.width + 24, size.height + 8});
+        const float height = std::max(size.height, kBadgeFontSize * 1.5f) + 8;
+        badge = engine::ColorLayer::create({0, 0, 0, 170}, {size.width + 24, height});
         text->setPosition(badge->contentSize().width / 2, badge->contentSize().height / 2);
         badge->addChild(text);
         badge->setPosition(play.screenOrigin.x + play.screenSize.width -

@@ -5,7 +5,11 @@
 #include <SDL2/SDL.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/screens/Layer_Setting.h"
 #include "host/desktop_input.h"
+#include "host/window_shot.h"
 #include "tests/game/story/pause_fixture.h"
 
 namespace story_test {
@@ -518,6 +523,67 @@ TEST_F(Pace, AutoWaitsWhileAMenuIsOpenAndStopsAtAChoice) {
     EXPECT_EQ(game().getCurrentGameScene(), "2") << "no choice is made";
     EXPECT_EQ(story_pace::mode(), story_pace::Mode::Off);
     EXPECT_NE(play->findChild(Layer_GamePlay::kTagChoice), nullptr);
+}
+
+// --- screenshots ------------------------------------------------------------------------------
+
+TEST_F(Keymap, F12AndSWriteTheWindowsPictureToThePicturesFolderAndSaySo) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("hb_shots_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    setenv("XDG_PICTURES_DIR", (folder / "Bilder").c_str(), 1);
+    startTalk(3);
+    for (SDL_Keycode code : {SDLK_F12, SDLK_s}) {
+        pressKey(code);
+        harness().advanceFrames(1);
+    }
+    unsetenv("XDG_PICTURES_DIR");
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Bilder"))
+        shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 2u) << "two shots within a second get two names";
+    for (const auto& shot : shots) {
+        std::ifstream in(shot, std::ios::binary);
+        char magic[4] = {};
+        in.read(magic, 4);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG") << shot;
+        EXPECT_EQ(shot.filename().string().rfind("hollowbright-", 0), 0u) << shot;
+    }
+    engine::Node* toast = harness().stage().runningScene()->findChild(kTagToast);
+    ASSERT_NE(toast, nullptr);
+    auto* said = static_cast<engine::Label*>(toast->children().front());
+    EXPECT_TRUE(said->text() == shots[0].filename().string() ||
+                said->text() == shots[1].filename().string())
+        << said->text();
+    advance(3);
+    EXPECT_EQ(harness().stage().runningScene()->findChild(kTagToast), nullptr) << "it goes";
+    EXPECT_EQ(storedStep(), 1) << "S is no reading key";
+    std::filesystem::remove_all(folder);
+}
+
+// --- the pointer ------------------------------------------------------------------------------
+
+TEST_F(Keymap, TheHandCursorShowsOverAButtonAClickWouldPressOnly) {
+    Layer_GamePlay* play = startTalk(3);
+    const auto moveTo = [this](engine::Vec2 design) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = static_cast<int>(design.x);
+        e.motion.y = static_cast<int>(1334 - design.y);  // the window is the design's size
+        dispatchWindowEvent(window_, e);
+    };
+    engine::Node* pause = play->findChild(Layer_GamePlay::kTagPauseButton);
+    const engine::Vec2 onPause =
+        pause->toWorld({pause->contentSize().width / 2, pause->contentSize().height / 2});
+    moveTo(onPause);
+    EXPECT_TRUE(isPointerOverButton());
+    moveTo({375, 1000});
+    EXPECT_FALSE(isPointerOverButton()) << "the story itself is no button";
+    press(kEscape);
+    advance(1.0);
+    ASSERT_NE(childOfType<Layer_PauseGame>(play), nullptr);
+    moveTo(onPause);
+    EXPECT_FALSE(isPointerOverButton()) << "the menu lies over the pause button";
 }
 
 }  // namespace
