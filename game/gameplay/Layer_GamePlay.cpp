@@ -35,6 +35,7 @@ constexpr int kConditionTapAlt = 4;
 constexpr int kConditionPasscode = 6;
 
 constexpr const char* kWaitingChangeTimer = "story_waiting_change";
+constexpr const char* kDeferredPassageTimer = "story_deferred_passage";
 
 std::function<void(Layer_GamePlay&)>& stepLeftHook() {
     static std::function<void(Layer_GamePlay&)> hook;
@@ -160,7 +161,11 @@ void Layer_GamePlay::dispatchCurrentStep() {
         case ActionId::OpenTimeline:
             goToTwitter(currentAction.get());
             break;
-        case ActionId::OpenChatList:
+        case ActionId::OpenChatList: {
+            const std::string picture = currentAction->getImageId();
+            startChange([this, picture] { openChatList(picture); });
+            break;
+        }
         case ActionId::OpenWebSearch:
         case ActionId::PlayAnimation: {
             engine::Retained<GameAction> step = currentAction;
@@ -192,15 +197,18 @@ void Layer_GamePlay::prepareNextPassage() {
 
     const int condition = nextAction->getConditionId();
     if (condition == kConditionImmediate) {
-        const double delay = isChangingLayer ? kImmediateAfterChangeSeconds : 0.0;
-        startAction(engine::act::chain({engine::act::delay(delay), engine::act::call([this] {
-                                            beforeStepLeft();
-                                            advanceStoredStep();
-                                            parseGameActionsData();
-                                            displayCurrentGameStepAndPrepareNextStep();
-                                        })}));
+        // The next step comes once this step's screen work has put its layer up: just after the
+        // black midpoint of a running change, after a waiting change has run, after the jump.
+        runPassageWhenSettled(
+            [this] {
+                beforeStepLeft();
+                advanceStoredStep();
+                parseGameActionsData();
+                displayCurrentGameStepAndPrepareNextStep();
+            },
+            true);
     } else if (condition == kConditionTimed) {
-        isChangingLayer = true;
+        pauseRunning_ = true;
         double delay = kPauseSeconds;
         if (currentAction && currentAction->getActionId() == ActionId::ChatMessageArrives) {
             delay = kPauseAfterChatSeconds;
@@ -210,12 +218,50 @@ void Layer_GamePlay::prepareNextPassage() {
         // Skipping shortens the pause to a frame.
         delay = story_pace::timedPause(delay);
         startAction(engine::act::chain({engine::act::delay(delay), engine::act::call([this] {
-                                            Utils& utils = Utils::getInstance();
-                                            if (utils.isRunningActionText()) utils.stopActionText();
-                                            isChangingLayer = false;
-                                            onNextStep();
+                                            pauseRunning_ = false;
+                                            runPassageWhenSettled(
+                                                [this] {
+                                                    Utils& utils = Utils::getInstance();
+                                                    if (utils.isRunningActionText())
+                                                        utils.stopActionText();
+                                                    onNextStep();
+                                                },
+                                                false);
                                         })}));
     }
+}
+
+void Layer_GamePlay::runPassageWhenSettled(Callback passage, bool afterMidpoint) {
+    auto settled = [this, afterMidpoint] {
+        if (waitingChange_ || jumpRunning_) return false;
+        return afterMidpoint || !isChangingLayer;
+    };
+    // An immediate passage always runs from an action (on a later frame, never nested in the
+    // step that asked for it); a timed one runs at once.
+    auto run = [this, afterMidpoint](Callback p) {
+        if (!afterMidpoint) {
+            p();
+            return;
+        }
+        const double delay = isChangingLayer ? kImmediateAfterChangeSeconds : 0.0;
+        passageRunning_ = true;
+        startAction(engine::act::chain({engine::act::delay(delay), engine::act::call([this, p] {
+                                            passageRunning_ = false;
+                                            p();
+                                        })}));
+    };
+    if (settled()) {
+        run(std::move(passage));
+        return;
+    }
+    deferredPassage_ = std::move(passage);
+    every(kDeferredPassageTimer, 0, [this, settled, run](float) {
+        if (!settled()) return;
+        cancelTimer(kDeferredPassageTimer);
+        Callback p = std::move(deferredPassage_);
+        deferredPassage_ = nullptr;
+        if (p) run(std::move(p));
+    });
 }
 
 void Layer_GamePlay::recordStepOnScreenRead() {
@@ -253,18 +299,19 @@ void Layer_GamePlay::onNextStep() {
 }
 
 bool Layer_GamePlay::isChangeRunningOrWaiting() const {
-    return isChangingLayer || static_cast<bool>(waitingChange_);
+    return isChangingLayer || static_cast<bool>(waitingChange_) || jumpRunning_ || pauseRunning_ ||
+           passageRunning_ || static_cast<bool>(deferredPassage_);
 }
 
 void Layer_GamePlay::startChange(Callback before) {
-    if (!isChangingLayer && !waitingChange_) {
+    if (!isChangingLayer && !waitingChange_ && !jumpRunning_) {
         animateChangeLayer(std::move(before), nullptr);
         return;
     }
     // A later step's change replaces one that is still waiting: only the step on screen counts.
     waitingChange_ = std::move(before);
     every(kWaitingChangeTimer, 0, [this](float) {
-        if (isChangingLayer) return;
+        if (isChangingLayer || jumpRunning_) return;
         cancelTimer(kWaitingChangeTimer);
         Callback before = std::move(waitingChange_);
         waitingChange_ = nullptr;
@@ -364,6 +411,8 @@ void Layer_GamePlay::onEntryTransitionFinished() {
 }
 
 void Layer_GamePlay::onStageExit() {
+    // The home screen of a jump cut short would stay in the root scene, swallowing every touch.
+    removeHomeScreen();
     auto& events = engine::Stage::instance().events();
     events.unlisten(replayBgmListener);
     events.unlisten(changeUserNameListener);

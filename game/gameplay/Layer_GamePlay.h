@@ -108,6 +108,7 @@ class Layer_GamePlay : public Layer_Base {
     void addLayerMask(ActionId kind, const std::string& pictureName, Callback onTextShown);
     void addLayerLineMessage(ActionId kind, int messageId);
     void showLineNotification(GameAction* step);
+    void onClickLineNotification(engine::Node* sender);
     void goToTwitter(GameAction* step);
     void displayGif(const std::string& name);
     void activateDictionary(GameAction* step);
@@ -120,9 +121,11 @@ class Layer_GamePlay : public Layer_Base {
     void onStageExit() override;
     std::string typeName() const override { return "Layer_GamePlay"; }
 
-    // A screen change runs, or a step's change waits for the running one to end: taps and
-    // onNextStep do nothing meanwhile.
+    // The story is busy: a screen change runs or waits, the timeline jump runs, a timed pause
+    // runs, or a passage waits for one of these. Taps and onNextStep do nothing meanwhile.
     bool isChangeRunningOrWaiting() const;
+    // The timeline jump runs (the home screen shows and the story layer shrinks and grows back).
+    bool isJumpRunning() const { return jumpRunning_; }
     // Whether the step on screen had been seen before it was shown this time (the title card
     // before a scene's first step counts as seen).
     bool isStepOnScreenRead() const { return stepOnScreenRead_; }
@@ -166,9 +169,14 @@ class Layer_GamePlay : public Layer_Base {
     void onTouchEnded(engine::Touch& touch);
     void playTouchParticle(engine::Vec2 at);
     void openPasscodeLock();
-    // Starts a screen change with `before` at its midpoint; while another change runs it waits
-    // for that one to end first, so the step's work is not refused and lost.
+    // Starts a screen change with `before` at its midpoint; while another change or the
+    // timeline jump runs it waits for that to end first, so the step's work is not refused and
+    // lost.
     void startChange(Callback before);
+    // Runs a passage to the next step once no change waits and no jump runs; with
+    // `afterMidpoint` a running change delays it until just after the change's black midpoint,
+    // otherwise it waits for the change to end too. The story is busy until it has run.
+    void runPassageWhenSettled(Callback passage, bool afterMidpoint);
 
     // Stage.
     void buildStage();
@@ -194,8 +202,18 @@ class Layer_GamePlay : public Layer_Base {
 
     // Overlays.
     void removeMaskAndAppLayer();
+    bool hasAppOrVeil() const;
+    void openChatList(const std::string& pictureName);
+    void endJump();
+    void removeHomeScreen();
 
     Callback waitingChange_;
+    Callback deferredPassage_;
+    // Each busy reason has its own flag, so ending one (a fade's clean-up) never clears another.
+    bool jumpRunning_ = false;
+    bool pauseRunning_ = false;
+    bool passageRunning_ = false;
+    engine::Weak<engine::Node> homeScreen_;  // in the root scene during the timeline jump
     bool stepOnScreenRead_ = false;
     bool endOfChapterStarted_ = false;
 };

@@ -1,28 +1,80 @@
-// Layer_GamePlay's overlays: the veil and picture layers, the hand-offs to the phone apps, the
-// dictionary unlock and the handlers of the stage's menu buttons.
-//
-// The chat app, the chat notification and the animations are separate screens; until they are
-// part of the game these steps only clear what they would replace (the veil, tag 104, and the
-// app layer, tag 103), so the story passes them
-// by their conditions.
+// Layer_GamePlay's overlays: the veil and picture layers, the hand-offs to the phone apps (chat,
+// conversation list, the timeline jump through the home screen), the chat notification banner,
+// the looping animation, the dictionary unlock and the handlers of the stage's menu buttons.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/action.h"
+#include "engine/core/stage.h"
+#include "engine/render/frame_animation.h"
+#include "engine/render/label.h"
+#include "engine/render/sprite.h"
+#include "engine/resources/frame_cache.h"
+#include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/SoundController.h"
+#include "game/base/VisibleRect.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Log.h"
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StepText.h"
+#include "game/phone/Layer_LineMessageDetail.h"
+#include "game/phone/Layer_ListLineMessage.h"
 #include "game/phone/Layer_ListTwitterTweet.h"
 #include "game/phone/Layer_SelectApp.h"
+#include "game/phone/LineMessage.h"
 #include "game/screens/Layer_Dictionary.h"
 #include "game/screens/Layer_PauseGame.h"
+#include "game/state/DictionaryList.h"
 #include "game/state/GameController.h"
+#include "game/storydata/CellNumber.h"
+#include "game/storydata/CsvParser.h"
 
 namespace act = engine::act;
 
 namespace {
+
+constexpr double kChatSlideSeconds = 0.3;
+constexpr double kVibrationSeconds = 0.5;
+constexpr double kBannerDownSeconds = 0.5;
+constexpr double kBannerHoldSeconds = 2.0;
+constexpr double kBannerUpSeconds = 0.3;
+constexpr double kBannerAwaySeconds = 0.5;
+constexpr float kBannerMargin = 10;
+constexpr float kBannerCaptionInset = 40;
+constexpr float kBannerCaptionFontSize = 30;
+constexpr int kZBanner = 9;
+constexpr const char* kBannerFrame = "bg_pushtext.png";
+constexpr const char* kBannerFont = "fonts/NotoSerifJP-Light.otf";
+
+constexpr const char* kAnimationTable = "gif_data.csv";
+constexpr double kAnimationPassSeconds = 3.0;
+constexpr int64_t kMostAnimationFrames = 1000;
+
+constexpr double kDictionarySlideSeconds = 0.3;
+constexpr double kDictionaryShownSeconds = 3.0;
+constexpr float kDictionaryMargin = 20;
+
+float visibleTop() {
+    const engine::Rect visible = VisibleRect::getVisibleRect();
+    return visible.origin.y + visible.size.height;
+}
+
+// The frames "<name><n>.png" for n from `first` to `last` that a loaded sheet holds. At most
+// 1,000 numbers are looked at, so a huge or reversed range costs nothing and shows what exists.
+std::vector<std::shared_ptr<engine::SpriteFrame>> animationFrames(const std::string& name,
+                                                                  int first, int last) {
+    std::vector<std::shared_ptr<engine::SpriteFrame>> frames;
+    auto& cache = engine::FrameCache::instance();
+    const int64_t end = std::min<int64_t>(last, int64_t{first} + kMostAnimationFrames - 1);
+    for (int64_t n = first; n <= end; ++n) {
+        if (auto frame = cache.find(name + std::to_string(n) + ".png")) frames.push_back(frame);
+    }
+    return frames;
+}
 
 // The timeline jump: the story shrinks, holds while the home screen shows, and grows back.
 constexpr double kJumpShrinkSeconds = 0.3;
@@ -78,24 +130,100 @@ void Layer_GamePlay::addLayerMask(ActionId kind, const std::string& pictureName,
     }
 }
 
-// --- phone apps ------------------------------------------------------------------------------
+// --- chat ------------------------------------------------------------------------------------
 
-void Layer_GamePlay::addLayerLineMessage(ActionId kind, int /*messageId*/) {
+void Layer_GamePlay::addLayerLineMessage(ActionId kind, int messageId) {
+    auto open = [this, kind, messageId] {
+        removeChildByTag(kTagMask);
+        if (kind == ActionId::ChatMessageArrives) {
+            if (auto* chat = dynamic_cast<Layer_LineMessageDetail*>(findChild(kTagAppLayer))) {
+                chat->addNewLineMessage(messageId);
+                return;
+            }
+        }
+        removeChildByTag(kTagAppLayer);
+        Layer_LineMessageDetail* chat = Layer_LineMessageDetail::create(kind, messageId);
+        if (chat == nullptr) return;
+        addChild(chat, kZAppLayer, kTagAppLayer);
+        if (kind == ActionId::ChatNotification) {
+            // Opened from the notification: the conversation slides in from the right.
+            chat->setPosition(screenOrigin.x + screenSize.width, 0);
+            chat->startAction(act::moveTo(kChatSlideSeconds, {0, 0}));
+        }
+    };
     if (kind == ActionId::OpenChat) {
-        // The conversation opens at the black midpoint of a screen change.
-        startChange([this] { removeMaskAndAppLayer(); });
-        return;
+        startChange(std::move(open));  // the conversation opens at the black midpoint
+    } else {
+        open();
     }
-    // An arriving message replaces whatever app layer is open (no conversation is kept yet).
-    removeMaskAndAppLayer();
 }
 
-void Layer_GamePlay::showLineNotification(GameAction* /*step*/) {
+void Layer_GamePlay::openChatList(const std::string& pictureName) {
+    removeMaskAndAppLayer();
+    if (auto* list = Layer_ListLineMessage::create(pictureName)) {
+        addChild(list, kZAppLayer, kTagAppLayer);
+    }
+}
+
+void Layer_GamePlay::showLineNotification(GameAction* step) {
+    if (step == nullptr) return;
+    if (GameController::getInstance().getVibrateState() == 1) {
+        engine::Device::instance().vibrate(kVibrationSeconds);
+    }
     if (lineNotification != nullptr) {
         removeChild(lineNotification);
         lineNotification = nullptr;
     }
+    engine::ImageButton* banner = engine::ImageButton::create(kBannerFrame, kBannerFrame);
+    if (banner == nullptr || !banner->hasNormalImage()) return;
+
+    const engine::Size size = banner->contentSize();
+    const float x = screenOrigin.x + screenSize.width / 2;
+    const float hiddenY = visibleTop() + size.height / 2;
+    banner->setPosition(x, hiddenY);
+
+    const int messageId = numberAfterWord(step->getText());
+    CsvParser parser(",");
+    LineMessage::openChatFile(parser, LineMessage::kMessageFile);
+    engine::Retained<LineMessage> message(LineMessage::create());
+    message->parseDataFromCSV(&parser, messageId);
+    banner->setActionTag(messageId);
+    banner->onClick([this](engine::Node* sender) { onClickLineNotification(sender); });
+
+    const std::string caption =
+        message->getFromUserName() + " : " + withPlayerName(message->getMessageText());
+    auto* label = engine::Label::create(caption, kBannerFont, kBannerCaptionFontSize,
+                                        size.width - kBannerCaptionInset);
+    label->setTextColor({0, 0, 0, 255});
+    label->setHeightLimit(size.height / 2);
+    label->setAnchorPoint({0.5f, 1.0f});
+    label->setPosition(size.width / 2, size.height / 2 + kBannerMargin);
+    banner->addChild(label);
+
+    addChild(banner, kZBanner);
+    lineNotification = banner;
+
+    const engine::Rect safe = engine::Stage::instance().safeAreaRect();
+    const float shownY = safe.origin.y + safe.size.height - size.height / 2 - kBannerMargin;
+    banner->startAction(act::chain({act::moveTo(kBannerDownSeconds, {x, shownY}),
+                                    act::delay(kBannerHoldSeconds),
+                                    act::moveTo(kBannerUpSeconds, {x, hiddenY})}));
 }
+
+void Layer_GamePlay::onClickLineNotification(engine::Node* /*sender*/) {
+    if (lineNotification == nullptr) return;
+    engine::ImageButton* banner = lineNotification;
+    banner->stopActions();
+    banner->startAction(
+        act::moveTo(kBannerAwaySeconds, {banner->position().x, screenOrigin.y + screenSize.height +
+                                                                   banner->contentSize().height / 2}));
+    const int messageId = banner->actionTag();
+    addLayerLineMessage(ActionId::ChatNotification, messageId);
+    removeChild(banner);
+    lineNotification = nullptr;
+}
+
+// --- the timeline jump -----------------------------------------------------------------------
 
 void Layer_GamePlay::goToTwitter(GameAction* step) {
     if (step == nullptr) return;
@@ -110,8 +238,10 @@ void Layer_GamePlay::goToTwitter(GameAction* step) {
         anchorAtCorner(*this);
     }
     // The story shrinks away over the home screen, the timeline opens inside it, and it grows
-    // back; taps and further steps wait until it is whole again.
-    isChangingLayer = true;
+    // back; taps and further steps wait until it is whole again. The jump has its own busy flag,
+    // so the end of a fade that ran before it cannot clear it half-way.
+    jumpRunning_ = true;
+    removeHomeScreen();
     if (engine::Node* root = parent()) {
         root->removeChildByTag(kTagHomeScreen);
         if (Layer_SelectApp* home = Layer_SelectApp::create()) {
@@ -119,6 +249,7 @@ void Layer_GamePlay::goToTwitter(GameAction* step) {
             home->setScale(kHomeStartScale);
             root->addChild(home, kZHomeScreenInRoot, kTagHomeScreen);
             home->startAction(act::scaleTo(kHomeSettleSeconds, 1));
+            homeScreen_ = engine::Weak<engine::Node>(home);
         }
     }
     anchorAtCentre(*this);
@@ -133,14 +264,55 @@ void Layer_GamePlay::goToTwitter(GameAction* step) {
          }),
          act::scaleTo(kJumpGrowSeconds, 1), act::call([this] {
              anchorAtCorner(*this);
-             if (parent() != nullptr) parent()->removeChildByTag(kTagHomeScreen);
-             isChangingLayer = false;
+             endJump();
          })});
     jump->setTag(kJumpActionTag);
     startAction(jump);
 }
 
-void Layer_GamePlay::displayGif(const std::string& /*name*/) {}
+void Layer_GamePlay::endJump() {
+    removeHomeScreen();
+    jumpRunning_ = false;
+}
+
+void Layer_GamePlay::removeHomeScreen() {
+    if (engine::Node* home = homeScreen_.get()) home->removeFromParent();
+    homeScreen_ = engine::Weak<engine::Node>();
+}
+
+// --- animation -------------------------------------------------------------------------------
+
+void Layer_GamePlay::displayGif(const std::string& name) {
+    if (name.empty()) return;
+    CsvParser table(",");
+    table.openFile(kAnimationTable, "\n");
+    int row = -1;
+    for (size_t r = 1; r < table.rowCount(); ++r) {
+        if (table.getData(static_cast<uint32_t>(r), 0) == name) {
+            row = static_cast<int>(r);
+            break;
+        }
+    }
+    if (row < 0) return;
+    const int first = cellNumber(table.getData(static_cast<uint32_t>(row), 1));
+    const int last = cellNumber(table.getData(static_cast<uint32_t>(row), 2));
+
+    // The still picture of the animation becomes the background.
+    if (phoneScreenSprite != nullptr && phoneScreenSprite->setFrame(name + ".png")) {
+        phoneScreenSprite->setVisible(true);
+    }
+
+    auto frames = animationFrames(name, first, last);
+    if (frames.empty()) return;
+    engine::Sprite* picture = engine::Sprite::createWithFrame(frames.front());
+    if (picture == nullptr) return;
+    if (phoneScreenSprite != nullptr) picture->setPosition(phoneScreenSprite->position());
+    addChild(picture, kZAnimation, kTagAnimation);
+    if (frames.size() < 2) return;
+    const double perFrame = kAnimationPassSeconds / static_cast<double>(frames.size());
+    picture->startAction(
+        act::forever(engine::FrameAnimation::create(std::move(frames), perFrame, false)));
+}
 
 // --- dictionary ------------------------------------------------------------------------------
 
@@ -149,13 +321,13 @@ void Layer_GamePlay::activateDictionary(GameAction* step) {
     const std::string term = step->getDictionaryWord();
     if (term.empty()) return;
     auto& game = GameController::getInstance();
-    if (game.getListDictionary().find(term) != std::string::npos) return;
+    if (dictionaryListHasTerm(game.getListDictionary(), term)) return;
 
     SoundController::getInstance().playDictionarySound();
     {
         auto commit = game.batch();
-        game.setNumberDictionaryActivated(game.getNumberDictionaryActivated() + 1);
         game.addDictionaryToList(term);
+        game.setNumberDictionaryActivated(dictionaryTermCount(game.getListDictionary()));
     }
     if (dictionaryButton == nullptr) return;
     const float width = dictionaryButton->contentSize().width;
@@ -163,25 +335,30 @@ void Layer_GamePlay::activateDictionary(GameAction* step) {
     dictionaryButton->setVisible(true);
     dictionaryButton->stopActions();
     dictionaryButton->setPosition(screenOrigin.x + screenSize.width + width / 2, y);
-    dictionaryButton->startAction(engine::act::chain(
-        {engine::act::moveTo(0.3, {screenOrigin.x + screenSize.width - width / 2 - 20, y}),
-         engine::act::delay(3.0), engine::act::hide()}));
+    dictionaryButton->startAction(act::chain(
+        {act::moveTo(kDictionarySlideSeconds,
+                     {screenOrigin.x + screenSize.width - width / 2 - kDictionaryMargin, y}),
+         act::delay(kDictionaryShownSeconds), act::hide()}));
 }
 
 // --- menu buttons ----------------------------------------------------------------------------
 
+bool Layer_GamePlay::hasAppOrVeil() const {
+    return findChild(kTagAppLayer) != nullptr || findChild(kTagMask) != nullptr;
+}
+
 void Layer_GamePlay::openLayerDictionary(engine::Node* /*sender*/) {
-    if (findChild(kTagAppLayer) != nullptr || findChild(kTagMask) != nullptr) return;
+    if (hasAppOrVeil()) return;
     if (auto* dictionary = createScreen<Layer_Dictionary>()) addChild(dictionary, kZDictionary);
 }
 
 void Layer_GamePlay::onClickPauseMenu(engine::Node* /*sender*/) {
-    if (findChild(kTagAppLayer) != nullptr || findChild(kTagMask) != nullptr) return;
+    if (hasAppOrVeil()) return;
     if (auto* menu = Layer_PauseGame::create()) addChild(menu, kZOverlay);
 }
 
 void Layer_GamePlay::onClickLogMenu(engine::Node* /*sender*/) {
-    if (findChild(kTagAppLayer) != nullptr || findChild(kTagMask) != nullptr) return;
+    if (hasAppOrVeil()) return;
     auto& game = GameController::getInstance();
     if (game.getCurrentGameStepInScene(game.getCurrentGameScene()) == 0) return;
     if (auto* backlog = Layer_Log::create()) addChild(backlog, kZOverlay);

@@ -31,8 +31,17 @@ LineMessage* LineMessage::create() {
     return engine::createAutoreleased<LineMessage>();
 }
 
+namespace {
+size_t s_chatFileOpenings = 0;
+}  // namespace
+
 void LineMessage::openChatFile(CsvParser& parser, const char* fileName) {
+    ++s_chatFileOpenings;
     parser.openFile(fileName, "\n");
+}
+
+size_t LineMessage::chatFileOpenings() {
+    return s_chatFileOpenings;
 }
 
 int LineMessage::rowOfMessage(const CsvParser& parser, int messageId) {

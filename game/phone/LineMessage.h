@@ -8,6 +8,7 @@
 // a leading number reads as 0.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -28,6 +29,8 @@ class LineMessage : public engine::Counted {
     // Opens a chat file with the game's separators (cells at ",", rows at a line feed). A missing
     // file leaves the parser without rows.
     static void openChatFile(CsvParser& parser, const char* fileName);
+    // Test probe: how many times a chat file was opened since the program started.
+    static size_t chatFileOpenings();
 
     // Without a parser: the defaults. Otherwise the first data row whose message id is
     // `messageId`; no such row leaves the record as it was.

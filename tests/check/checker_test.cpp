@@ -212,6 +212,17 @@ TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
           "data/line_message.csv:14: sender id '9' is not in line_user.csv",
           "data/gif_data.csv:1: last frame 1 is below the first 6"},
          true},
+        {"chat and animation rows the screens cannot show as meant",
+         [](const PackCopy& p) {
+             p.replace("data/line_message.csv", "4/3 12:30,1,0", "4/3 12:30,1,yes");
+             p.replace("data/gif_data.csv", "gif_rain,1,6", "gif_rain,1,6\ngif_snow,1,2");
+             p.append("data/YURI7章.csv", "2,,らいんの_14,1,1\n3,,ついったーです_1_2,26,1\n");
+         },
+         {"data/line_message.csv:2: clear-history flag 'yes' is neither 0 nor 1",
+          "data/gif_data.csv:2: still picture gif_snow.png is in no sheet the prologue loads",
+          "data/gif_data.csv:2: frame gif_snow1.png is in no sheet the prologue loads",
+          "data/gif_data.csv:2: frame gif_snow2.png is in no sheet the prologue loads"},
+         true},
         {"an animation whose frame numbers span more than an int",
          [](const PackCopy& p) {
              p.replace("data/gif_data.csv", "gif_rain,1,6", "gif_rain,-99999999999,99999999999");

@@ -9,6 +9,7 @@
 #include "game/storydata/CellNumber.h"
 #include "game/storydata/GameAction.h"
 #include "game/storydata/SceneScript.h"
+#include "game/storydata/StepNumbers.h"
 #include "tools/check/checks.h"
 #include "tools/check/integer_cell.h"
 #include "tools/check/screen_frames.h"
@@ -238,7 +239,7 @@ class SceneChecker {
             case ActionId::OpenChat:
             case ActionId::ChatMessageArrives:
             case ActionId::ChatNotification: {
-                std::string number = text.size() > 5 ? text.substr(5) : std::string();
+                std::string number(afterCharacters(text, kChatWordCharacters));
                 if (!isInteger(number)) {
                     add(file, row,
                         "chat step text '" + text +
@@ -300,11 +301,15 @@ class SceneChecker {
     }
 
     void checkTimelineRange(const std::string& file, int row, const std::string& text) {
-        size_t second = text.size() > 8 ? text.find('_', 8) : std::string::npos;
-        std::string first = text.size() > 8 && text[7] == '_' && second != std::string::npos
-                                ? text.substr(8, second - 8)
+        // Counted in characters, as the game reads it: a word of seven, '_', FIRST, '_', LAST.
+        const std::string_view rows = afterCharacters(text, kTimelineWordCharacters);
+        const std::string_view word = std::string_view(text).substr(0, text.size() - rows.size());
+        const size_t second = rows.find('_');
+        std::string first = !rows.empty() && word.back() == '_' && second != std::string::npos
+                                ? std::string(rows.substr(0, second))
                                 : std::string();
-        std::string last = second != std::string::npos ? text.substr(second + 1) : std::string();
+        std::string last =
+            second != std::string::npos ? std::string(rows.substr(second + 1)) : std::string();
         if (!isInteger(first) || !isInteger(last)) {
             add(file, row, "timeline step text '" + text + "' is not WORD7_FIRST_LAST");
             return;

@@ -67,6 +67,13 @@ void checkMessages(PackIndex& index, Report& report) {
         }
         checkIdCell(report, where, r, messages->getData(r, 0), "message",
                     "chat steps only ever find the first", ids);
+        // Only "1" clears the history; a stray value (a carriage return, "yes") silently does not.
+        const std::string_view flag = messages->getData(r, 6);
+        if (!flag.empty() && flag != "0" && flag != "1") {
+            report.add(where, int(r),
+                       "clear-history flag '" + text(flag) +
+                           "' is neither 0 nor 1: it reads as not clearing");
+        }
         for (uint32_t column : {1u, 2u}) {
             std::string_view id = messages->getData(r, column);
             if (users && !userIds.count(cellNumber(id))) {
@@ -180,6 +187,12 @@ void checkAnimations(PackIndex& index, Report& report) {
         if (name.empty()) {
             report.add(where, int(r), "animation without a name");
             continue;
+        }
+        if (!index.frameVisible(name + ".png", sheets)) {
+            report.add(where, int(r),
+                       "still picture " + name +
+                           ".png is in no sheet the prologue loads: the background stays as it "
+                           "was");
         }
         if (last < first) {
             report.add(where, int(r),

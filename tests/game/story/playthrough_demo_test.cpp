@@ -707,30 +707,22 @@ TEST_F(Playthrough, ContinuingInsideABranchReturnsToTheChapterAfterIt) {
     EXPECT_FALSE(game().needBackToMainChapter());
 }
 
-// The phone apps, the chat notification and the animations that the demo's first chapters open.
-// Until they are part of the game these steps leave the stage bare and the player sees nothing
-// to tap; the test then reports them as skipped, and checks them once they are there.
+// The phone apps, the chat notification and the animations that the demo's first chapters open:
+// each step shows its app in the tree dump, and a picture of it goes to the shots folder.
 TEST_F(Playthrough, AppStepsOfTheDemoShowTheirApp) {
-    const auto shows = [&](ActionId kind) {
-        Layer_GamePlay* play = player();
-        switch (kind) {
-            case ActionId::ChatNotification:
-                return play->lineNotification != nullptr;
-            case ActionId::PlayAnimation:
-                return play->findChild(Layer_GamePlay::kTagAnimation) != nullptr;
-            case ActionId::OpenTimeline:
-            case ActionId::OpenTimelineWithSplash:
-                return play->findChild(Layer_GamePlay::kTagAppLayer) != nullptr ||
-                       root_->findChild(Layer_GamePlay::kTagHomeScreen) != nullptr;
-            default:
-                return play->findChild(Layer_GamePlay::kTagAppLayer) != nullptr;
-        }
+    // What the tree shows for each kind: the app layer's type, the banner's picture, the
+    // animation's frames, the home screen of the timeline jump.
+    const std::map<ActionId, std::string> shown = {
+        {ActionId::OpenChat, "Layer_LineMessageDetail"},
+        {ActionId::ChatMessageArrives, "Layer_LineMessageDetail"},
+        {ActionId::ChatNotification, "\"bg_pushtext.png\""},
+        {ActionId::OpenChatList, "Layer_ListLineMessage"},
+        {ActionId::OpenTimelineWithSplash, "Layer_SelectApp"},
+        {ActionId::OpenTimeline, "Layer_SelectApp"},
+        {ActionId::PlayAnimation, "Sprite tag=124"},
+        {ActionId::OpenWebSearch, "Layer_GoogleSearch"},
     };
-    const std::set<ActionId> appKinds = {
-        ActionId::OpenChat,      ActionId::ChatMessageArrives,     ActionId::ChatNotification,
-        ActionId::OpenChatList,  ActionId::OpenTimelineWithSplash, ActionId::OpenTimeline,
-        ActionId::OpenWebSearch, ActionId::PlayAnimation};
-    std::vector<std::string> bare;
+    std::filesystem::create_directories(kShots);
     for (const std::string scene : {"0", "1", "2", "3"}) {
         SCOPED_TRACE("chapter " + scene);
         const std::vector<ScriptRow> rows = readScript(scene);
@@ -740,26 +732,22 @@ TEST_F(Playthrough, AppStepsOfTheDemoShowTheirApp) {
         reachTitleByTapping();
         tapTitleButton("btn_top_continue.png");
         for (int k = 1; k < static_cast<int>(rows.size()); ++k) {
-            if (appKinds.count(rows[k].kind) == 0) continue;
+            const ActionId kind = rows[k].kind;
+            if (shown.count(kind) == 0) continue;
             playChapter(1, Visit{scene, k});
             ASSERT_EQ(stored(), (Visit{scene, k}));
             harness().advanceSeconds(1.2);  // the app's opening change and animation
             ASSERT_EQ(stored(), (Visit{scene, k}));
-            if (!shows(rows[k].kind)) {
-                bare.push_back(scene + ":" + std::to_string(k) + " (kind " +
-                               std::to_string(static_cast<int>(rows[k].kind)) + ")");
-            }
+            const std::string name = scene + ":" + std::to_string(k) + " (kind " +
+                                     std::to_string(static_cast<int>(kind)) + ")";
+            EXPECT_NE(harness().dumpTree().find(shown.at(kind)), std::string::npos)
+                << name << " does not show " << shown.at(kind);
+            const std::string path =
+                kShots + "/app_" + scene + "_" + std::to_string(k) + ".png";
+            ASSERT_TRUE(harness().screenshot(path)) << path;
+            EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;
         }
         installApplication(nullptr);
-    }
-    if (!bare.empty()) {
-        std::string list;
-        for (const std::string& step : bare) list += " " + step;
-        GTEST_SKIP()
-            << "fault: these app steps show nothing but the stage (the phone apps, the chat "
-               "notification and the animation are stubs in "
-               "game/gameplay/Layer_GamePlayOverlays.cpp):"
-            << list;
     }
 }
 
@@ -1037,7 +1025,8 @@ TEST_F(Playthrough, TheTimelineAndSearchStepsOfTheDemoShowTheirApps) {
                     EXPECT_FALSE(post->getUserName().empty()) << "every post is in the table";
                 }
                 ASSERT_TRUE(waitFor([&] { return !timeline->isSwallowingTouches(); }, 3.5));
-                ASSERT_TRUE(waitFor([&] { return !player()->isChangeRunningOrWaiting(); }, 1.0));
+                // The jump is over; a timed pause of the next step may still be running.
+                ASSERT_TRUE(waitFor([&] { return !player()->isJumpRunning(); }, 1.0));
                 shot("timeline");
             }
             ASSERT_EQ(stored(), (Visit{scene, k}));

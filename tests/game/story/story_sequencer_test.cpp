@@ -257,22 +257,34 @@ TEST_F(Sequencer, PasscodeConditionOpensTheLockAfterTheFadeAndOnlyTheLockMovesOn
     EXPECT_EQ(storedStep(), 1);
 }
 
-TEST_F(Sequencer, DictionaryTermUnlocksOnceAlsoWhenPartOfAStoredTerm) {
+// Terms are compared whole: one that only stands inside a longer stored term still unlocks. The
+// stored count becomes the number of terms in the list, whatever it read before.
+TEST_F(Sequencer, DictionaryTermUnlocksOnceAsAWholeTerm) {
     struct Case {
-        std::string stored, term;
+        std::vector<std::string> stored;
+        std::string term;
         bool unlocks;
+        int count;
     };
-    for (const Case& c : {Case{"", "時計塔", true}, Case{"旧校舎の時計塔_", "時計塔", false},
-                          Case{"時計塔_", "鐘", true}}) {
-        SCOPED_TRACE(c.term);
+    const Case cases[] = {
+        {{}, "時計塔", true, 1},
+        {{"時計塔"}, "時計塔", false, 0},
+        {{"時計塔", "鐘"}, "時計塔", false, 0},
+        {{"旧校舎の時計塔"}, "時計塔", true, 2},
+        {{"真犯人"}, "犯人", true, 2},
+        {{"時計塔"}, "鐘", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term + " after " + std::to_string(c.stored.size()));
         game().resetGameStory();
-        if (!c.stored.empty()) game().addDictionaryToList(c.stored.substr(0, c.stored.size() - 1));
+        for (const std::string& term : c.stored) game().addDictionaryToList(term);
         game().setNumberDictionaryActivated(0);
+        const std::string before = game().getListDictionary();
         engine::AudioPlayer::instance().clearRecord();
         writeScript("1", {{.action = 5, .dictionary = c.term}});
         Layer_GamePlay* play = startStory("1", 1);
-        EXPECT_EQ(game().getNumberDictionaryActivated(), c.unlocks ? 1 : 0);
-        EXPECT_EQ(game().getListDictionary().find(c.term + "_") == 0, c.unlocks);
+        EXPECT_EQ(game().getNumberDictionaryActivated(), c.count);
+        EXPECT_EQ(game().getListDictionary(), c.unlocks ? c.term + "_" + before : before);
         EXPECT_EQ(play->dictionaryButton->isVisible(), c.unlocks);
         // The sound is played, or reported as missing when the pack has no such file.
         const auto& sound = engine::AudioPlayer::instance().record();

@@ -434,7 +434,7 @@ class TimelineJump : public Timeline {
 
 TEST_F(TimelineJump, TheStoryShrinksOverTheHomeScreenAndGrowsBackWithTheTimeline) {
     Layer_GamePlay* play = startJump(ActionId::OpenTimeline);
-    EXPECT_TRUE(play->isChangingLayer);
+    EXPECT_TRUE(play->isJumpRunning());
     engine::Node* home = homeScreen();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->typeName(), "Layer_SelectApp");
@@ -467,11 +467,11 @@ TEST_F(TimelineJump, TheStoryShrinksOverTheHomeScreenAndGrowsBackWithTheTimeline
     advanceTo(1.5);
     tapStory();
     EXPECT_EQ(homeScreen(), home);
-    EXPECT_TRUE(play->isChangingLayer);
+    EXPECT_TRUE(play->isJumpRunning());
 
     advanceTo(1.65);
     EXPECT_EQ(homeScreen(), nullptr) << "the home screen goes when the story is whole";
-    EXPECT_FALSE(play->isChangingLayer);
+    EXPECT_FALSE(play->isChangeRunningOrWaiting());
     EXPECT_FLOAT_EQ(play->scale(), 1);
     EXPECT_EQ(play->position(), (engine::Vec2{0, 0}));
     EXPECT_EQ(play->anchorPoint(), (engine::Vec2{0, 0}));
