@@ -14,26 +14,6 @@ bool isChatStep(ActionId kind) {
            kind == ActionId::ChatNotification;
 }
 
-bool isVeilTextStep(ActionId kind) {
-    switch (kind) {
-        case ActionId::MaskText:
-        case ActionId::MaskNarration:
-        case ActionId::MaskNarrationPink:
-        case ActionId::MaskNarrationOrange:
-        case ActionId::MaskNarrationBlue:
-        case ActionId::MaskNarrationGreen:
-        case ActionId::MaskNarrationPurple:
-        case ActionId::MaskTextPink:
-        case ActionId::MaskTextOrange:
-        case ActionId::MaskTextBlue:
-        case ActionId::MaskTextGreen:
-        case ActionId::MaskTextPurple:
-            return true;
-        default:
-            return false;
-    }
-}
-
 std::string backlogEntryFor(const GameAction& step, const BacklogChatLookup& chat,
                             const std::string& playerName) {
     const auto shownName = [&playerName](const std::string& name) {

@@ -36,4 +36,3 @@ std::vector<std::string> backlogEntries(CsvParser& script, int step,
                                         const BacklogChatLookup& chat);
 
 bool isChatStep(ActionId kind);
-bool isVeilTextStep(ActionId kind);

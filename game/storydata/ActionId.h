@@ -39,3 +39,12 @@ enum class ActionId : int32_t {
 constexpr ActionId actionIdFromNumber(int number) {
     return number >= -1 && number <= 27 ? static_cast<ActionId>(number) : ActionId::NoAction;
 }
+
+// Whether a kind puts up the veil with a text on it: the plain veil, narration, and their five
+// colours each (the colours are numbered 15 to 24 in the scripts).
+constexpr bool isVeilTextStep(ActionId kind) {
+    const int n = static_cast<int>(kind);
+    return kind == ActionId::MaskText || kind == ActionId::MaskNarration ||
+           (n >= static_cast<int>(ActionId::MaskNarrationPink) &&
+            n <= static_cast<int>(ActionId::MaskTextPurple));
+}
