@@ -114,7 +114,9 @@ class Node : public Counted {
     Vec2 toWorld(Vec2 local) const { return nodeToWorld().apply(local); }
     Vec2 toLocal(Vec2 world) const { return worldToNode().apply(world); }
     Rect boundingBox() const;        // content rectangle in the parent's space
-    bool hitTest(Vec2 world) const;  // world point inside the content rectangle
+    // Whether a world point is on the node: inside its content rectangle, unless a kind of node
+    // narrows that to its picture's shape.
+    virtual bool hitTest(Vec2 world) const;
 
     // --- stage ------------------------------------------------------------------------------
     bool isOnStage() const { return onStage_; }

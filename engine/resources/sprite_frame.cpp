@@ -70,13 +70,32 @@ Image SpriteFrame::extractUpright() const {
     const PixelRect place = placementInOriginal();
     for (int v = 0; v < rect_.height; ++v) {
         for (int u = 0; u < rect_.width; ++u) {
-            // Upright (u, v) was turned clockwise to (height - 1 - v, u) in the stored region.
-            uint32_t rgba = rotated_ ? source.pixel(rect_.x + rect_.height - 1 - v, rect_.y + u)
-                                     : source.pixel(rect_.x + u, rect_.y + v);
-            upright.setPixel(place.x + u, place.y + v, rgba);
+            int x = 0, y = 0;
+            storedAt(u, v, &x, &y);
+            upright.setPixel(place.x + u, place.y + v, source.pixel(rect_.x + x, rect_.y + y));
         }
     }
     return upright;
+}
+
+void SpriteFrame::storedAt(int u, int v, int* x, int* y) const {
+    // Upright (u, v) was turned clockwise to (height - 1 - v, u) in the stored region.
+    *x = rotated_ ? rect_.height - 1 - v : u;
+    *y = rotated_ ? u : v;
+}
+
+void SpriteFrame::wantAlphaMask() const {
+    if (texture_) texture_->wantAlphaMask(textureRegion());
+}
+
+bool SpriteFrame::opaqueAt(int x, int y) const {
+    if (!texture_) return false;
+    const PixelRect place = placementInOriginal();
+    const int u = x - place.x, v = y - place.y;
+    if (u < 0 || v < 0 || u >= rect_.width || v >= rect_.height) return false;
+    int sx = 0, sy = 0;
+    storedAt(u, v, &sx, &sy);
+    return texture_->alphaMask(textureRegion()).opaque(sx, sy);
 }
 
 }  // namespace engine

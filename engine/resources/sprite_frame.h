@@ -42,8 +42,16 @@ class SpriteFrame {
     // The frame's pixels upright at the untrimmed size, transparent around the trimmed part.
     Image extractUpright() const;
 
+    // Whether the untrimmed upright picture is at least half opaque at pixel (x, y) (top-left
+    // origin, y down); read from the texture's kept alpha mask of the frame, so the pixels need
+    // not be at hand. wantAlphaMask asks the texture to keep that mask when it decodes.
+    bool opaqueAt(int x, int y) const;
+    void wantAlphaMask() const;
+
   private:
     SpriteFrame() = default;
+    // Where the upright trimmed pixel (u, v) is stored, relative to the texture region's corner.
+    void storedAt(int u, int v, int* x, int* y) const;
 
     std::string name_;
     std::shared_ptr<Texture> texture_;

@@ -48,8 +48,7 @@ void Texture::prefetch(bool first) {
     state_ = State::Decoding;
 }
 
-void Texture::ensurePixels() const {
-    if (state_ == State::AtHand) return;
+Image Texture::decodePixels() const {
     std::string error = "not found";
     std::optional<Image> decoded;
     if (state_ == State::Decoding) {
@@ -67,8 +66,39 @@ void Texture::ensurePixels() const {
                      name_.c_str(), error.c_str());
         decoded = Image(width_, height_);
     }
-    image_ = std::move(*decoded);
+    return std::move(*decoded);
+}
+
+void Texture::ensurePixels() const {
+    if (state_ == State::AtHand) return;
+    image_ = decodePixels();
     state_ = State::AtHand;
+    makeWantedMasks(image_);
+}
+
+void Texture::makeWantedMasks(const Image& pixels) const {
+    for (auto& [region, mask] : masks_)
+        if (mask.width() == 0) mask = AlphaMask(pixels, region);
+}
+
+void Texture::wantAlphaMask(PixelRect region) {
+    for (const auto& wanted : masks_)
+        if (wanted.first == region) return;
+    masks_.emplace_back(region, AlphaMask());
+    if (state_ == State::AtHand) makeWantedMasks(image_);
+}
+
+const AlphaMask& Texture::alphaMask(PixelRect region) const {
+    const_cast<Texture*>(this)->wantAlphaMask(region);
+    auto wanted = masks_.begin();
+    while (wanted->first != region) ++wanted;
+    if (wanted->second.width() == 0 && region.width > 0 && region.height > 0) {
+        if (state_ == State::KeptByCanvas)
+            makeWantedMasks(decodePixels());  // a canvas keeps the pixels: decode a passing copy
+        else
+            ensurePixels();
+    }
+    return wanted->second;
 }
 
 const Image& Texture::image() const {
@@ -84,6 +114,8 @@ void Texture::replaceImage(Image image) {
     image_ = std::move(image);
     state_ = State::AtHand;
     ++version_;
+    for (auto& wanted : masks_) wanted.second = AlphaMask();
+    makeWantedMasks(image_);
 }
 
 PixelSource Texture::pixelSource() const {

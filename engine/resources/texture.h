@@ -9,14 +9,21 @@
 // again should another canvas or a reader of image() need them); when that canvas lets its copy
 // go (the picture unused a while) the texture is deferred again, ready to be prefetched.
 //
+// A texture can keep one-bit alpha masks of regions asked for (the frames of buttons that take
+// touches only where their picture is opaque): each is made from the pixels as they are decoded
+// and outlives them, so a hit test never decodes the picture again.
+//
 // A texture is used on the game's thread only; the decode pool works on its own copy of the job.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/canvas.h"
+#include "engine/resources/alpha_mask.h"
 #include "engine/resources/decode_pool.h"
 #include "engine/resources/image.h"
 
@@ -56,6 +63,13 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     // The pool has decoded the pixels and they wait to be picked up.
     bool decodeFinished() const { return job_ && job_->finished(); }
 
+    // Asks for the alpha mask of `region` (texture pixels) to be made whenever the pixels are
+    // decoded; made at once when they are at hand.
+    void wantAlphaMask(PixelRect region);
+    // The alpha mask of `region`, asked for now if it was not before. When the pixels have not
+    // been decoded since, they are decoded now (once: the mask is kept).
+    const AlphaMask& alphaMask(PixelRect region) const;
+
     // Swaps the pixels (for instance after a reload) and raises the version.
     void replaceImage(Image image);
 
@@ -79,6 +93,10 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     };
     Texture(Image image, std::string name);
     void ensurePixels() const;
+    // The pixels decoded from the file (or finished by the pool); a transparent picture of the
+    // declared size, reported, when that fails.
+    Image decodePixels() const;
+    void makeWantedMasks(const Image& pixels) const;
 
     uint64_t id_;
     uint64_t version_ = 1;
@@ -89,6 +107,8 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     mutable State state_ = State::AtHand;
     mutable std::shared_ptr<DecodePool::Job> job_;
     bool keptAside_ = false;
+    // The regions whose masks were asked for; an empty mask (0 x 0) is one not made yet.
+    mutable std::vector<std::pair<PixelRect, AlphaMask>> masks_;
 };
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 // ImageButton: the pictures of each state, the title, pressing, zooming and clicking.
 #include "engine/widgets/image_button.h"
 
+#include <cmath>
+
 #include "engine/core/action.h"
 #include "engine/render/label.h"
 #include "engine/render/nine_slice_sprite.h"
 #include "engine/render/sprite.h"
+#include "engine/resources/sprite_frame.h"
 
 namespace engine {
 
@@ -73,7 +76,33 @@ void ImageButton::setImages(const std::string& normal, const std::string& presse
         setContentSize(natural);
     else
         setContentSize(keep);
+    takeShapeFrame();
     refreshLook();
+}
+
+void ImageButton::setAlphaHitTest(bool on) {
+    alphaHitTest_ = on;
+    takeShapeFrame();
+}
+
+void ImageButton::takeShapeFrame() {
+    auto* sprite = dynamic_cast<Sprite*>(images_[0]);
+    shapeFrame_ = alphaHitTest_ && !stretchable_ && sprite ? sprite->frame() : nullptr;
+    if (shapeFrame_) shapeFrame_->wantAlphaMask();
+}
+
+bool ImageButton::hitTest(Vec2 world) const {
+    if (!Widget::hitTest(world)) return false;
+    if (!shapeFrame_) return true;
+    // The normal picture fills the content rectangle at its untrimmed size; rows run down.
+    const Vec2 local = toLocal(world);
+    const Size picture = shapeFrame_->originalSize();
+    const Size box = contentSize();
+    if (box.width <= 0 || box.height <= 0) return false;
+    const auto x = static_cast<int>(std::floor(local.x * picture.width / box.width));
+    const auto y =
+        static_cast<int>(std::floor((box.height - local.y) * picture.height / box.height));
+    return shapeFrame_->opaqueAt(x, y);
 }
 
 void ImageButton::setContentSize(Size size) {

@@ -9,11 +9,17 @@
 // presses it again), and a cancelled touch or one that a scrolling area takes over does not
 // click. A disabled button shows its disabled picture and claims no touches.
 //
+// Alpha hit test (off by default): the button is then only where its normal picture is at least
+// half opaque, so a round button takes no touch in its transparent corners (that touch goes to
+// what lies beneath) and of two overlapping round buttons only the one drawn at a point takes it.
+// The picture's shape comes from a one-bit mask its texture keeps; the plain kind only.
+//
 // The stretchable kind draws its pictures nine-sliced over the content size set by the caller;
 // the plain kind takes the normal picture's size.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/widgets/widget.h"
@@ -21,6 +27,7 @@
 namespace engine {
 
 class Label;
+class SpriteFrame;
 
 class ImageButton : public Widget {
   public:
@@ -60,6 +67,9 @@ class ImageButton : public Widget {
     void setPressZoom(float extra) { pressZoom_ = extra; }
     float pressZoom() const { return pressZoom_; }
     bool isPressed() const { return pressed_; }
+    void setAlphaHitTest(bool on);
+    bool alphaHitTest() const { return alphaHitTest_; }
+    bool hitTest(Vec2 world) const override;
 
     std::string typeName() const override { return "ImageButton"; }
     std::string describe() const override;
@@ -78,6 +88,7 @@ class ImageButton : public Widget {
     void setPressed(bool on);
     void refreshLook();
     void centreFace();
+    void takeShapeFrame();
 
     Node* face_ = nullptr;  // holds the pictures and the title; zoomed while pressed
     Node* images_[3] = {nullptr, nullptr, nullptr};
@@ -87,6 +98,8 @@ class ImageButton : public Widget {
     bool pressed_ = false;
     float pressZoom_ = 0.1f;
     int actionTag_ = 0;
+    bool alphaHitTest_ = false;
+    std::shared_ptr<SpriteFrame> shapeFrame_;  // the normal picture's frame, while alpha-tested
     ClickHandler onClick_;
 };
 
