@@ -91,9 +91,9 @@ void Layer_Top::addImageButtons(float cx, float rowTop) {
     }
     resume->setVisible(canContinue);
 
-    for (engine::Node* button :
-         {static_cast<engine::Node*>(profile), static_cast<engine::Node*>(archive),
-          static_cast<engine::Node*>(resume), static_cast<engine::Node*>(start)}) {
+    for (engine::ImageButton* button : {profile, archive, resume, start}) {
+        // Round pictures whose rectangles overlap: each takes touches only where it is drawn.
+        button->setAlphaHitTest(true);
         addChild(button, kZMenu);
         runButtonPulse(button);
     }

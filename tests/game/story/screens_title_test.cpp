@@ -1,8 +1,15 @@
 // The title screen: its layout on the demo pack's pictures, the continue button only after a
-// started story, start and continue, the message boxes, and taps during a screen change.
+// started story, start and continue, the message boxes, taps during a screen change, and touches
+// where two round buttons' rectangles overlap.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
+#include "engine/core/stage.h"
 #include "engine/harness/node_query.h"
+#include "engine/resources/frame_cache.h"
+#include "engine/resources/sprite_frame.h"
 #include "engine/harness/tree_dump.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/text_menu.h"
@@ -178,6 +185,60 @@ TEST_F(TitleScreen, MessageBoxesForAnEmptySceneAndAnEmptyDictionary) {
     game().setNumberDictionaryActivated(1);
     tapNode(textEntry(top, "用語辞典"));
     EXPECT_EQ(device().messageBoxes.size(), 2u);
+}
+
+// The round buttons' rectangles overlap; where the front one's picture is clear and the one
+// behind is drawn, a touch presses the one behind only. The pictures themselves (decoded here for
+// the test) say where each is drawn.
+TEST_F(TitleScreen, WhereTwoRoundButtonsOverlapOnlyTheOneDrawnThereIsPressed) {
+    for (const bool canContinue : {false, true}) {
+        SCOPED_TRACE(canContinue ? "the continue layout" : "the fresh install layout");
+        game().setShowContinueGame(canContinue);
+        Layer_Top* top = openTitle();
+        harness().advanceSeconds(1.2);  // the entrance pulses are over
+        std::vector<engine::ImageButton*> round;  // in drawing order, back to front
+        for (engine::Node* node : engine::findAllOfType(top, "ImageButton"))
+            if (node->isVisible()) round.push_back(static_cast<engine::ImageButton*>(node));
+        ASSERT_GE(round.size(), 3u);
+
+        std::map<engine::ImageButton*, engine::Image> pictures;
+        for (engine::ImageButton* b : round)
+            pictures[b] = engine::FrameCache::instance().find(b->normalImage())->extractUpright();
+        auto drawnAt = [&](engine::ImageButton* b, engine::Vec2 at) {
+            const engine::Vec2 local = b->toLocal(at);
+            const int x = static_cast<int>(std::floor(local.x));
+            const int y = static_cast<int>(std::floor(b->contentSize().height - local.y));
+            return (pictures[b].pixel(x, y) & 0xFF) >= 128;
+        };
+
+        int overlapsTried = 0;
+        for (size_t back = 0; back < round.size(); ++back) {
+            for (size_t front = back + 1; front < round.size(); ++front) {
+                engine::ImageButton* behind = round[back];
+                engine::ImageButton* above = round[front];
+                // A point inside both rectangles, clear in the front picture, drawn behind.
+                std::optional<engine::Vec2> point;
+                const engine::Rect a = behind->boundingBox(), b = above->boundingBox();
+                for (float y = b.origin.y; y < b.origin.y + b.size.height && !point; y += 1)
+                    for (float x = b.origin.x; x < b.origin.x + b.size.width && !point; x += 1) {
+                        const engine::Vec2 at{x + 0.5f, y + 0.5f};
+                        if (a.contains(at) && drawnAt(behind, at) && !drawnAt(above, at))
+                            point = at;
+                    }
+                if (!point) continue;
+                ++overlapsTried;
+                SCOPED_TRACE(behind->normalImage() + " under " + above->normalImage());
+                auto& touches = engine::Stage::instance().touches();
+                touches.touchDown(1, *point);
+                EXPECT_TRUE(behind->isPressed()) << "the button drawn there";
+                EXPECT_FALSE(above->isPressed()) << "the neighbour whose corner covers it";
+                touches.touchCancel(1);
+            }
+        }
+        EXPECT_GE(overlapsTried, 1) << "the layout has overlapping round buttons";
+        top->removeFromParent();
+        harness().advanceFrames(1);
+    }
 }
 
 }  // namespace
