@@ -81,7 +81,7 @@ void Texture::makeWantedMasks(const Image& pixels) const {
         if (mask.width() == 0) mask = AlphaMask(pixels, region);
 }
 
-void Texture::wantAlphaMask(PixelRect region) {
+void Texture::wantAlphaMask(PixelRect region) const {
     for (const auto& wanted : masks_)
         if (wanted.first == region) return;
     masks_.emplace_back(region, AlphaMask());
@@ -89,7 +89,7 @@ void Texture::wantAlphaMask(PixelRect region) {
 }
 
 const AlphaMask& Texture::alphaMask(PixelRect region) const {
-    const_cast<Texture*>(this)->wantAlphaMask(region);
+    wantAlphaMask(region);
     auto wanted = masks_.begin();
     while (wanted->first != region) ++wanted;
     if (wanted->second.width() == 0 && region.width > 0 && region.height > 0) {

@@ -65,7 +65,7 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
 
     // Asks for the alpha mask of `region` (texture pixels) to be made whenever the pixels are
     // decoded; made at once when they are at hand.
-    void wantAlphaMask(PixelRect region);
+    void wantAlphaMask(PixelRect region) const;
     // The alpha mask of `region`, asked for now if it was not before. When the pixels have not
     // been decoded since, they are decoded now (once: the mask is kept).
     const AlphaMask& alphaMask(PixelRect region) const;
