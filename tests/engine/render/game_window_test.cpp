@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/stage.h"
 #include "engine/core/touch.h"
 #include "engine/harness/harness.h"
@@ -56,6 +58,38 @@ TEST(GameWindowGeometry, DefaultSizeFitsTheDisplayWithTheDesignAspect) {
 namespace engine {
 namespace {
 
+// A touch handler, attached to the stage, that records where each touch begins.
+Retained<TouchHandler> recordTouchDowns(std::vector<Vec2>& downs) {
+    Retained<TouchHandler> handler(TouchHandler::create());
+    handler->began = [&downs](Touch& t) {
+        downs.push_back(t.location);
+        return true;
+    };
+    Stage::instance().touches().attachFixed(handler.get(), 1);
+    return handler;
+}
+
+// A left click at a window pixel, pressed and released, then one frame; whether the window
+// took the press.
+bool clickAt(GameWindow& window, Harness& harness, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    const bool taken = window.handleEvent(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    window.handleEvent(e);
+    harness.advanceFrames(1);
+    return taken;
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
 // A real window on SDL's dummy video driver (set for every test run): mouse presses become
 // touches at the right design points, in a window and in desktop fullscreen.
 TEST(GameWindow, MapsTheMouseIntoTheViewAndTogglesFullscreen) {
@@ -65,24 +99,9 @@ TEST(GameWindow, MapsTheMouseIntoTheViewAndTogglesFullscreen) {
     ASSERT_EQ(Stage::instance().canvas(), window.canvas());
 
     std::vector<Vec2> downs;
-    Retained<TouchHandler> handler(TouchHandler::create());
-    handler->began = [&](Touch& t) {
-        downs.push_back(t.location);
-        return true;
-    };
-    Stage::instance().touches().attachFixed(handler.get(), 1);
+    Retained<TouchHandler> handler = recordTouchDowns(downs);
 
-    auto press = [&](int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        EXPECT_TRUE(window.handleEvent(e));
-        e.type = SDL_MOUSEBUTTONUP;
-        window.handleEvent(e);
-        harness.advanceFrames(1);
-    };
+    auto press = [&](int x, int y) { EXPECT_TRUE(clickAt(window, harness, x, y)); };
     press(375 / 2, 667 / 2);  // the middle of the window: the middle of the design
     ASSERT_EQ(downs.size(), 1u);
     EXPECT_NEAR(downs[0].x, 375, 2);
@@ -176,23 +195,8 @@ TEST(GameWindow, AResizedWindowKeepsTheDesignAspectWithBars) {
     EXPECT_EQ(Stage::instance().viewSize(), (Size{float(view.w), float(view.h)}));
 
     std::vector<Vec2> downs;
-    Retained<TouchHandler> handler(TouchHandler::create());
-    handler->began = [&](Touch& t) {
-        downs.push_back(t.location);
-        return true;
-    };
-    Stage::instance().touches().attachFixed(handler.get(), 1);
-    auto press = [&](int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        window.handleEvent(e);
-        e.type = SDL_MOUSEBUTTONUP;
-        window.handleEvent(e);
-        harness.advanceFrames(1);
-    };
+    Retained<TouchHandler> handler = recordTouchDowns(downs);
+    auto press = [&](int x, int y) { clickAt(window, harness, x, y); };
     press(view.x / 2, 300);  // on the left bar
     EXPECT_TRUE(downs.empty());
     press(400, 300);
