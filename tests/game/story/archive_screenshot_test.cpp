@@ -12,6 +12,7 @@
 #include "game/screens/Layer_Popup.h"
 #include "game/screens/Layer_Top.h"
 #include "game/screens/Layout_Archive.h"
+#include "screen_shots.h"
 #include "screens_fixture.h"
 
 namespace screens_test {
@@ -23,21 +24,10 @@ class ArchiveShots : public ScreensTest {
   protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        std::filesystem::create_directories(kShots);
-        scene_ = GameScene::createScene();
+        scene_ = screen_shots::rootSceneWithoutFirstScreen(harness());
         ASSERT_NE(scene_, nullptr);
-        harness().runScene(scene_);
-        harness().advanceFrames(2);
-        // Only the phone frame stays: the first screen (the caution notice) goes.
-        for (engine::Node* child : std::vector<engine::Node*>(scene_->children())) {
-            if (child->typeName() != "BackgroundLayer") child->removeFromParent();
-        }
     }
-    void shoot(const std::string& name) {
-        const std::string path = kShots + "/" + name + ".png";
-        ASSERT_TRUE(harness().screenshot(path));
-        EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;
-    }
+    void shoot(const std::string& name) { screen_shots::writeShot(harness(), kShots, name); }
     engine::Node* scene_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "game/app/GameScene.h"
 #include "game/phone/Layer_GoogleSearch.h"
 #include "game/phone/Layer_ListTwitterTweet.h"
+#include "screen_shots.h"
 #include "timeline_fixture.h"
 
 namespace story_test {
@@ -21,21 +22,11 @@ class PhoneAppShots : public PhoneAppTest {
   protected:
     void SetUp() override {
         PhoneAppTest::SetUp();
-        std::filesystem::create_directories(kShots);
-        scene_ = GameScene::createScene();
+        // The story player stands where the caution screen would.
+        scene_ = screen_shots::rootSceneWithoutFirstScreen(harness());
         ASSERT_NE(scene_, nullptr);
-        harness().runScene(scene_);
-        harness().advanceFrames(2);
-        // Only the phone frame stays: the story player stands where the caution screen would.
-        for (engine::Node* child : std::vector<engine::Node*>(scene_->children())) {
-            if (child->typeName() == "Layer_Caution") child->removeFromParent();
-        }
     }
-    void shoot(const std::string& name) {
-        const std::string path = kShots + "/" + name + ".png";
-        ASSERT_TRUE(harness().screenshot(path));
-        EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;
-    }
+    void shoot(const std::string& name) { screen_shots::writeShot(harness(), kShots, name); }
     // A story-player stand-in on the root scene holding the app.
     engine::Node* holder() {
         engine::Node* play = engine::Node::create();

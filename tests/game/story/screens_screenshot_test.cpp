@@ -9,6 +9,7 @@
 #include "game/screens/Layer_EndGameScene.h"
 #include "game/screens/Layer_Top.h"
 #include "game/state/GameController.h"
+#include "screen_shots.h"
 #include "screens_fixture.h"
 
 namespace screens_test {
@@ -20,7 +21,6 @@ class ScreenShots : public ScreensTest {
   protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        std::filesystem::create_directories(kShots);
         scene_ = GameScene::createScene();
         ASSERT_NE(scene_, nullptr);
         harness().runScene(scene_);
@@ -30,9 +30,7 @@ class ScreenShots : public ScreensTest {
         ASSERT_NE(screen, nullptr);
         scene_->addChild(screen, z);
         harness().advanceSeconds(seconds);
-        const std::string path = kShots + "/" + name + ".png";
-        ASSERT_TRUE(harness().screenshot(path));
-        EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;
+        screen_shots::writeShot(harness(), kShots, name);
         screen->removeFromParent();
     }
     engine::Node* scene_ = nullptr;
