@@ -2,9 +2,14 @@
 // without starting a daemon; every call on it is made from the voice's queue thread, since each
 // waits for the daemon's answer.
 #include <libspeechd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "engine/services/speech.h"
 #include "engine/services/speech_queue.h"
@@ -60,14 +65,48 @@ class DispatcherVoice final : public SpeechVoice {
     std::unique_ptr<SpeechQueue> queue_;
 };
 
+// Whether something listens on the daemon's unix socket: the usual case of no daemon is told
+// without asking the library to connect.
+bool listensOn(const std::string& socketPath) {
+    sockaddr_un address{};
+    if (socketPath.empty() || socketPath.size() >= sizeof(address.sun_path)) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size());
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) return false;
+    const bool listening =
+        ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(probe);
+    return listening;
+}
+
+struct AddressFree {
+    void operator()(SPDConnectionAddress* address) const { SPDConnectionAddress__free(address); }
+};
+
 }  // namespace
 
 std::unique_ptr<SpeechVoice> makeDispatcherVoice(std::string& error) {
     char* reason = nullptr;
+    // The daemon's address: $SPEECHD_ADDRESS, else its socket in the runtime folder.
+    std::unique_ptr<SPDConnectionAddress, AddressFree> address(spd_get_default_address(&reason));
+    if (!address) {
+        error = reason != nullptr ? reason : "no speech-dispatcher address";
+        std::free(reason);
+        return nullptr;
+    }
+    std::free(reason);
+    reason = nullptr;
+    if (address->method == SPD_METHOD_UNIX_SOCKET &&
+        !listensOn(address->unix_socket_name != nullptr ? address->unix_socket_name : "")) {
+        error = std::string("no speech-dispatcher daemon listens on ") +
+                (address->unix_socket_name != nullptr ? address->unix_socket_name : "its socket");
+        return nullptr;
+    }
     // Never started on the player's behalf (autospawn off): a daemon that is not running is
     // simply not used.
     SPDConnection* connection = spd_open2(kClientName, kConnectionName, nullptr, SPD_MODE_SINGLE,
-                                          nullptr, 0, &reason);
+                                          address.get(), 0, &reason);
     if (connection == nullptr) {
         error = reason != nullptr ? reason : "no speech-dispatcher daemon answers";
         std::free(reason);
