@@ -17,6 +17,7 @@
 #include "engine/render/game_window.h"
 #include "game/app/DesktopKeys.h"
 #include "game/gameplay/Layer_Log.h"
+#include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/ReadSteps.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
@@ -184,6 +185,28 @@ TEST_F(Keymap, EscapeAndTheRightButtonOpenThePauseMenuWhereNothingElseReachesThe
         EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr);
         EXPECT_EQ(storedStep(), 1);
     }
+}
+
+// A veil over the story (narration, an action 4 step) carries its own pause and log buttons:
+// the keys take those, as a finger would.
+TEST_F(Keymap, OnAVeilEscOpensThePauseMenuAndPageUpTheBacklogThroughTheVeilsButtons) {
+    writeScript("3", {{.action = 4, .text = "その夜から、誰も帰っていない。"}, {.action = 4, .text = "次"}});
+    Layer_GamePlay* play = startStory("3", 1);
+    advance(3.0);
+    ASSERT_NE(childOfType<Layer_Mask>(play), nullptr);
+    press(kEscape);
+    advance(1.0);
+    EXPECT_NE(childOfType<Layer_PauseGame>(play), nullptr);
+    press(kEscape);
+    advance(1.0);
+    EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr);
+    press(kPageUp);
+    advance(1.0);
+    EXPECT_NE(childOfType<Layer_Log>(play), nullptr);
+    press(kEscape);
+    advance(1.0);
+    EXPECT_EQ(childOfType<Layer_Log>(play), nullptr);
+    EXPECT_EQ(storedStep(), 1);
 }
 
 TEST_F(Keymap, PageUpAndTheWheelOpenTheBacklogAndEscapeClosesItAndTheSettings) {
