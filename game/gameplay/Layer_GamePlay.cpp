@@ -25,6 +25,7 @@
 #include "game/storydata/CellNumber.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScriptCache.h"
+#include "game/state/AccessOptions.h"
 
 namespace {
 
@@ -367,6 +368,7 @@ void Layer_GamePlay::onTouchEnded(engine::Touch& touch) {
 }
 
 void Layer_GamePlay::playTouchParticle(engine::Vec2 at) {
+    if (access_options::reducedMotion()) return;
     engine::ParticleEmitter* particle = engine::ParticleEmitter::create(kParticleFile);
     if (particle == nullptr) return;
     particle->setPosition(toLocal(at));

@@ -66,6 +66,10 @@ class Layer_GamePlay : public Layer_Base {
     static constexpr double kPauseBeforeNotificationSeconds = 1.0;
     static constexpr double kPauseSeconds = 2.0;
 
+    // The talk text's size and line height at 100 % (the player's text size scales both).
+    static constexpr float kTalkFontSize = 30;
+    static constexpr float kTalkLineHeight = 56;
+
     static constexpr const char* kEventChangeUserName = "name_event_change_username";
     static constexpr const char* kEventReplayBgm = "name_event_replay_bgm";
     static constexpr const char* kParticleFile = "particle_texture.plist";

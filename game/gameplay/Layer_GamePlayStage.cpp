@@ -21,6 +21,7 @@
 #include "game/gameplay/StepText.h"
 #include "game/state/GameController.h"
 #include "game/storydata/SceneScriptCache.h"
+#include "game/state/AccessOptions.h"
 
 namespace {
 
@@ -28,8 +29,6 @@ constexpr const char* kBlackFont = "fonts/NotoSerifJP-Black.otf";
 constexpr const char* kLightFont = "fonts/NotoSerifJP-Light.otf";
 constexpr float kNameFontSize = 30;
 constexpr float kCaptionFontSize = 26;
-constexpr float kTalkFontSize = 30;
-constexpr float kTalkLineHeight = 56;
 constexpr const char* kGifSheet = "novel_gif_0001.plist";
 constexpr int kStorySheets = 20;
 constexpr int kFakeAppSheets = 4;
@@ -228,6 +227,7 @@ void Layer_GamePlay::showOrHideIconOnTextBoxAndMask(bool show) {
     textBoxIcon->stopActions();
     if (!show) return;
     textBoxIcon->setOpacity(255);
+    if (access_options::reducedMotion()) return;  // a steady mark instead of a blinking one
     textBoxIcon->startAction(engine::act::forever(
         engine::act::chain({engine::act::fadeTo(0.5, 127), engine::act::fadeTo(0.5, 255)})));
 }
