@@ -16,16 +16,17 @@
 #include "engine/widgets/particle_emitter.h"
 #include "engine/widgets/scroll_area.h"
 #include "game/base/Utils.h"
-#include "game/gameplay/StepText.h"
 #include "game/gameplay/ReadSteps.h"
+#include "game/gameplay/StepText.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/phone/Layer_GoogleSearch.h"
+#include "game/screens/Layer_Accessibility.h"
+#include "game/state/AccessOptions.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CellNumber.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScriptCache.h"
-#include "game/state/AccessOptions.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ Layer_GamePlay::~Layer_GamePlay() {
     auto& events = engine::Stage::instance().events();
     events.unlisten(replayBgmListener);
     events.unlisten(changeUserNameListener);
+    events.unlisten(accessOptionsListener);
 }
 
 // --- loading ---------------------------------------------------------------------------------
@@ -393,6 +395,8 @@ void Layer_GamePlay::registerListeners() {
     replayBgmListener = events.listen(kEventReplayBgm, 1, [this](void* e) { replayBGM(e); });
     changeUserNameListener =
         events.listen(kEventChangeUserName, 2, [this](void* e) { handleChangeUserNameEvent(e); });
+    accessOptionsListener = events.listen(Layer_Accessibility::kEventChangeOptions, 3,
+                                          [this](void* e) { applyAccessOptions(e); });
 }
 
 void Layer_GamePlay::replayBGM(void* /*event*/) {
@@ -418,6 +422,8 @@ void Layer_GamePlay::onStageExit() {
     auto& events = engine::Stage::instance().events();
     events.unlisten(replayBgmListener);
     events.unlisten(changeUserNameListener);
+    events.unlisten(accessOptionsListener);
+    accessOptionsListener = 0;
     replayBgmListener = 0;
     changeUserNameListener = 0;
     story_pace::stop();  // a toggled skip or auto ends with the story it ran on

@@ -12,8 +12,8 @@
 #include "game/base/Utils.h"
 #include "game/screens/Layout_Dictionary.h"
 #include "game/screens/PageIndicatorStyle.h"
-#include "game/state/GameController.h"
 #include "game/state/AccessOptions.h"
+#include "game/state/GameController.h"
 
 namespace {
 
