@@ -3,7 +3,7 @@
 
 #include "engine/core/action.h"
 #include "engine/core/node.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 
 void runButtonPulse(engine::Node* button) {
     if (!button || access_options::reducedMotion()) return;

@@ -6,7 +6,7 @@
 #include "engine/core/touch.h"
 #include "game/base/PhoneScreen.h"
 #include "game/base/VisibleRect.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 
 bool Layer_Base::init() {
     if (!engine::Node::init()) return false;

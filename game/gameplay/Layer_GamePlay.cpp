@@ -22,7 +22,7 @@
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/phone/Layer_GoogleSearch.h"
 #include "game/screens/Layer_Accessibility.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CellNumber.h"
 #include "game/storydata/CsvParser.h"

@@ -21,7 +21,7 @@
 #include "game/platform/AdClient.h"
 #include "game/screens/Layer_EndGameScene.h"
 #include "game/screens/Layer_Top.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScriptCache.h"

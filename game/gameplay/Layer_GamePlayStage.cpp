@@ -21,7 +21,7 @@
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StepText.h"
 #include "game/gameplay/StoryPace.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 #include "game/storydata/SceneScriptCache.h"
 

@@ -12,7 +12,7 @@
 #include "game/base/Utils.h"
 #include "game/gameplay/BacklogEntries.h"
 #include "game/gameplay/BacklogChat.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScript.h"

@@ -13,7 +13,7 @@
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_Mask_Menus.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 
 namespace {

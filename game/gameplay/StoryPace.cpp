@@ -12,6 +12,7 @@
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/StoryKeyTap.h"
 #include "game/phone/Layer_EnterPassCode.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 
 namespace story_pace {

@@ -14,7 +14,7 @@
 
 #include <cstddef>
 
-#include "game/state/AccessOptions.h"
+#include "game/gameplay/AccessOptions.h"
 
 class Layer_GamePlay;
 
@@ -22,7 +22,7 @@ namespace story_pace {
 
 enum class Mode { Off, Skip, Auto };
 
-// The keys are the options page's (game/state/AccessOptions.h).
+// The keys are the accessibility options' (game/gameplay/AccessOptions.h).
 inline constexpr const char* kSkipUnreadKey = access_options::kSkipUnreadKey;
 inline constexpr const char* kAutoSecondsPerLetterKey = access_options::kAutoSecondsPerLetterKey;
 inline constexpr double kAutoBaseSeconds = 1.0;

@@ -13,7 +13,7 @@
 #include "game/base/NodeEdges.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/gameplay/Layer_GamePlay.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/base/Utils.h"
 #include "game/screens/Layout_Dictionary.h"
 #include "game/screens/PageIndicatorStyle.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 
 namespace {

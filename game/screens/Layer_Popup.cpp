@@ -9,7 +9,7 @@
 #include "game/base/ButtonPulse.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/VisibleRect.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/base/Layer_Base.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/gameplay/Layer_GamePlay.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 
 namespace pause_dialog {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/app/DesktopKeys.h"
 #include "game/screens/Layer_Accessibility.h"
 #include "game/screens/Layer_Setting.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 #include "menus_fixture.h"
 
 namespace menus_test {

@@ -14,7 +14,7 @@
 #include "game/gameplay/Layer_Log.h"
 #include "game/gameplay/Layer_Mask.h"
 #include "game/screens/Layer_Accessibility.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 #include "pause_fixture.h"
 
 namespace story_test {

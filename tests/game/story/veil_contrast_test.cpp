@@ -13,7 +13,7 @@
 
 #include "engine/render/offscreen_canvas.h"
 #include "engine/render/sprite.h"
-#include "game/state/AccessOptions.h"
+#include "game/state/AccessSettings.h"
 #include "veil_fixture.h"
 
 namespace veil_test {

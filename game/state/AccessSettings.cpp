@@ -1,5 +1,5 @@
-// AccessOptions: reading and writing the accessibility and comfort options in the store.
-#include "game/state/AccessOptions.h"
+// AccessSettings: reading and writing the accessibility and comfort options in the store.
+#include "game/state/AccessSettings.h"
 
 #include <algorithm>
 #include <cmath>
