@@ -224,8 +224,9 @@ void Layer_GamePlay::layoutTextBox() {
     if (pause != nullptr && log != nullptr)
         log->setPosition(pause->position().x + halfWidth(pause) + halfWidth(log) + 50,
                          pause->position().y);
+    // The dictionary button keeps its x: it may be sliding in at the screen's edge.
     if (dictionaryButton != nullptr)
-        dictionaryButton->setPosition(screenOrigin.x + screenSize.width + halfWidth(dictionaryButton),
+        dictionaryButton->setPosition(dictionaryButton->position().x,
                                       boxTop + halfHeight(dictionaryButton) + 10);
 }
 
@@ -243,7 +244,7 @@ engine::ImageButton* Layer_GamePlay::makeMenuButton(const std::string& image,
     return button;
 }
 
-// The buttons are placed by layoutTextBox.
+// The buttons stand on the text box: layoutTextBox places them.
 void Layer_GamePlay::buildMenuButtons() {
     engine::ImageButton* pause =
         makeMenuButton("bg_btn_pause.png", "icon_sub_stop.png", "一時停止");
@@ -260,6 +261,7 @@ void Layer_GamePlay::buildMenuButtons() {
 
     dictionaryButton = engine::ImageButton::create("img_info_dictionary.png");
     dictionaryButton->onClick([this](engine::Node* s) { openLayerDictionary(s); });
+    dictionaryButton->setPosition(screenOrigin.x + screenSize.width + halfWidth(dictionaryButton), 0);
     addChild(dictionaryButton, kZButtons);
     dictionaryButton->setVisible(false);
 }
