@@ -16,6 +16,9 @@ namespace access_options {
 
 // Reading each new text aloud (bool "1"/"0", off unless set); V toggles it on the desktop.
 inline constexpr const char* kSelfVoicingKey = "access_self_voicing";
+// Posted on the stage's event bus after self-voicing was turned on or off (by V or a screen), so
+// a screen showing the option can show the new state.
+inline constexpr const char* kEventSelfVoicingChanged = "name_event_self_voicing_changed";
 
 inline constexpr const char* kSkipUnreadKey = "pace_skip_unread";
 inline constexpr const char* kAutoSecondsPerLetterKey = "pace_auto_seconds_per_letter";

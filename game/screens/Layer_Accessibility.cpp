@@ -11,6 +11,7 @@
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
 #include "game/base/NodeEdges.h"
+#include "game/base/SelfVoicing.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/state/AccessSettings.h"
@@ -79,8 +80,8 @@ void Layer_Accessibility::constructLayout() {
         "オート速度", {"遅い", "普通", "速い"}, [] { return opt::autoSpeedStep(); },
         [](size_t i) { opt::setAutoSecondsPerLetter(opt::kAutoSpeedSteps[i]); }, y - kRowGap);
     y = addRow(
-        "読み上げ", onOff, [] { return indexOf(opt::selfVoicing()); },
-        [](size_t i) { opt::setSelfVoicing(i == 0); }, y - kRowGap);
+        "読み上げ", onOff, [] { return indexOf(self_voicing::isOn()); },
+        [](size_t i) { self_voicing::setOn(i == 0); }, y - kRowGap);
 
     y = addSection("表示", y - 40);
     y = addRow(
@@ -100,6 +101,19 @@ void Layer_Accessibility::constructLayout() {
         [](size_t i) { opt::setHighContrast(i == 0); }, y - kRowGap);
 
     showChoices();
+    // V turns self-voicing on and off over the page too.
+    selfVoicingListener_ = engine::Stage::instance().events().listen(
+        access_options::kEventSelfVoicingChanged, 1, [this](void*) { showChoices(); });
+}
+
+void Layer_Accessibility::onStageExit() {
+    engine::Stage::instance().events().unlisten(selfVoicingListener_);
+    selfVoicingListener_ = 0;
+    Layer_Base::onStageExit();
+}
+
+Layer_Accessibility::~Layer_Accessibility() {
+    engine::Stage::instance().events().unlisten(selfVoicingListener_);
 }
 
 // A section title with its top edge at `top` and the white line under it; returns the line's

@@ -3,7 +3,7 @@
 // choice, the chosen one lit as the vibration buttons are; a tap stores the choice at once and
 // announces "name_event_change_access_options", so a story underneath takes it up:
 //   読み進め: 未読もスキップ (skip goes on through unseen steps), オート速度 (auto reading's pace),
-//             読み上げ (self-voicing);
+//             読み上げ (self-voicing, which V also turns over while the page is open);
 //   表示:     文字の大きさ (100, 125, 150 % for the story's text box, veils and backlog, with a
 //             sample line drawn at the chosen size), 動きを減らす (reduced motion),
 //             高コントラスト (the veil's text on a solid black halo).
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event_bus.h"
 #include "game/base/Layer_Base.h"
 
 namespace engine {
@@ -33,8 +34,10 @@ class Layer_Accessibility : public Layer_Base {
     static constexpr int kZControls = 5;
 
     static Layer_Accessibility* create();
+    ~Layer_Accessibility() override;
 
     void constructLayout() override;
+    void onStageExit() override;
     void onClickBackMenu(engine::Node* sender);
 
     std::string typeName() const override { return "Layer_Accessibility"; }
@@ -57,6 +60,7 @@ class Layer_Accessibility : public Layer_Base {
     void refreshSample();
 
     std::vector<Row> rows_;
+    engine::EventBus::ListenerId selfVoicingListener_ = 0;
     engine::Label* sample_ = nullptr;
     float sampleTop_ = 0;
 };

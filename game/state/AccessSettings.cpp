@@ -84,11 +84,4 @@ void setHighContrast(bool on) {
     writeBool(kHighContrastKey, on);
 }
 
-bool selfVoicing() {
-    return readBool(kSelfVoicingKey);
-}
-void setSelfVoicing(bool on) {
-    writeBool(kSelfVoicingKey, on);
-}
-
 }  // namespace access_options

@@ -32,7 +32,6 @@ double fadeSeconds(double seconds);
 bool highContrast();
 void setHighContrast(bool on);
 
-bool selfVoicing();
-void setSelfVoicing(bool on);
+// Self-voicing is read and set through game/base/SelfVoicing.h, which also says the change.
 
 }  // namespace access_options

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "engine/services/persistent_store.h"
+#include "engine/services/speech.h"
 #include "game/app/DesktopKeys.h"
+#include "game/base/SelfVoicing.h"
 #include "game/screens/Layer_Accessibility.h"
 #include "game/screens/Layer_Setting.h"
 #include "game/state/AccessSettings.h"
@@ -18,6 +20,15 @@ namespace opt = access_options;
 
 class Accessibility : public MenusTest {
   protected:
+    // Turning self-voicing on says so: here into silence.
+    void SetUp() override {
+        MenusTest::SetUp();
+        engine::Speech::instance().useVoice(nullptr);
+    }
+    void TearDown() override {
+        engine::Speech::instance().shutdown();
+        MenusTest::TearDown();
+    }
     Layer_Setting* openSettings() {
         auto* setting = Layer_Setting::create();
         root()->addChild(setting, 6);
@@ -56,7 +67,7 @@ TEST_F(Accessibility, EachButtonWritesItsOptionWhichSurvivesARestart) {
         {"未読もスキップ", 0, [] { return opt::skipUnread(); }},
         {"オート速度", 2, [] { return opt::autoSecondsPerLetter() == opt::kAutoSpeedSteps[2]; }},
         {"オート速度", 0, [] { return opt::autoSecondsPerLetter() == opt::kAutoSpeedSteps[0]; }},
-        {"読み上げ", 0, [] { return opt::selfVoicing(); }},
+        {"読み上げ", 0, [] { return self_voicing::isOn(); }},
         {"文字の大きさ", 2, [] { return opt::textSizePercent() == 150; }},
         {"文字の大きさ", 1, [] { return opt::textSizePercent() == 125; }},
         {"動きを減らす", 0, [] { return opt::reducedMotion(); }},
@@ -93,7 +104,18 @@ TEST_F(Accessibility, EachButtonWritesItsOptionWhichSurvivesARestart) {
 
     // And back off.
     tapNode(page->optionButtons("読み上げ").at(1));
-    EXPECT_FALSE(opt::selfVoicing());
+    EXPECT_FALSE(self_voicing::isOn());
+}
+
+TEST_F(Accessibility, SelfVoicingTurnedOverByItsKeyShowsOnTheOpenPage) {
+    Layer_Accessibility* page = openPage(openSettings());
+    ASSERT_NE(page, nullptr);
+    self_voicing::toggle();  // what V does
+    advance(0.1);
+    EXPECT_EQ(litIndex(page, "読み上げ"), 0);
+    self_voicing::toggle();
+    advance(0.1);
+    EXPECT_EQ(litIndex(page, "読み上げ"), 1);
 }
 
 TEST_F(Accessibility, StoredValuesOutsideTheOfferedStepsReadAsDefaults) {
