@@ -14,6 +14,8 @@ namespace self_voicing {
 inline constexpr const char* kLanguage = "ja";
 inline constexpr const char* kOnAnnouncement = "読み上げ オン";
 inline constexpr const char* kOffAnnouncement = "読み上げ オフ";
+// Added to the desktop's toast when it is on but nothing on this machine can speak.
+inline constexpr const char* kNoVoiceNote = "（音声を出せません）";
 
 bool isOn();
 // Stores the setting, says the change (also when turning it off) and tells the screens
@@ -21,8 +23,11 @@ bool isOn();
 void setOn(bool on);
 // Turns it over; returns the new setting.
 bool toggle();
-// What the change says (and the desktop's toast shows).
+// What the change says.
 const char* announcement(bool on);
+// What the desktop's toast shows after the change: the announcement, and when it is on but no
+// voice speaks (no daemon, no espeak-ng voice, no sound device) a note saying so.
+std::string changeNotice(bool on);
 
 // A line of the story: the speaker (when named), then the text.
 void sayLine(const std::string& speaker, const std::string& text);

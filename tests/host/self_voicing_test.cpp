@@ -224,5 +224,14 @@ TEST_F(SelfVoicingTest, VTurnsItOverSaysSoAndTheStoreKeepsIt) {
     EXPECT_FALSE(storedOn());
 }
 
+TEST_F(SelfVoicingTest, WithNothingToSpeakTheToastSaysSo) {
+    engine::Speech::instance().useVoice(nullptr);  // no daemon, voice or sound device
+    press(SDLK_v);
+    EXPECT_TRUE(storedOn()) << "the setting is the player's all the same";
+    EXPECT_EQ(toast(), "読み上げ オン（音声を出せません）");
+    press(SDLK_v);
+    EXPECT_EQ(toast(), "読み上げ オフ");
+}
+
 }  // namespace
 }  // namespace story_test
