@@ -1,9 +1,10 @@
 // SelfVoicing: reads the story aloud for players who turn it on (the store key
 // "access_self_voicing", off unless set; V on the desktop). Each new text is said as the player
-// sees it, with the player's name put in: the speaker, then the text; a choice's question, then
-// its two options; a chapter's title card; the web search's query; the timeline's posts, each
-// by its author; the passcode lock's title, each key typed and what it answers. A new text
-// replaces the one being said. While it is off nothing is said; turning it on or off is said.
+// sees it, with the player's name put in: the speaker, then the text; a choice's question, then its
+// two options (and on the desktop the one Up or Down highlights); a chapter's title card; the web
+// search's query; the timeline's posts, each by its author; the passcode lock's title, each key
+// typed and what it answers. A new text replaces the one being said. While it is off nothing is
+// said; turning it on or off is said.
 #pragma once
 
 #include <string>

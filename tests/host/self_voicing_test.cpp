@@ -153,6 +153,11 @@ TEST_F(SelfVoicingTest, WhenOnEachNewTextIsSaidSpeakerFirstAndAChoiceWithItsOpti
         {{"どうする？", "行く", "ミナトと帰る"}},
     };
     EXPECT_EQ(playTalkVeilChatAndChoice(), expected);
+    // Up and Down say the option they highlight for Enter.
+    press(SDLK_DOWN);
+    EXPECT_EQ(heard(), (Heard{{"ミナトと帰る"}}));
+    press(SDLK_UP);
+    EXPECT_EQ(heard(), (Heard{{"行く"}}));
 }
 
 TEST_F(SelfVoicingTest, WhenOnTheTitleCardTheSearchAndTheTimelineAreSaid) {
