@@ -11,6 +11,7 @@
 #endif
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "engine/resources/resource_files.h"
 
@@ -227,6 +228,11 @@ std::optional<Image> Image::load(const std::string& name, std::string* error) {
         return std::nullopt;
     }
     return decode(*bytes, error);
+}
+
+std::vector<uint8_t> Image::takePixels() {
+    width_ = height_ = 0;
+    return std::exchange(pixels_, {});
 }
 
 uint32_t Image::pixel(int x, int y) const {

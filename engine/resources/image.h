@@ -53,6 +53,8 @@ class Image {
     const uint8_t* data() const { return pixels_.data(); }
     uint8_t* data() { return pixels_.data(); }
     size_t byteSize() const { return pixels_.size(); }
+    // Moves the pixel bytes out, leaving an empty image.
+    std::vector<uint8_t> takePixels();
 
     // One pixel as 0xRRGGBBAA; outside the image reads as 0 and writes are dropped.
     uint32_t pixel(int x, int y) const;

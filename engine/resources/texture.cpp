@@ -134,6 +134,14 @@ void Texture::droppedByCanvas(uint64_t version) {
     if (version == version_ && state_ == State::KeptByCanvas) state_ = State::Deferred;
 }
 
+std::vector<uint8_t> Texture::handOverPixels(uint64_t version) {
+    // Only pixels that can be decoded from their file again are given up.
+    if (version != version_ || path_.empty()) return {};
+    ensurePixels();  // makes the alpha masks asked for, before the pixels go
+    state_ = State::KeptByCanvas;
+    return image_.takePixels();
+}
+
 void Texture::keptByCanvas(uint64_t version) {
     // Only pixels that can be decoded from their file again are dropped.
     if (version != version_ || path_.empty() || state_ != State::AtHand) return;

@@ -78,6 +78,7 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
 
     const uint8_t* pixelsForUpload() override;
     void keptByCanvas(uint64_t version) override;
+    std::vector<uint8_t> handOverPixels(uint64_t version) override;
     void droppedByCanvas(uint64_t version) override;
     bool holdsUploads() const override { return keptAside_; }
     // Set while the texture's sheet is kept aside for a later load: canvases then keep their

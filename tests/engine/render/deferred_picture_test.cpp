@@ -128,3 +128,70 @@ TEST_F(DeferredPicture, AKeepingCanvasTakesThePixelsAndAnotherCanvasStillGetsThe
 }
 
 }  // namespace
+
+// --- uploads --------------------------------------------------------------------------------
+
+// A picture whose pixels come and go, as decoded pictures do, counting how a canvas gets them.
+class CountingOwner : public PixelOwner {
+  public:
+    explicit CountingOwner(Image image) : image_(std::move(image)) {}
+    const uint8_t* pixelsForUpload() override {
+        ++copied;
+        return image_.data();
+    }
+    std::vector<uint8_t> handOverPixels(uint64_t) override {
+        ++handedOver;
+        Image copy = image_;  // the test keeps its own to compare with
+        return copy.takePixels();
+    }
+    void keptByCanvas(uint64_t) override {}
+    void droppedByCanvas(uint64_t) override {}
+    PixelSource source(const std::shared_ptr<CountingOwner>& self) const {
+        return PixelSource{7, 1, image_.width(), image_.height(), nullptr, self};
+    }
+    const Image& image() const { return image_; }
+    int copied = 0, handedOver = 0;
+
+  private:
+    Image image_;
+};
+
+// Opaque, and every row and column different: a strip uploaded at the wrong place shows.
+Image stripedPicture(int width, int height) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, (uint32_t(y & 0xff) << 24) | (uint32_t(x & 0xff) << 16) |
+                                     (uint32_t((y >> 8) * 37 & 0xff) << 8) | 0xff);
+    return image;
+}
+
+CapturedImage drawWhole(OffscreenCanvas& canvas, const PixelSource& source) {
+    const float w = static_cast<float>(source.width), h = static_cast<float>(source.height);
+    Quad quad{{{0, 0}, {w, 0}, {w, h}, {0, h}}, {{0, h}, {w, h}, {w, 0}, {0, 0}}, {255, 255, 255, 255}};
+    canvas.beginFrame({0, 0, 0, 255});
+    canvas.drawQuads(&source, &quad, 1);
+    canvas.endFrame();
+    return canvas.readPixels();
+}
+
+TEST(PictureUpload, AKeepingCanvasTakesThePixelsOverAndEveryStripLandsInPlace) {
+    // Sizes below, at and well above one upload strip, with a partial last strip.
+    struct Case {
+        int width, height;
+        bool keeps;
+    };
+    for (Case c : {Case{5, 3, true}, Case{64, 1024, true}, Case{300, 700, true},
+                   Case{300, 700, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                     (c.keeps ? " keeping" : " passing"));
+        auto owner = std::make_shared<CountingOwner>(stripedPicture(c.width, c.height));
+        auto canvas = OffscreenCanvas::create(c.width, c.height);
+        canvas->setKeepsUploadsForOwners(c.keeps);
+        const CapturedImage shown = drawWhole(*canvas, owner->source(owner));
+        Image expected = owner->image();
+        EXPECT_EQ(shown.rgba, expected.takePixels());
+        EXPECT_EQ(owner->handedOver, c.keeps ? 1 : 0) << "a keeping canvas takes them over";
+        EXPECT_EQ(owner->copied, c.keeps ? 0 : 1) << "else it copies them";
+    }
+}
