@@ -192,8 +192,16 @@ class DrawnGame {
         if (getenv("HB_BENCH_MEMORY")) {
             const double peak = peakResidentMB();
             if (peak > lastPeak_ + 1) {
-                std::fprintf(stderr, "frame %lld peak %.1f MB (now %.1f)\n",
-                             static_cast<long long>(harness_->frame()), peak, residentMB());
+                auto& progress = GameController::getInstance();
+                const std::string scene = progress.getCurrentGameScene();
+                std::fprintf(stderr,
+                             "frame %lld peak %.1f MB (now %.1f; uploaded %.1f, kept %.1f) at "
+                             "scene %s step %d\n",
+                             static_cast<long long>(harness_->frame()), peak, residentMB(),
+                             uploadedMB(),
+                             static_cast<double>(engine::FrameCache::instance().keptSheetBytes()) /
+                                 (1 << 20),
+                             scene.c_str(), progress.getCurrentGameStepInScene(scene));
                 lastPeak_ = peak;
             }
         }

@@ -39,6 +39,14 @@ std::string describe(PixelRect r) {
 constexpr size_t kHeadBytes = 64 * 1024;
 // Kept sheets that cost no decoded bytes are bounded by number.
 constexpr size_t kMaxKeptSheets = 64;
+// Frames of at least this many bytes of pixels each, two or more in a sheet, get textures of
+// their own.
+constexpr size_t kOwnPictureBytes = size_t{1} << 20;
+
+PixelRect regionOf(const SheetFrame& frame) {
+    if (!frame.rotated) return frame.rect;
+    return PixelRect{frame.rect.x, frame.rect.y, frame.rect.height, frame.rect.width};
+}
 
 std::optional<std::string> readHead(const std::string& path, size_t most) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -110,7 +118,48 @@ std::optional<FrameCache::ReadSheet> FrameCache::readSheet(const std::string& fi
         report("sheet '" + file + "': " + problem);
     if (!read.sheet.readable) return std::nullopt;
     read.texture = loadSheetTexture(file, *path, read.sheet.textureName);
+    if (read.texture) read.parts = framePictures(read);
     return read;
+}
+
+std::vector<std::shared_ptr<Texture>> FrameCache::framePictures(const ReadSheet& read) {
+    const std::vector<SheetFrame>& frames = read.sheet.frames;
+    if (frames.size() < 2) return {};
+    for (const SheetFrame& frame : frames) {
+        const PixelRect region = regionOf(frame);
+        if (!fitsIn(region, *read.texture) ||
+            static_cast<size_t>(region.width) * region.height * 4 < kOwnPictureBytes)
+            return {};
+    }
+    std::vector<std::shared_ptr<Texture>> parts;
+    for (const SheetFrame& frame : frames)
+        parts.push_back(Texture::deferredPart(read.texture->filePath(), regionOf(frame),
+                                              read.texture->name() + "#" + frame.name));
+    return parts;
+}
+
+std::vector<Texture*> FrameCache::ReadSheet::pictures() const {
+    std::vector<Texture*> all;
+    for (const auto& part : parts) all.push_back(part.get());
+    if (all.empty() && texture) all.push_back(texture.get());
+    return all;
+}
+
+bool FrameCache::ReadSheet::anyDecodedOrOnItsWay() const {
+    for (Texture* picture : pictures())
+        if (picture->isDecodedOrOnItsWay()) return true;
+    return false;
+}
+
+size_t FrameCache::ReadSheet::decodedBytes() const {
+    size_t bytes = 0;
+    for (Texture* picture : pictures())
+        if (picture->isDecodedOrOnItsWay()) bytes += picture->byteSize();
+    return bytes;
+}
+
+void FrameCache::ReadSheet::setKeptAside(bool kept) const {
+    for (Texture* picture : pictures()) picture->setKeptAside(kept);
 }
 
 bool FrameCache::addSheet(const std::string& file) {
@@ -172,10 +221,16 @@ std::shared_ptr<Texture> FrameCache::loadShared(const std::string& path, std::st
 bool FrameCache::addFrames(const std::string& file, ReadSheet read) {
     const std::shared_ptr<Texture>& texture = read.texture;
     std::vector<std::string> names;
-    for (const SheetFrame& entry : read.sheet.frames) {
+    for (size_t i = 0; i < read.sheet.frames.size(); ++i) {
+        const SheetFrame& entry = read.sheet.frames[i];
         auto frame = SpriteFrame::create(entry.name, texture, entry.rect, entry.rotated,
                                          entry.offset, entry.originalSize);
-        if (!fitsIn(frame->textureRegion(), *texture)) {
+        if (!read.parts.empty()) {  // the whole of its own texture
+            frame = SpriteFrame::create(entry.name, read.parts[i],
+                                        {0, 0, entry.rect.width, entry.rect.height},
+                                        entry.rotated, entry.offset, entry.originalSize);
+        }
+        if (!fitsIn(frame->textureRegion(), *frame->texture())) {
             report("sheet '" + file + "': frame '" + entry.name + "' " +
                    describe(frame->textureRegion()) + " lies outside its " +
                    std::to_string(texture->width()) + "x" + std::to_string(texture->height()) +
@@ -199,8 +254,8 @@ void FrameCache::removeSheet(const std::string& file) {
     ReadSheet read = std::move(sheet->second.read);
     sheets_.erase(sheet);
     // Kept only when adding it again would cost a decode; a sheet never drawn costs only its read.
-    if (!read.path.empty() && read.texture && read.texture->isDecodedOrOnItsWay()) {
-        read.bytes = read.texture->byteSize();
+    if (!read.path.empty() && read.texture && read.anyDecodedOrOnItsWay()) {
+        read.bytes = read.decodedBytes();
         keep(std::move(read));
     }
 }
@@ -211,13 +266,13 @@ void FrameCache::keep(ReadSheet read) {
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
         if (it->file == read.file) {
             keptBytes_ -= it->bytes;
-            if (it->texture) it->texture->setKeptAside(false);
+            it->setKeptAside(false);
             kept_.erase(it);
             break;
         }
     }
     keptBytes_ += read.bytes;
-    if (read.texture) read.texture->setKeptAside(true);
+    read.setKeptAside(true);
     kept_.push_front(std::move(read));
     trimKept();
 }
@@ -225,7 +280,7 @@ void FrameCache::keep(ReadSheet read) {
 void FrameCache::trimKept() {
     while (!kept_.empty() && (keptBytes_ > keptBudget_ || kept_.size() > kMaxKeptSheets)) {
         keptBytes_ -= kept_.back().bytes;
-        if (kept_.back().texture) kept_.back().texture->setKeptAside(false);
+        kept_.back().setKeptAside(false);
         kept_.pop_back();
     }
 }
@@ -236,7 +291,7 @@ std::optional<FrameCache::ReadSheet> FrameCache::takeKept(const std::string& fil
         ReadSheet read = std::move(*it);
         keptBytes_ -= read.bytes;
         kept_.erase(it);
-        if (read.texture) read.texture->setKeptAside(false);
+        read.setKeptAside(false);
         // The same file as when it was read: the search paths may have changed, or the file.
         auto path = ResourceFiles::instance().resolve(file);
         if (!path || *path != read.path || fileStamp(*path) != read.stamp) return std::nullopt;
@@ -259,16 +314,17 @@ void FrameCache::setKeptSheetBudget(size_t bytes) {
 
 void FrameCache::prefetchSheet(const std::string& file, bool first) {
     auto sheet = sheets_.find(file);
-    if (sheet != sheets_.end() && sheet->second.read.texture)
-        sheet->second.read.texture->prefetch(first);
+    if (sheet != sheets_.end()) Texture::prefetchTogether(sheet->second.read.pictures(), first);
 }
 
 void FrameCache::prefetchFrames(const std::vector<std::string>& names, bool first) {
+    std::vector<Texture*> pictures;
     for (const std::string& name : names) {
         auto entry = frames_.find(name);
         if (entry != frames_.end() && entry->second.frame->texture())
-            entry->second.frame->texture()->prefetch(first);
+            pictures.push_back(entry->second.frame->texture().get());
     }
+    Texture::prefetchTogether(pictures, first);
 }
 
 void FrameCache::prepareSheets(const std::vector<std::string>& files,
@@ -278,12 +334,14 @@ void FrameCache::prepareSheets(const std::vector<std::string>& files,
         std::optional<ReadSheet> read = takeKept(file);
         if (!read) read = readSheet(file, false);
         if (!read || !read->texture) continue;
-        for (const SheetFrame& frame : read->sheet.frames) {
-            if (std::find(frames.begin(), frames.end(), frame.name) == frames.end()) continue;
-            read->texture->prefetch(true);
-            break;
+        std::vector<Texture*> wanted;
+        for (size_t i = 0; i < read->sheet.frames.size(); ++i) {
+            if (std::find(frames.begin(), frames.end(), read->sheet.frames[i].name) == frames.end())
+                continue;
+            wanted.push_back(read->parts.empty() ? read->texture.get() : read->parts[i].get());
         }
-        read->bytes = read->texture->isDecodedOrOnItsWay() ? read->texture->byteSize() : 0;
+        Texture::prefetchTogether(wanted, true);
+        read->bytes = read->decodedBytes();
         keep(std::move(*read));
     }
 }
@@ -307,8 +365,7 @@ void FrameCache::addFrame(std::shared_ptr<SpriteFrame> frame) {
 }
 
 void FrameCache::clear() {
-    for (ReadSheet& read : kept_)
-        if (read.texture) read.texture->setKeptAside(false);
+    for (ReadSheet& read : kept_) read.setKeptAside(false);
     frames_.clear();
     sheets_.clear();
     textures_.clear();

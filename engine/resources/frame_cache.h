@@ -10,6 +10,10 @@
 // to a budget of decoded bytes (the oldest kept sheet goes first), so adding it again costs no
 // decoding; sheets about to be added can be prepared the same way ahead of time.
 //
+// A sheet of a few large frames (screen-sized pictures, an animation's frames) gives each frame
+// a texture of its own part of the file: only the frames drawn are decoded and kept, and a
+// frame is uploaded without its whole sheet beside it.
+//
 // Problems in a sheet (malformed property list, missing texture, frames outside the texture) do
 // not stop it: what is valid is added and each problem is reported as one line to the problem
 // sink (standard error unless replaced).
@@ -94,7 +98,16 @@ class FrameCache {
         std::string stamp;  // size and time stamp of that file when read
         SpriteSheet sheet;
         std::shared_ptr<Texture> texture;  // null when the sheet has none that could be read
-        size_t bytes = 0;                  // what it counts against the budget while kept
+        // For a sheet of large frames, the texture of each frame's part of the file (in the
+        // order of sheet.frames); empty when the frames share `texture`.
+        std::vector<std::shared_ptr<Texture>> parts;
+        size_t bytes = 0;  // what it counts against the budget while kept
+
+        // The textures its frames draw from.
+        std::vector<Texture*> pictures() const;
+        bool anyDecodedOrOnItsWay() const;
+        size_t decodedBytes() const;  // of the pictures decoded or on their way
+        void setKeptAside(bool kept) const;
     };
     struct LoadedSheet {
         ReadSheet read;
@@ -110,6 +123,7 @@ class FrameCache {
     std::shared_ptr<Texture> loadSheetTexture(const std::string& file, const std::string& sheetPath,
                                               const std::string& textureName);
     std::shared_ptr<Texture> loadShared(const std::string& path, std::string* error);
+    static std::vector<std::shared_ptr<Texture>> framePictures(const ReadSheet& read);
     bool addFrames(const std::string& file, ReadSheet read);
 
     std::map<std::string, Entry, std::less<>> frames_;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,9 @@ class Layer_GamePlay : public Layer_Base {
     void onClickLineNotification(engine::Node* sender);
     void goToTwitter(GameAction* step);
     void displayGif(const std::string& name);
+    // The frames of the animation `name` in its table, first to last number ("<name><n>.png", at
+    // most 1,000 numbers); nullopt when the table has no row for it.
+    static std::optional<std::vector<std::string>> animationFrameNames(const std::string& name);
     void activateDictionary(GameAction* step);
     void openLayerDictionary(engine::Node* sender);
     void onClickPauseMenu(engine::Node* sender);

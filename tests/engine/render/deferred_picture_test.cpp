@@ -195,3 +195,87 @@ TEST(PictureUpload, AKeepingCanvasTakesThePixelsOverAndEveryStripLandsInPlace) {
         EXPECT_EQ(owner->copied, c.keeps ? 0 : 1) << "else it copies them";
     }
 }
+
+// --- sheets of large frames -------------------------------------------------------------------
+
+// A sheet of three frames of about a megabyte of pixels each, the last one stored rotated.
+class LargeFrameSheet : public testing::Test {
+  protected:
+    static constexpr PixelRect kA{2, 2, 512, 512}, kB{516, 2, 512, 512}, kC{1030, 2, 512, 520};
+
+    void SetUp() override {
+        CapturedImage picture{1560, 530, std::vector<uint8_t>(1560 * 530 * 4)};
+        for (size_t i = 0; i < picture.rgba.size(); ++i)
+            picture.rgba[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i * 31) / 7);
+        ASSERT_TRUE(writePng(picture, folder_.path() + "/large.png"));
+        whole_ = *Image::decode(TempFolder::read(folder_.path() + "/large.png"));
+        folder_.write("large.plist", sheet());
+        ResourceFiles::instance().setRoot(folder_.path());
+        ResourceFiles::instance().setSearchPaths({});
+        FrameCache::instance().clear();
+        ASSERT_TRUE(FrameCache::instance().addSheet("large.plist"));
+    }
+    void TearDown() override {
+        DecodePool::instance().setStartHook(nullptr);
+        FrameCache::instance().clear();
+        ResourceFiles::instance().setRoot(".");
+    }
+    static std::string frameEntry(const char* name, PixelRect r, bool rotated) {
+        const std::string w = std::to_string(r.width), h = std::to_string(r.height);
+        return std::string("<key>") + name + "</key><dict><key>frame</key><string>{{" +
+               std::to_string(r.x) + "," + std::to_string(r.y) + "},{" + w + "," + h +
+               "}}</string><key>offset</key><string>{0,0}</string><key>rotated</key>" +
+               (rotated ? "<true/>" : "<false/>") + "<key>sourceColorRect</key><string>{{0,0},{" +
+               w + "," + h + "}}</string><key>sourceSize</key><string>{" + w + "," + h +
+               "}</string></dict>";
+    }
+    static std::string sheet() {
+        return "<plist version=\"1.0\"><dict><key>frames</key><dict>" +
+               frameEntry("a.png", kA, false) + frameEntry("b.png", kB, false) +
+               frameEntry("c.png", kC, true) +
+               "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+               "<key>textureFileName</key><string>large.png</string></dict></dict></plist>";
+    }
+    static std::shared_ptr<Texture> textureOf(const std::string& frame) {
+        return FrameCache::instance().find(frame)->texture();
+    }
+
+    TempFolder folder_{"hb_large_frames"};
+    Image whole_;
+};
+
+TEST_F(LargeFrameSheet, EachFrameIsAPictureOfItsOwnDecodedOnlyWhenWanted) {
+    const PixelRect cRegion = FrameCache::instance().find("c.png")->textureRegion();
+    const PixelRect cStored{kC.x, kC.y, cRegion.width, cRegion.height};  // rotated in the file
+    EXPECT_EQ(cRegion.width * cRegion.height, kC.width * kC.height);
+    EXPECT_EQ(textureOf("a.png")->width(), 512);
+    EXPECT_EQ(textureOf("c.png")->width(), cStored.width);
+    EXPECT_EQ(textureOf("c.png")->height(), cStored.height);
+    EXPECT_NE(textureOf("a.png"), textureOf("b.png"));
+
+    // Two frames asked for together are decoded in one pass over the file; the third is not.
+    std::atomic<int> jobs{0};
+    DecodePool::instance().setStartHook([&jobs](const DecodePool::Job& job) {
+        EXPECT_EQ(job.parts().size(), 2u);
+        ++jobs;
+    });
+    FrameCache::instance().prefetchFrames({"a.png", "c.png"});
+    EXPECT_TRUE(textureOf("a.png")->isDecodedOrOnItsWay());
+    EXPECT_FALSE(textureOf("b.png")->isDecodedOrOnItsWay());
+    EXPECT_EQ(textureOf("a.png")->image(), whole_.crop(kA));
+    EXPECT_EQ(textureOf("c.png")->image(), whole_.crop(cStored));
+    EXPECT_LE(jobs.load(), 1) << "one job for both (none when the game's thread took it)";
+
+    // Only what is drawn is uploaded, and a removed sheet is kept for what was decoded.
+    auto canvas = OffscreenCanvas::create(600, 600);
+    Retained<Sprite> sprite(Sprite::createWithFrame(FrameCache::instance().find("a.png")));
+    sprite->setPosition(300, 300);
+    canvas->beginFrame({0, 0, 0, 255});
+    sprite->visit(*canvas, DrawContext{});
+    canvas->endFrame();
+    EXPECT_EQ(canvas->uploadedBytes(), 512u * 512u * 4u);
+    EXPECT_FALSE(textureOf("b.png")->isDecodedOrOnItsWay());
+    FrameCache::instance().removeSheet("large.plist");
+    EXPECT_EQ(FrameCache::instance().keptSheetBytes(),
+              (512u * 512u + size_t(cStored.width) * cStored.height) * 4u);
+}
