@@ -137,21 +137,11 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
         found->second.lastUsed = frame_;
         return found->second.texture;
     }
-    // An upload is due. A canvas that keeps its uploads takes the owner's pixels outright when
+    // An upload is due. The texture is made first: the owner may still be decoding the pixels
+    // on a worker. A canvas that keeps its uploads then takes the owner's pixels outright when
     // the owner can give them up; else they come with the source or from the owner.
     std::shared_ptr<PixelOwner> owner = source.owner.lock();
-    const size_t bytes = static_cast<size_t>(source.width) * source.height * 4;
-    std::vector<uint8_t> handed;
-    if (owner && keepsForOwners_) {
-        handed = owner->handOverPixels(source.version);
-        if (!handed.empty() && handed.size() != bytes) {  // not this picture: decode it again
-            handed = {};
-            owner->droppedByCanvas(source.version);
-        }
-    }
-    const uint8_t* pixels = handed.empty() ? source.rgba : handed.data();
-    if (!pixels && owner) pixels = owner->pixelsForUpload();
-    if (!pixels) return nullptr;
+    if (!source.rgba && !owner) return nullptr;
     Uploaded& up = textures_[source.id];
     if (up.texture && (up.width != source.width || up.height != source.height)) {
         SDL_DestroyTexture(up.texture);
@@ -164,13 +154,28 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
             std::fprintf(stderr, "render: cannot make a %dx%d texture: %s\n", source.width,
                          source.height, SDL_GetError());
             textures_.erase(source.id);
-            if (!handed.empty()) owner->droppedByCanvas(source.version);  // it decodes again
             return nullptr;
         }
         SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
         up.width = source.width;
         up.height = source.height;
+    }
+    const size_t bytes = static_cast<size_t>(source.width) * source.height * 4;
+    std::vector<uint8_t> handed;
+    if (owner && keepsForOwners_) {
+        handed = owner->handOverPixels(source.version);
+        if (!handed.empty() && handed.size() != bytes) {  // not this picture: decode it again
+            handed = {};
+            owner->droppedByCanvas(source.version);
+        }
+    }
+    const uint8_t* pixels = handed.empty() ? source.rgba : handed.data();
+    if (!pixels && owner) pixels = owner->pixelsForUpload();
+    if (!pixels) {
+        SDL_DestroyTexture(up.texture);
+        textures_.erase(source.id);
+        return nullptr;
     }
     upload(up.texture, source.width, source.height, pixels, handed.empty() ? nullptr : &handed);
     up.version = source.version;

@@ -159,7 +159,8 @@ void Texture::replaceImage(Image image) {
 }
 
 PixelSource Texture::pixelSource() const {
-    if (state_ != State::KeptByCanvas) ensurePixels();
+    // Pixels not at hand are left to the canvas, which asks for them once it needs them: it can
+    // make its texture while a worker still decodes them.
     const uint8_t* rgba = state_ == State::AtHand ? image_.data() : nullptr;
     return PixelSource{id_,     version_, width_,
                        height_, rgba,     std::const_pointer_cast<Texture>(shared_from_this())};

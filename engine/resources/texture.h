@@ -82,7 +82,8 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     // Swaps the pixels (for instance after a reload) and raises the version.
     void replaceImage(Image image);
 
-    // The pixels as the canvas takes them: finished on the spot unless a canvas keeps them.
+    // The pixels as the canvas takes them: with the source when they are at hand, else from the
+    // texture as the canvas's owner of them (finished on the spot when the canvas asks).
     PixelSource pixelSource() const;
 
     const uint8_t* pixelsForUpload() override;
