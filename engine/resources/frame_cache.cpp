@@ -39,9 +39,8 @@ std::string describe(PixelRect r) {
 constexpr size_t kHeadBytes = 64 * 1024;
 // Kept sheets that cost no decoded bytes are bounded by number.
 constexpr size_t kMaxKeptSheets = 64;
-// Frames of at least this many bytes of pixels each, two or more in a sheet, get textures of
-// their own.
-constexpr size_t kOwnPictureBytes = size_t{1} << 20;
+// Frames of at least this many bytes of pixels are large: they may get a texture of their own.
+constexpr size_t kLargeFrameBytes = size_t{1} << 20;
 
 PixelRect regionOf(const SheetFrame& frame) {
     if (!frame.rotated) return frame.rect;
@@ -118,29 +117,69 @@ std::optional<FrameCache::ReadSheet> FrameCache::readSheet(const std::string& fi
         report("sheet '" + file + "': " + problem);
     if (!read.sheet.readable) return std::nullopt;
     read.texture = loadSheetTexture(file, *path, read.sheet.textureName);
-    if (read.texture) read.parts = framePictures(read);
+    if (read.texture) read.parts = cutIntoParts(read);
     return read;
 }
 
-std::vector<std::shared_ptr<Texture>> FrameCache::framePictures(const ReadSheet& read) {
+std::vector<FrameCache::FramePart> FrameCache::cutIntoParts(const ReadSheet& read) {
     const std::vector<SheetFrame>& frames = read.sheet.frames;
-    if (frames.size() < 2) return {};
-    for (const SheetFrame& frame : frames) {
-        const PixelRect region = regionOf(frame);
-        if (!fitsIn(region, *read.texture) ||
-            static_cast<size_t>(region.width) * region.height * 4 < kOwnPictureBytes)
-            return {};
+    // Each large frame is a part; the small ones, taken from the top, share a part per band:
+    // the bounding box of the frames whose rows overlap.
+    std::vector<PixelRect> parts;
+    std::vector<size_t> partOf(frames.size());
+    std::vector<size_t> small;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const PixelRect region = regionOf(frames[i]);
+        if (!fitsIn(region, *read.texture)) return {};  // reported when the frames are added
+        if (static_cast<size_t>(region.width) * region.height * 4 >= kLargeFrameBytes) {
+            partOf[i] = parts.size();
+            parts.push_back(region);
+        } else {
+            small.push_back(i);
+        }
     }
-    std::vector<std::shared_ptr<Texture>> parts;
-    for (const SheetFrame& frame : frames)
-        parts.push_back(Texture::deferredPart(read.texture->filePath(), regionOf(frame),
-                                              read.texture->name() + "#" + frame.name));
-    return parts;
+    if (parts.empty() || frames.size() < 2) return {};
+    std::sort(small.begin(), small.end(),
+              [&](size_t a, size_t b) { return regionOf(frames[a]).y < regionOf(frames[b]).y; });
+    size_t band = parts.size();
+    for (size_t i : small) {
+        const PixelRect r = regionOf(frames[i]);
+        PixelRect& last = parts.back();
+        if (parts.size() > band && r.y < last.y + last.height) {
+            const int right = std::max(last.x + last.width, r.x + r.width);
+            const int bottom = std::max(last.y + last.height, r.y + r.height);
+            last.x = std::min(last.x, r.x);
+            last.width = right - last.x;
+            last.height = bottom - last.y;
+        } else {
+            parts.push_back(r);
+        }
+        partOf[i] = parts.size() - 1;
+    }
+    // Worth it only when the parts leave out at least a quarter of the sheet.
+    uint64_t area = 0;
+    for (const PixelRect& part : parts) area += static_cast<uint64_t>(part.width) * part.height;
+    if (area * 4 > static_cast<uint64_t>(read.texture->width()) * read.texture->height() * 3)
+        return {};
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (const PixelRect& part : parts) {
+        textures.push_back(Texture::deferredPart(
+            read.texture->filePath(), part,
+            read.texture->name() + "#" + std::to_string(part.x) + "," + std::to_string(part.y)));
+    }
+    std::vector<FramePart> framed;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const PixelRect& part = parts[partOf[i]];
+        framed.push_back(FramePart{textures[partOf[i]], part.x, part.y});
+    }
+    return framed;
 }
 
 std::vector<Texture*> FrameCache::ReadSheet::pictures() const {
     std::vector<Texture*> all;
-    for (const auto& part : parts) all.push_back(part.get());
+    for (const FramePart& part : parts)
+        if (std::find(all.begin(), all.end(), part.texture.get()) == all.end())
+            all.push_back(part.texture.get());
     if (all.empty() && texture) all.push_back(texture.get());
     return all;
 }
@@ -225,10 +264,12 @@ bool FrameCache::addFrames(const std::string& file, ReadSheet read) {
         const SheetFrame& entry = read.sheet.frames[i];
         auto frame = SpriteFrame::create(entry.name, texture, entry.rect, entry.rotated,
                                          entry.offset, entry.originalSize);
-        if (!read.parts.empty()) {  // the whole of its own texture
-            frame = SpriteFrame::create(entry.name, read.parts[i],
-                                        {0, 0, entry.rect.width, entry.rect.height},
-                                        entry.rotated, entry.offset, entry.originalSize);
+        if (!read.parts.empty()) {  // in its part's own texture
+            const FramePart& part = read.parts[i];
+            frame = SpriteFrame::create(
+                entry.name, part.texture,
+                {entry.rect.x - part.x, entry.rect.y - part.y, entry.rect.width, entry.rect.height},
+                entry.rotated, entry.offset, entry.originalSize);
         }
         if (!fitsIn(frame->textureRegion(), *frame->texture())) {
             report("sheet '" + file + "': frame '" + entry.name + "' " +
@@ -338,7 +379,8 @@ void FrameCache::prepareSheets(const std::vector<std::string>& files,
         for (size_t i = 0; i < read->sheet.frames.size(); ++i) {
             if (std::find(frames.begin(), frames.end(), read->sheet.frames[i].name) == frames.end())
                 continue;
-            wanted.push_back(read->parts.empty() ? read->texture.get() : read->parts[i].get());
+            wanted.push_back(read->parts.empty() ? read->texture.get()
+                                                 : read->parts[i].texture.get());
         }
         Texture::prefetchTogether(wanted, true);
         read->bytes = read->decodedBytes();

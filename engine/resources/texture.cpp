@@ -57,8 +57,11 @@ void Texture::prefetch(bool first) {
 
 void Texture::prefetchTogether(const std::vector<Texture*>& textures, bool first) {
     std::vector<Texture*> waiting;
-    for (Texture* texture : textures)
-        if (texture != nullptr && texture->state_ == State::Deferred) waiting.push_back(texture);
+    for (Texture* texture : textures) {
+        if (texture != nullptr && texture->state_ == State::Deferred &&
+            std::find(waiting.begin(), waiting.end(), texture) == waiting.end())
+            waiting.push_back(texture);
+    }
     while (!waiting.empty()) {
         // The first waiting texture, with the other parts of its file when it is a part.
         std::vector<Texture*> together{waiting.front()};

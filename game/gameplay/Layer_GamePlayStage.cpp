@@ -90,6 +90,8 @@ void addAppPictures(const GameAction& step, std::vector<std::string>& names) {
     if (step.getConditionId() == kConditionPasscode) {
         names.insert(names.end(),
                      {Layer_EnterPassCode::kWallpaperFrame, Layer_EnterPassCode::kDotBlankFrame});
+        for (int digit = 0; digit <= 9; ++digit)
+            names.push_back(Layer_EnterPassCode::keyFrame(digit, false));
     }
     switch (step.getActionId()) {
         case ActionId::OpenChat:
@@ -101,14 +103,17 @@ void addAppPictures(const GameAction& step, std::vector<std::string>& names) {
         case ActionId::OpenTimelineWithSplash:
         case ActionId::OpenTimeline:  // the home screen, then the timeline inside it
             names.insert(names.end(), {Layer_SelectApp::kWallpaperFrame,
-                                       Layer_SelectApp::appIconFrame(0),
                                        Layer_ListTwitterTweet::kBackFrame,
                                        Layer_ListTwitterTweet::kDefaultAvatarFrame});
+            names.insert(names.end(), std::begin(Layer_SelectApp::kDockFrames),
+                         std::end(Layer_SelectApp::kDockFrames));
+            for (int i = 0; i < Layer_SelectApp::kAppCount; ++i)
+                names.push_back(Layer_SelectApp::appIconFrame(i));
             break;
         case ActionId::OpenWebSearch:
-            names.insert(names.end(), {Layer_GoogleSearch::kHeaderFrame,
-                                       Layer_GoogleSearch::kFormFrame,
-                                       Layer_GoogleSearch::kLogoFrame});
+            names.insert(names.end(),
+                         {Layer_GoogleSearch::kHeaderFrame, Layer_GoogleSearch::kFormFrame,
+                          Layer_GoogleSearch::kLogoFrame, Layer_GoogleSearch::kHighlightFrame});
             break;
         case ActionId::PlayAnimation:
             if (auto frames = Layer_GamePlay::animationFrameNames(step.getImageId()))

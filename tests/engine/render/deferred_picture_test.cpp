@@ -198,13 +198,16 @@ TEST(PictureUpload, AKeepingCanvasTakesThePixelsOverAndEveryStripLandsInPlace) {
 
 // --- sheets of large frames -------------------------------------------------------------------
 
-// A sheet of three frames of about a megabyte of pixels each, the last one stored rotated.
+// A sheet of three frames of about a megabyte of pixels each, the last one stored rotated, and
+// two small frames in one band of rows below them; a third of the sheet is empty.
 class LargeFrameSheet : public testing::Test {
   protected:
     static constexpr PixelRect kA{2, 2, 512, 512}, kB{516, 2, 512, 512}, kC{1030, 2, 512, 520};
+    static constexpr PixelRect kD{2, 530, 40, 30}, kE{60, 540, 50, 40};
+    static constexpr PixelRect kBand{2, 530, 108, 50};  // around D and E
 
     void SetUp() override {
-        CapturedImage picture{1560, 530, std::vector<uint8_t>(1560 * 530 * 4)};
+        CapturedImage picture{1560, 800, std::vector<uint8_t>(1560 * 800 * 4)};
         for (size_t i = 0; i < picture.rgba.size(); ++i)
             picture.rgba[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i * 31) / 7);
         ASSERT_TRUE(writePng(picture, folder_.path() + "/large.png"));
@@ -232,7 +235,8 @@ class LargeFrameSheet : public testing::Test {
     static std::string sheet() {
         return "<plist version=\"1.0\"><dict><key>frames</key><dict>" +
                frameEntry("a.png", kA, false) + frameEntry("b.png", kB, false) +
-               frameEntry("c.png", kC, true) +
+               frameEntry("c.png", kC, true) + frameEntry("d.png", kD, false) +
+               frameEntry("e.png", kE, false) +
                "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
                "<key>textureFileName</key><string>large.png</string></dict></dict></plist>";
     }
@@ -244,7 +248,7 @@ class LargeFrameSheet : public testing::Test {
     Image whole_;
 };
 
-TEST_F(LargeFrameSheet, EachFrameIsAPictureOfItsOwnDecodedOnlyWhenWanted) {
+TEST_F(LargeFrameSheet, EachPartIsAPictureOfItsOwnDecodedOnlyWhenWanted) {
     const PixelRect cRegion = FrameCache::instance().find("c.png")->textureRegion();
     const PixelRect cStored{kC.x, kC.y, cRegion.width, cRegion.height};  // rotated in the file
     EXPECT_EQ(cRegion.width * cRegion.height, kC.width * kC.height);
@@ -266,6 +270,12 @@ TEST_F(LargeFrameSheet, EachFrameIsAPictureOfItsOwnDecodedOnlyWhenWanted) {
     EXPECT_EQ(textureOf("c.png")->image(), whole_.crop(cStored));
     EXPECT_LE(jobs.load(), 1) << "one job for both (none when the game's thread took it)";
 
+    // The small frames share the texture of their band, cut at the band.
+    EXPECT_EQ(textureOf("d.png"), textureOf("e.png"));
+    EXPECT_EQ(textureOf("d.png")->width(), kBand.width);
+    EXPECT_EQ(FrameCache::instance().find("e.png")->extractUpright(), whole_.crop(kE));
+    EXPECT_FALSE(textureOf("b.png")->isDecodedOrOnItsWay());
+
     // Only what is drawn is uploaded, and a removed sheet is kept for what was decoded.
     auto canvas = OffscreenCanvas::create(600, 600);
     Retained<Sprite> sprite(Sprite::createWithFrame(FrameCache::instance().find("a.png")));
@@ -277,5 +287,6 @@ TEST_F(LargeFrameSheet, EachFrameIsAPictureOfItsOwnDecodedOnlyWhenWanted) {
     EXPECT_FALSE(textureOf("b.png")->isDecodedOrOnItsWay());
     FrameCache::instance().removeSheet("large.plist");
     EXPECT_EQ(FrameCache::instance().keptSheetBytes(),
-              (512u * 512u + size_t(cStored.width) * cStored.height) * 4u);
+              (512u * 512u + size_t(cStored.width) * cStored.height +
+               size_t(kBand.width) * kBand.height) * 4u);
 }
