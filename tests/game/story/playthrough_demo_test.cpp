@@ -322,6 +322,15 @@ class Playthrough : public testing::Test {
         EXPECT_EQ(screen("Layer_Top"), nullptr);
     }
 
+    // A new start, then the title's continue button into `scene` before its first step.
+    void continueAtTheStartOf(const std::string& scene) {
+        game().setCurrentGameScene(scene);
+        game().setCurrentGameStepInScene(0, scene);
+        game().setShowContinueGame(true);
+        reachTitleByTapping();
+        tapTitleButton("btn_top_continue.png");
+    }
+
     StepView look(Layer_GamePlay* play) const {
         StepView view;
         engine::Node* box = play->findChild(Layer_GamePlay::kTagTextBox);
@@ -726,11 +735,7 @@ TEST_F(Playthrough, AppStepsOfTheDemoShowTheirApp) {
     for (const std::string scene : {"0", "1", "2", "3"}) {
         SCOPED_TRACE("chapter " + scene);
         const std::vector<ScriptRow> rows = readScript(scene);
-        game().setCurrentGameScene(scene);
-        game().setCurrentGameStepInScene(0, scene);
-        game().setShowContinueGame(true);
-        reachTitleByTapping();
-        tapTitleButton("btn_top_continue.png");
+        continueAtTheStartOf(scene);
         for (int k = 1; k < static_cast<int>(rows.size()); ++k) {
             const ActionId kind = rows[k].kind;
             if (shown.count(kind) == 0) continue;
@@ -767,11 +772,7 @@ TEST_F(Playthrough, AppPicturesAreDecodedAheadOfTheirStep) {
     for (const std::string scene : {"0", "1", "2", "3"}) {
         SCOPED_TRACE("chapter " + scene);
         const std::vector<ScriptRow> rows = readScript(scene);
-        game().setCurrentGameScene(scene);
-        game().setCurrentGameStepInScene(0, scene);
-        game().setShowContinueGame(true);
-        reachTitleByTapping();
-        tapTitleButton("btn_top_continue.png");
+        continueAtTheStartOf(scene);
         for (int k = 2; k < static_cast<int>(rows.size()); ++k) {
             auto wanted = pictures.find(rows[k].kind);
             if (wanted == pictures.end() || rows[k - 1].kind == rows[k].kind) continue;
