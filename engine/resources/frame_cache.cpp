@@ -262,15 +262,15 @@ bool FrameCache::addFrames(const std::string& file, ReadSheet read) {
     std::vector<std::string> names;
     for (size_t i = 0; i < read.sheet.frames.size(); ++i) {
         const SheetFrame& entry = read.sheet.frames[i];
-        auto frame = SpriteFrame::create(entry.name, texture, entry.rect, entry.rotated,
-                                         entry.offset, entry.originalSize);
+        std::shared_ptr<Texture> picture = texture;
+        PixelRect rect = entry.rect;
         if (!read.parts.empty()) {  // in its part's own texture
-            const FramePart& part = read.parts[i];
-            frame = SpriteFrame::create(
-                entry.name, part.texture,
-                {entry.rect.x - part.x, entry.rect.y - part.y, entry.rect.width, entry.rect.height},
-                entry.rotated, entry.offset, entry.originalSize);
+            picture = read.parts[i].texture;
+            rect.x -= read.parts[i].x;
+            rect.y -= read.parts[i].y;
         }
+        auto frame = SpriteFrame::create(entry.name, std::move(picture), rect, entry.rotated,
+                                         entry.offset, entry.originalSize);
         if (!fitsIn(frame->textureRegion(), *frame->texture())) {
             report("sheet '" + file + "': frame '" + entry.name + "' " +
                    describe(frame->textureRegion()) + " lies outside its " +
