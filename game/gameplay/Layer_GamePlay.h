@@ -204,6 +204,7 @@ class Layer_GamePlay : public Layer_Base {
     float textBoxExtraHeight() const;
     void layoutTextBox();
     engine::Label* setTalkText(const std::string& shown);
+    void setSpeakerName(const std::string& name);
     engine::ImageButton* makeMenuButton(const std::string& image, const std::string& icon,
                                         const std::string& caption);
     void hideTalkBoard();
@@ -233,6 +234,7 @@ class Layer_GamePlay : public Layer_Base {
 
     engine::Size textBoxSize_;   // the text box picture's own size
     engine::Size textViewSize_;  // its text view's at 100 %
+    float nameHalfHeight_ = 0;   // half the name plate's height at the drawn size
     engine::Weak<engine::Label> talkText_;
     Callback waitingChange_;
     Callback deferredPassage_;

@@ -205,6 +205,7 @@ void Layer_GamePlay::buildTextBox() {
 
     nameLabel = engine::Label::create(kHeroPlaceholder, kBlackFont, kNameFontSize);
     nameLabel->setAnchorPoint({0, 0.5f});
+    nameHalfHeight_ = halfHeight(nameLabel);
     addChild(nameLabel, kZTextView);
     nameLabel->setVisible(false);
 }
@@ -261,13 +262,13 @@ void Layer_GamePlay::layoutTextBox() {
     textScrollView->setContentSize(viewSize);
     textScrollView->setPosition(x0 + w / 2 - viewSize.width / 2, boxBottom + 30);
 
-    nameLabel->setPosition(
-        textScrollView->position().x + 20,
-        textScrollView->position().y + viewSize.height + halfHeight(nameLabel) + 20);
-
     engine::Node* pause = findChild(kTagPauseButton);
     engine::Node* log = findChild(kTagLogButton);
-    if (pause != nullptr) pause->setPosition(box->position().x, nameLabel->position().y);
+    // The name plate's row: its middle where the plate at the drawn size has it.
+    const float nameY = textScrollView->position().y + viewSize.height + nameHalfHeight_ + 20;
+    nameLabel->setPosition(textScrollView->position().x + 20, nameY);
+    setSpeakerName(nameLabel->text());
+    if (pause != nullptr) pause->setPosition(box->position().x, nameY);
     if (pause != nullptr && log != nullptr)
         log->setPosition(pause->position().x + halfWidth(pause) + halfWidth(log) + 50,
                          pause->position().y);
@@ -344,7 +345,7 @@ void Layer_GamePlay::showTalkStep() {
 
     engine::Label* text = setTalkText(withPlayerName(currentAction->getText()));
 
-    nameLabel->setText(speakerName(currentAction->getCSVName()));
+    setSpeakerName(speakerName(currentAction->getCSVName()));
 
     for (int tag : {kTagTextBox, kTagPauseButton, kTagLogButton}) {
         if (engine::Node* n = findChild(tag)) n->setVisible(true);
@@ -354,6 +355,21 @@ void Layer_GamePlay::showTalkStep() {
     showOrHideIconOnTextBoxAndMask(true);
 
     Utils::getInstance().runActionText(text, nullptr);
+}
+
+// The speaker's name on the name plate at the player's text size, made smaller (not below the
+// drawn size) where it would reach the pause button beside it.
+void Layer_GamePlay::setSpeakerName(const std::string& name) {
+    const float scale = access_options::textScale();
+    nameLabel->setText(name);
+    if (nameLabel->fontSize() != kNameFontSize * scale)
+        nameLabel->setFont(kBlackFont, kNameFontSize * scale);
+    const engine::Node* pause = findChild(kTagPauseButton);
+    const float width = nameLabel->contentSize().width;
+    if (scale <= 1.0f || pause == nullptr || width <= 0) return;
+    const float room = pause->position().x - halfWidth(pause) - 10 - nameLabel->position().x;
+    if (width > room)
+        nameLabel->setFont(kBlackFont, std::max(kNameFontSize, kNameFontSize * scale * room / width));
 }
 
 // The talk text in the text view at the player's text size, wrapped to the view's width, shown
