@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,9 @@ class Layer_GamePlay : public Layer_Base {
     void onClickLineNotification(engine::Node* sender);
     void goToTwitter(GameAction* step);
     void displayGif(const std::string& name);
+    // The frames of the animation `name` in its table, first to last number ("<name><n>.png", at
+    // most 1,000 numbers); nullopt when the table has no row for it.
+    static std::optional<std::vector<std::string>> animationFrameNames(const std::string& name);
     void activateDictionary(GameAction* step);
     void openLayerDictionary(engine::Node* sender);
     void onClickPauseMenu(engine::Node* sender);

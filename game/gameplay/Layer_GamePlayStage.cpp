@@ -21,6 +21,11 @@
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StepText.h"
 #include "game/gameplay/StoryPace.h"
+#include "game/phone/Layer_EnterPassCode.h"
+#include "game/phone/Layer_GoogleSearch.h"
+#include "game/phone/Layer_LineMessageDetail.h"
+#include "game/phone/Layer_ListTwitterTweet.h"
+#include "game/phone/Layer_SelectApp.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 #include "game/storydata/SceneScriptCache.h"
@@ -39,6 +44,7 @@ constexpr engine::Insets kTextBoxInsets{40, 40, 40, 40};
 constexpr const char* kGifSheet = "novel_gif_0001.plist";
 constexpr int kStorySheets = 20;
 constexpr int kFakeAppSheets = 4;
+constexpr int kConditionPasscode = 6;
 
 std::string numberedSheet(const char* area, int n) {
     char name[64];
@@ -84,11 +90,52 @@ std::vector<std::string> stagePictures() {
             "bg_btn_log.png", "icon_sub_log.png", "img_info_dictionary.png"};
 }
 
-// The pictures a step draws from its own fields: its background (or picture) and silhouettes.
+// The pictures the phone app a step opens draws from its first frame (the passcode lock put up
+// before a step that asks for the code, too), and the frames of an animation.
+void addAppPictures(const GameAction& step, std::vector<std::string>& names) {
+    if (step.getConditionId() == kConditionPasscode) {
+        names.insert(names.end(),
+                     {Layer_EnterPassCode::kWallpaperFrame, Layer_EnterPassCode::kDotBlankFrame});
+        for (int digit = 0; digit <= 9; ++digit)
+            names.push_back(Layer_EnterPassCode::keyFrame(digit, false));
+    }
+    switch (step.getActionId()) {
+        case ActionId::OpenChat:
+        case ActionId::ChatMessageArrives:
+            names.insert(names.end(), {Layer_LineMessageDetail::kBackgroundFrame,
+                                       Layer_LineMessageDetail::kBackFrame,
+                                       Layer_LineMessageDetail::kUnknownAvatarFrame});
+            break;
+        case ActionId::OpenTimelineWithSplash:
+        case ActionId::OpenTimeline:  // the home screen, then the timeline inside it
+            names.insert(names.end(), {Layer_SelectApp::kWallpaperFrame,
+                                       Layer_ListTwitterTweet::kBackFrame,
+                                       Layer_ListTwitterTweet::kDefaultAvatarFrame});
+            names.insert(names.end(), std::begin(Layer_SelectApp::kDockFrames),
+                         std::end(Layer_SelectApp::kDockFrames));
+            for (int i = 0; i < Layer_SelectApp::kAppCount; ++i)
+                names.push_back(Layer_SelectApp::appIconFrame(i));
+            break;
+        case ActionId::OpenWebSearch:
+            names.insert(names.end(),
+                         {Layer_GoogleSearch::kHeaderFrame, Layer_GoogleSearch::kFormFrame,
+                          Layer_GoogleSearch::kLogoFrame, Layer_GoogleSearch::kHighlightFrame});
+            break;
+        case ActionId::PlayAnimation:
+            if (auto frames = Layer_GamePlay::animationFrameNames(step.getImageId()))
+                names.insert(names.end(), frames->begin(), frames->end());
+            break;
+        default:
+            break;
+    }
+}
+
+// The pictures a step draws: its background (or picture), silhouettes and app.
 void addStepPictures(const GameAction& step, std::vector<std::string>& names) {
     if (!step.getImageId().empty()) names.push_back(step.getImageId() + ".png");
     for (const std::string& silhouette : {step.getSilhouetteOne(), step.getSilhouetteTwo()})
         if (!silhouette.empty()) names.push_back(silhouette);
+    addAppPictures(step, names);
 }
 
 }  // namespace
