@@ -132,26 +132,89 @@ bool showsHiddenChrome(const SDL_Event& e) {
     return true;
 }
 
-bool& pointerOverButton() {
-    static bool over = false;
-    return over;
+// What the mouse pointer rests on. The lit button is only watched (a weak reference): a button
+// removed from the scene and freed is simply gone from here, and nothing here keeps a node or
+// a cursor alive past forgetPointer().
+struct PointerState {
+    bool inWindow = false;  // a real mouse moved in the window and has not left it (nor a finger come)
+    int x = 0, y = 0;       // its last place in the window, in points
+    bool held = false;      // the left button is down
+    bool overButton = false;
+    engine::Weak<engine::ImageButton> lit;
+    SDL_Cursor* hand = nullptr;
+    SDL_Cursor* arrow = nullptr;
+};
+
+PointerState& pointer() {
+    static PointerState state;
+    return state;
 }
 
-// The hand cursor over an enabled button that is the front-most touch target under the pointer
-// (what a click there would press), the arrow elsewhere.
-void followPointer(engine::GameWindow& window, int x, int y) {
-    bool inside = false;
-    const engine::Vec2 pixel = window.windowToView(x, y, &inside);
+// The enabled button that is the front-most touch target under the pointer (what a click there
+// would press), or null.
+engine::ImageButton* buttonUnderPointer(const engine::GameWindow& window) {
+    const PointerState& state = pointer();
     engine::Stage& stage = engine::Stage::instance();
-    const auto* button = inside ? dynamic_cast<engine::ImageButton*>(
-                                      stage.touches().frontOwnerAt(stage.viewToDesign(pixel)))
-                                : nullptr;
-    const bool over = button != nullptr && button->isEnabled();
-    if (over == pointerOverButton()) return;
-    pointerOverButton() = over;
-    static SDL_Cursor* hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-    static SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    if (SDL_Cursor* cursor = over ? hand : arrow) SDL_SetCursor(cursor);
+    if (!state.inWindow || stage.isHeld() || !window.isOpen()) return nullptr;
+    bool inside = false;
+    const engine::Vec2 pixel = window.windowToView(state.x, state.y, &inside);
+    if (!inside) return nullptr;
+    auto* button =
+        dynamic_cast<engine::ImageButton*>(stage.touches().frontOwnerAt(stage.viewToDesign(pixel)));
+    return button != nullptr && button->isEnabled() && button->isOnStage() ? button : nullptr;
+}
+
+void setLitButton(engine::ImageButton* button) {
+    PointerState& state = pointer();
+    engine::ImageButton* was = state.lit.get();
+    if (was == button) return;
+    if (was != nullptr) was->setHovered(false);
+    if (button != nullptr) button->setHovered(true);
+    state.lit = button;
+}
+
+// The hand cursor over a button a click would press, the arrow elsewhere.
+void showCursor(bool overButton) {
+    PointerState& state = pointer();
+    if (overButton == state.overButton) return;
+    state.overButton = overButton;
+    if (!state.hand) state.hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    if (!state.arrow) state.arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (SDL_Cursor* cursor = overButton ? state.hand : state.arrow) SDL_SetCursor(cursor);
+}
+
+// Notes what an event tells of the pointer: where a real mouse is, whether its left button is
+// down, whether it left the window, and fingers (under touch input nothing is hovered).
+void notePointer(const SDL_Event& e) {
+    PointerState& state = pointer();
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            state.inWindow = e.motion.which != SDL_TOUCH_MOUSEID;
+            state.x = e.motion.x;
+            state.y = e.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) {
+                state.inWindow = false;
+            } else if (e.button.button == SDL_BUTTON_LEFT) {
+                state.held = e.type == SDL_MOUSEBUTTONDOWN;
+                state.inWindow = true;
+                state.x = e.button.x;
+                state.y = e.button.y;
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+            state.inWindow = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) state.inWindow = false;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.held = false;
+            break;
+        default:
+            break;
+    }
 }
 
 void handleKeyDown(engine::GameWindow& window, const SDL_KeyboardEvent& key) {
@@ -188,9 +251,6 @@ void handleOtherEvent(engine::GameWindow& window, const SDL_Event& e) {
             if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
                 story_pace::setSkipHeld(false);
             break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) followPointer(window, e.motion.x, e.motion.y);
-            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_RIGHT && e.button.which != SDL_TOUCH_MOUSEID)
                 desktop_keys::run(Command::Cancel);
@@ -217,12 +277,37 @@ void handleOtherEvent(engine::GameWindow& window, const SDL_Event& e) {
 }  // namespace
 
 void dispatchWindowEvent(engine::GameWindow& window, const SDL_Event& event) {
-    if (showsHiddenChrome(event)) return;
-    if (!window.handleEvent(event)) handleOtherEvent(window, event);
+    notePointer(event);
+    if (!showsHiddenChrome(event) && !window.handleEvent(event)) handleOtherEvent(window, event);
+    if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+        event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERDOWN ||
+        event.type == SDL_WINDOWEVENT)
+        followPointer(window);
+}
+
+void followPointer(const engine::GameWindow& window) {
+    engine::ImageButton* under = buttonUnderPointer(window);
+    showCursor(under != nullptr);
+    // While the left button is down no other button lights up; the one lit when it went down
+    // stays lit as long as the pointer stays on it.
+    const PointerState& state = pointer();
+    setLitButton(!state.held || under == state.lit.get() ? under : nullptr);
 }
 
 bool isPointerOverButton() {
-    return pointerOverButton();
+    return pointer().overButton;
+}
+
+engine::ImageButton* hoveredButton() {
+    return pointer().lit.get();
+}
+
+void forgetPointer() {
+    setLitButton(nullptr);
+    PointerState& state = pointer();
+    if (state.hand) SDL_FreeCursor(state.hand);
+    if (state.arrow) SDL_FreeCursor(state.arrow);
+    state = PointerState{};
 }
 
 void installWheelCommands() {

@@ -3,6 +3,7 @@
 // scenario plays.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,22 +23,27 @@ namespace {
 
 constexpr engine::Size kDesign{750, 1334};
 
-// Hands every pending event to the keymap (which gives the window its own first).
+// Hands every pending event to the keymap (which gives the window its own first), refits the
+// view and lights the button under the pointer.
 void pumpEvents(engine::GameWindow& window) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) dispatchWindowEvent(window, e);
     window.followOutputSize();
+    followPointer(window);
 }
 
-// Whether some of the rectangle lies on one of the displays (a remembered place on a monitor
-// that is gone is not used).
-bool isOnADisplay(const SDL_Rect& bounds) {
+// The usable area of the first display some of the rectangle lies on, or nullopt (a
+// remembered place on a monitor that is gone is not used).
+std::optional<SDL_Rect> displayUnder(const SDL_Rect& bounds) {
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect display{0, 0, 0, 0};
-        if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_HasIntersection(&display, &bounds))
-            return true;
+        if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_HasIntersection(&display, &bounds)) {
+            SDL_Rect usable = display;
+            if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = display;
+            return usable;
+        }
     }
-    return false;
+    return std::nullopt;
 }
 
 // Sleeps until `interval` seconds have passed since `since` (performance-counter ticks).
@@ -56,14 +62,18 @@ bool openWindow(engine::GameWindow& window, const HostOptions& options,
     if (options.viewSize) {
         setup.size = *options.viewSize;
     } else if (remembered) {
-        setup.size = {static_cast<float>(remembered->width),
-                      static_cast<float>(remembered->height)};
+        int width = remembered->width, height = remembered->height;
         setup.fullscreen = remembered->fullscreen;
         if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
-        if (isOnADisplay({remembered->x, remembered->y, remembered->width, remembered->height})) {
+        if (const auto usable = displayUnder({remembered->x, remembered->y, width, height})) {
             setup.x = remembered->x;
             setup.y = remembered->y;
+            // A window remembered larger than its display (a smaller monitor now) is shrunk to
+            // fit it.
+            width = std::min(width, usable->w);
+            height = std::min(height, usable->h);
         }
+        setup.size = {static_cast<float>(width), static_cast<float>(height)};
     }
     if (!window.open(setup)) return false;
     // Message boxes stand over the game's window.
@@ -74,6 +84,7 @@ bool openWindow(engine::GameWindow& window, const HostOptions& options,
 }
 
 void closeWindow(engine::GameWindow& window) {
+    forgetPointer();
     engine::Device::instance().setWindow(nullptr);
     window.close();
 }

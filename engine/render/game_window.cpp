@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/stage.h"
+#include "engine/render/window_manager_check.h"
 
 namespace engine {
 namespace {
@@ -113,6 +114,8 @@ void GameWindow::close() {
     renderer_ = nullptr;
     window_ = nullptr;
     mouseDown_ = false;
+    fullscreen_ = false;
+    coversDisplay_ = false;
 }
 
 void GameWindow::syncView() {
@@ -142,12 +145,33 @@ void GameWindow::followOutputSize() {
 void GameWindow::setFullscreen(bool on) {
     if (!window_) return;
     if (on && !fullscreen_) windowed_ = windowedBounds();
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    // Without a window manager to act on SDL's request the window covers the display itself.
+    const bool byHand = on ? !windowManagerMakesFullscreen(window_) : coversDisplay_;
+    if (byHand ? !coverDisplay(on)
+               : SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::fprintf(stderr, "window: cannot switch fullscreen: %s\n", SDL_GetError());
         return;
     }
     fullscreen_ = on;
     syncView();
+}
+
+bool GameWindow::coverDisplay(bool on) {
+    if (on) {
+        SDL_Rect display{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0)
+            return false;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        SDL_RaiseWindow(window_);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    coversDisplay_ = on;
+    return true;
 }
 
 SDL_Rect GameWindow::windowedBounds() const {

@@ -2,8 +2,10 @@
 // renderer (software when there is none) and the canvas over it. The view is the largest
 // rectangle of the design's aspect, centred, with black bars around it, whatever size the window
 // is given, so a resize never stretches the picture. F11 or Alt+Enter switch to a fullscreen
-// window at the desktop's resolution (no mode change) and back to the window's last place. The left mouse button is touch 0, mapped into
-// the view and queued on the stage; the mouse wheel is queued as wheel turns at the pointer.
+// window at the desktop's resolution (no mode change) and back to the window's last place; on
+// a display with no window manager to do that, the window covers the display itself. The left
+// mouse button is touch 0, mapped into the view and queued on the stage; the mouse wheel is
+// queued as wheel turns at the pointer.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -76,6 +78,9 @@ class GameWindow {
 
   private:
     void syncView();
+    // Fullscreen by hand: the window, without its border, over its display; back to its
+    // windowed bounds. False when the display's bounds are unknown.
+    bool coverDisplay(bool on);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -84,6 +89,7 @@ class GameWindow {
     SDL_Rect view_{0, 0, 1, 1};
     SDL_Point output_{0, 0};  // the renderer's output size the view was fitted to
     bool fullscreen_ = false;
+    bool coversDisplay_ = false;  // fullscreen by covering the display (no window manager)
     SDL_Rect windowed_{0, 0, 0, 0};  // the bounds before fullscreen
     bool quit_ = false;
     bool mouseDown_ = false;

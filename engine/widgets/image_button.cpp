@@ -1,9 +1,10 @@
 // ImageButton: the pictures of each state, the title, pressing, zooming and clicking.
 #include "engine/widgets/image_button.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/core/action.h"
+#include "engine/core/canvas.h"
 #include "engine/render/label.h"
 #include "engine/render/nine_slice_sprite.h"
 #include "engine/render/sprite.h"
@@ -12,8 +13,59 @@
 namespace engine {
 
 namespace {
-constexpr int kZoomActionTag = 0x7a00;
-}
+
+constexpr const char* kEaseTimer = "button-face";
+
+// A canvas that adds what is drawn through it to the target as light.
+class LightingCanvas final : public Canvas {
+  public:
+    explicit LightingCanvas(Canvas& target) : target_(target) {}
+    void beginFrame(Color4 clear) override { target_.beginFrame(clear); }
+    void endFrame() override { target_.endFrame(); }
+    void drawQuads(const PixelSource* source, const Quad* quads, size_t count) override {
+        target_.drawQuads(source, quads, count, BlendMode::Additive);
+    }
+    void drawQuads(const PixelSource* source, const Quad* quads, size_t count,
+                   BlendMode /*mode*/) override {
+        target_.drawQuads(source, quads, count, BlendMode::Additive);
+    }
+    void pushClip(Rect design) override { target_.pushClip(design); }
+    void popClip() override { target_.popClip(); }
+    Rect visibleArea() const override { return target_.visibleArea(); }
+
+  private:
+    Canvas& target_;
+};
+
+}  // namespace
+
+// The hover light: the button's shown picture drawn once more over itself as added light, as
+// strong as the hover has come in. It sits in the face with the pictures, under the title.
+class ImageButton::HoverLight final : public Node {
+  public:
+    bool init(const ImageButton* button) {
+        button_ = button;
+        return true;
+    }
+    std::string typeName() const override { return "HoverLight"; }
+
+    void draw(Canvas& canvas, const DrawContext& ctx) override {
+        Node* picture = button_->shownPicture();
+        const float strength = button_->hoverLevel() * kHoverLight;
+        if (picture == nullptr || !picture->isVisible() || strength <= 0) return;
+        DrawContext lit;
+        lit.world = ctx.world * picture->nodeToParent();
+        lit.opacity = ctx.opacity * (picture->opacity() / 255.0f) * strength;
+        const Color3 own = picture->color();
+        const auto mul = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); };
+        lit.tint = {mul(own.r, ctx.tint.r), mul(own.g, ctx.tint.g), mul(own.b, ctx.tint.b)};
+        LightingCanvas light(canvas);
+        picture->draw(light, lit);
+    }
+
+  private:
+    const ImageButton* button_ = nullptr;  // the button whose face holds this node
+};
 
 ImageButton* ImageButton::create(const std::string& normal, const std::string& pressed,
                                  const std::string& disabled) {
@@ -168,14 +220,71 @@ void ImageButton::refreshLook() {
         if (image) image->setVisible(image == shown);
 }
 
+Node* ImageButton::shownPicture() const {
+    for (Node* image : images_)
+        if (image && image->isVisible()) return image;
+    return nullptr;
+}
+
 void ImageButton::setPressed(bool on) {
     if (pressed_ == on) return;
     pressed_ = on;
     refreshLook();
-    face_->stopActionByTag(kZoomActionTag);
-    Action* zoom = act::scaleTo(kZoomSeconds, on ? 1 + pressZoom_ : 1.0f);
-    zoom->setTag(kZoomActionTag);
-    face_->startAction(zoom);
+    easeFace();
+}
+
+void ImageButton::setPressZoom(float extra) {
+    pressZoom_ = extra;
+    applyFaceScale();
+}
+
+void ImageButton::setHovered(bool on) {
+    if (hovered_ == on) return;
+    hovered_ = on;
+    if (on && light_ == nullptr) {
+        light_ = createAutoreleased<HoverLight>(this);
+        face_->addChild(light_, 1);  // before any title, which is added later at the same z
+        if (title_) title_->setZOrder(1);  // keeps the title above the light
+    }
+    easeFace();
+}
+
+void ImageButton::setHoverZoom(float extra) {
+    hoverZoom_ = extra;
+    applyFaceScale();
+}
+
+void ImageButton::enabledChanged() {
+    refreshLook();
+}
+
+void ImageButton::onStageExit() {
+    Widget::onStageExit();
+    // A button that leaves the stage comes back unlit, whoever was hovering it.
+    hovered_ = false;
+    hoverLevel_ = 0;
+    applyFaceScale();
+}
+
+// Eases the press and hover levels towards their states, one step a frame, and scales the face
+// from them; the timer ends once both have arrived.
+void ImageButton::easeFace() {
+    every(kEaseTimer, 0, [this](float dt) {
+        const auto towards = [dt](float level, bool on, double seconds) {
+            const float step = static_cast<float>(dt / seconds);
+            return on ? std::min(1.0f, level + step) : std::max(0.0f, level - step);
+        };
+        pressLevel_ = towards(pressLevel_, pressed_, kZoomSeconds);
+        hoverLevel_ = towards(hoverLevel_, hovered_, kHoverSeconds);
+        applyFaceScale();
+        const bool pressDone = pressLevel_ == (pressed_ ? 1.0f : 0.0f);
+        const bool hoverDone = hoverLevel_ == (hovered_ ? 1.0f : 0.0f);
+        if (pressDone && hoverDone) cancelTimer(kEaseTimer);
+    });
+}
+
+void ImageButton::applyFaceScale() {
+    face_->setScale((1 + pressZoom_ * pressLevel_) * (1 + hoverZoom_ * hoverLevel_));
 }
 
 bool ImageButton::touchBegan(Touch& touch) {

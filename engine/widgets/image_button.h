@@ -14,6 +14,12 @@
 // what lies beneath) and of two overlapping round buttons only the one drawn at a point takes it.
 // The picture's shape comes from a one-bit mask its texture keeps; the plain kind only.
 //
+// Hover (off unless the host drives it with setHovered): while a pointer rests on the button its
+// picture is lit a little and the face grows slightly, eased in and out. It is a channel of its
+// own: the face's scale is the press zoom times the hover zoom, and scaling of the button node
+// itself (entrance pulses, a keyboard highlight) multiplies both, so no one of them undoes
+// another. A button leaving the stage drops its hover at once.
+//
 // The stretchable kind draws its pictures nine-sliced over the content size set by the caller;
 // the plain kind takes the normal picture's size.
 #pragma once
@@ -64,9 +70,18 @@ class ImageButton : public Widget {
     void setActionTag(int tag) { actionTag_ = tag; }
     int actionTag() const { return actionTag_; }
     // Extra scale while pressed: 0.1 shows the pictures at 110 %.
-    void setPressZoom(float extra) { pressZoom_ = extra; }
+    void setPressZoom(float extra);
     float pressZoom() const { return pressZoom_; }
     bool isPressed() const { return pressed_; }
+    void setHovered(bool on);
+    bool isHovered() const { return hovered_; }
+    // Extra scale while hovered: 0.04 shows the face at 104 % (times any press zoom).
+    void setHoverZoom(float extra);
+    float hoverZoom() const { return hoverZoom_; }
+    // How far the hover look has come in, 0 (none) to 1 (fully lit).
+    float hoverLevel() const { return hoverLevel_; }
+    // The picture shown in the current state (normal, pressed or disabled), or null.
+    Node* shownPicture() const;
     void setAlphaHitTest(bool on);
     bool alphaHitTest() const { return alphaHitTest_; }
     bool hitTest(Vec2 world) const override;
@@ -75,28 +90,40 @@ class ImageButton : public Widget {
     std::string describe() const override;
 
     static constexpr double kZoomSeconds = 0.05;
+    static constexpr double kHoverSeconds = 0.08;
+    // The share of the picture's own colour added over it when fully hovered.
+    static constexpr float kHoverLight = 0.22f;
 
   protected:
     bool touchBegan(Touch& touch) override;
     void touchMoved(Touch& touch) override;
     void touchEnded(Touch& touch) override;
     void touchCancelled(Touch& touch) override;
-    void enabledChanged() override { refreshLook(); }
+    void enabledChanged() override;
+    void onStageExit() override;
 
   private:
+    class HoverLight;
     Node* makeImage(const std::string& name) const;
     void setPressed(bool on);
     void refreshLook();
     void centreFace();
     void takeShapeFrame();
+    void easeFace();
+    void applyFaceScale();
 
     Node* face_ = nullptr;  // holds the pictures and the title; zoomed while pressed
     Node* images_[3] = {nullptr, nullptr, nullptr};
     std::string names_[3];
     Node* title_ = nullptr;
     bool stretchable_ = false;
+    Node* light_ = nullptr;  // draws the hover light over the picture; made on the first hover
     bool pressed_ = false;
+    bool hovered_ = false;
     float pressZoom_ = 0.1f;
+    float hoverZoom_ = 0.04f;
+    float pressLevel_ = 0;  // 0..1, eased towards pressed_
+    float hoverLevel_ = 0;  // 0..1, eased towards hovered_
     int actionTag_ = 0;
     bool alphaHitTest_ = false;
     std::shared_ptr<SpriteFrame> shapeFrame_;  // the normal picture's frame, while alpha-tested

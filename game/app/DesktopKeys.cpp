@@ -15,6 +15,7 @@
 #include "game/base/Layer_Base.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Log.h"
+#include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StoryKeyTap.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
@@ -138,8 +139,18 @@ engine::Node* cancelButtonOf(engine::Node* node) {
     }
     if (auto* play = dynamic_cast<Layer_GamePlay*>(node))
         return play->findChild(Layer_GamePlay::kTagPauseButton);
+    // A veil over the story shows a pause button of its own.
+    if (auto* veil = dynamic_cast<Layer_Mask*>(node)) return veil->findChild(Layer_Mask::kTagPauseButton);
     if (dynamic_cast<Layer_Log*>(node) != nullptr) return node;  // a tap anywhere closes it
     if (dynamic_cast<Layer_Base*>(node) != nullptr) return closeOrBackButtonIn(node);
+    return nullptr;
+}
+
+// The log button of the story or of a veil over it.
+engine::Node* logButtonOf(engine::Node* node) {
+    if (auto* play = dynamic_cast<Layer_GamePlay*>(node))
+        return play->findChild(Layer_GamePlay::kTagLogButton);
+    if (auto* veil = dynamic_cast<Layer_Mask*>(node)) return veil->findChild(Layer_Mask::kTagLogButton);
     return nullptr;
 }
 
@@ -202,10 +213,8 @@ bool run(Command command, int digit) {
             return queueStoryTapFromKeyboard();
         case Command::Cancel:
             return tapFirst(cancelButtonOf);
-        case Command::Backlog: {
-            Layer_GamePlay* play = storyPlayer();
-            return play != nullptr && tap(play->findChild(Layer_GamePlay::kTagLogButton));
-        }
+        case Command::Backlog:
+            return tapFirst(logButtonOf);
         case Command::Confirm:
             if (engine::Node* chosen = highlightedChoice()) return tap(chosen);
             if (tapFirst(defaultButtonOf)) return true;

@@ -17,6 +17,7 @@
 #include "engine/render/game_window.h"
 #include "game/app/DesktopKeys.h"
 #include "game/gameplay/Layer_Log.h"
+#include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/ReadSteps.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
@@ -79,8 +80,12 @@ class Keymap : public PauseTest {
         options.size = {750, 1334};
         ASSERT_TRUE(window_.open(options));
         installWheelCommands();
+        // As the host's loop does, the pointer's button is looked at again every frame.
+        harness().setAfterFrame([this] { followPointer(window_); });
     }
     void TearDown() override {
+        harness().setAfterFrame(nullptr);
+        forgetPointer();
         desktop_keys::showStoryChrome();
         engine::Stage::instance().setUnusedWheelListener(nullptr);
         window_.close();
@@ -180,6 +185,28 @@ TEST_F(Keymap, EscapeAndTheRightButtonOpenThePauseMenuWhereNothingElseReachesThe
         EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr);
         EXPECT_EQ(storedStep(), 1);
     }
+}
+
+// A veil over the story (narration, an action 4 step) carries its own pause and log buttons:
+// the keys take those, as a finger would.
+TEST_F(Keymap, OnAVeilEscOpensThePauseMenuAndPageUpTheBacklogThroughTheVeilsButtons) {
+    writeScript("3", {{.action = 4, .text = "その夜から、誰も帰っていない。"}, {.action = 4, .text = "次"}});
+    Layer_GamePlay* play = startStory("3", 1);
+    advance(3.0);
+    ASSERT_NE(childOfType<Layer_Mask>(play), nullptr);
+    press(kEscape);
+    advance(1.0);
+    EXPECT_NE(childOfType<Layer_PauseGame>(play), nullptr);
+    press(kEscape);
+    advance(1.0);
+    EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr);
+    press(kPageUp);
+    advance(1.0);
+    EXPECT_NE(childOfType<Layer_Log>(play), nullptr);
+    press(kEscape);
+    advance(1.0);
+    EXPECT_EQ(childOfType<Layer_Log>(play), nullptr);
+    EXPECT_EQ(storedStep(), 1);
 }
 
 TEST_F(Keymap, PageUpAndTheWheelOpenTheBacklogAndEscapeClosesItAndTheSettings) {
@@ -563,27 +590,109 @@ TEST_F(Keymap, F12AndSWriteTheWindowsPictureToThePicturesFolderAndSaySo) {
 
 // --- the pointer ------------------------------------------------------------------------------
 
-TEST_F(Keymap, TheHandCursorShowsOverAButtonAClickWouldPressOnly) {
+SDL_Event pointerEvent(Uint32 type, engine::Vec2 design, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    const int x = static_cast<int>(design.x);
+    const int y = static_cast<int>(1334 - design.y);  // the window is the design's size
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.which = which;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.which = which;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+engine::Vec2 middleOf(const engine::Node* node) {
+    return node->toWorld({node->contentSize().width / 2, node->contentSize().height / 2});
+}
+
+class Pointer : public Keymap {
+  protected:
+    void moveTo(engine::Vec2 design, Uint32 which = 0) {
+        dispatchWindowEvent(window_, pointerEvent(SDL_MOUSEMOTION, design, which));
+        harness().advanceFrames(1);
+    }
+    // Whether `button` alone is lit and the hand shows.
+    ::testing::AssertionResult litAlone(engine::ImageButton* button) {
+        if (hoveredButton() != button) return ::testing::AssertionFailure() << "another is lit";
+        if (!button->isHovered()) return ::testing::AssertionFailure() << "not hovered";
+        if (!isPointerOverButton()) return ::testing::AssertionFailure() << "no hand";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(Pointer, TheHandAndTheLightShowOverAButtonAClickWouldPressOnly) {
     Layer_GamePlay* play = startTalk(3);
-    const auto moveTo = [this](engine::Vec2 design) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = static_cast<int>(design.x);
-        e.motion.y = static_cast<int>(1334 - design.y);  // the window is the design's size
-        dispatchWindowEvent(window_, e);
-    };
-    engine::Node* pause = play->findChild(Layer_GamePlay::kTagPauseButton);
-    const engine::Vec2 onPause =
-        pause->toWorld({pause->contentSize().width / 2, pause->contentSize().height / 2});
+    auto* pause = static_cast<engine::ImageButton*>(play->findChild(Layer_GamePlay::kTagPauseButton));
+    const engine::Vec2 onPause = middleOf(pause);
     moveTo(onPause);
-    EXPECT_TRUE(isPointerOverButton());
+    EXPECT_TRUE(litAlone(pause));
+    advance(0.3);
+    EXPECT_FLOAT_EQ(pause->hoverLevel(), 1.0f);
     moveTo({375, 1000});
     EXPECT_FALSE(isPointerOverButton()) << "the story itself is no button";
+    EXPECT_EQ(hoveredButton(), nullptr);
+    EXPECT_FALSE(pause->isHovered());
+
+    // A finger puts the light out; the mouse moving again brings it back.
+    moveTo(onPause);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    dispatchWindowEvent(window_, finger);
+    EXPECT_FALSE(pause->isHovered()) << "no hover under touch input";
+    moveTo(onPause, SDL_TOUCH_MOUSEID);
+    EXPECT_FALSE(pause->isHovered()) << "a finger's own pointer events light nothing";
+    moveTo(onPause);
+    EXPECT_TRUE(litAlone(pause));
+
+    // Held down on the story and dragged onto the button: nothing else lights while held.
+    moveTo({375, 1000});
+    dispatchWindowEvent(window_, pointerEvent(SDL_MOUSEBUTTONDOWN, {375, 1000}));
+    moveTo(onPause);
+    EXPECT_FALSE(pause->isHovered());
+    dispatchWindowEvent(window_, pointerEvent(SDL_MOUSEBUTTONUP, onPause));
+    harness().advanceFrames(1);
+    EXPECT_TRUE(litAlone(pause));
+
+    // The menu opens under a pointer that stands still: the button it covers goes dark.
     press(kEscape);
     advance(1.0);
     ASSERT_NE(childOfType<Layer_PauseGame>(play), nullptr);
-    moveTo(onPause);
-    EXPECT_FALSE(isPointerOverButton()) << "the menu lies over the pause button";
+    EXPECT_FALSE(pause->isHovered()) << "the menu lies over the pause button";
+    EXPECT_FALSE(isPointerOverButton());
+    EXPECT_FLOAT_EQ(pause->hoverLevel(), 0.0f);
+}
+
+TEST_F(Pointer, TheLitButtonMayBeRemovedAndFreedUnderThePointer) {
+    Layer_GamePlay* play = startTalk(3);
+    press(kEscape);
+    advance(1.0);
+    auto* menu = childOfType<Layer_PauseGame>(play);
+    ASSERT_NE(menu, nullptr);
+    engine::ImageButton* close = menu->closeButton();
+    moveTo(middleOf(close));
+    EXPECT_TRUE(litAlone(close));
+    // Esc closes the menu: the lit button leaves the scene and is freed while lit (ASan watches).
+    engine::Weak<engine::ImageButton> watched = close;
+    press(kEscape);
+    advance(1.0);
+    EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr);
+    EXPECT_EQ(watched.get(), nullptr) << "the menu's button was freed";
+    EXPECT_NE(hoveredButton(), close);
+    // The scene itself goes at exit with a button lit.
+    auto* pause = static_cast<engine::ImageButton*>(play->findChild(Layer_GamePlay::kTagPauseButton));
+    moveTo(middleOf(pause));
+    EXPECT_TRUE(litAlone(pause));
+    engine::Stage::instance().end();
+    EXPECT_EQ(hoveredButton(), nullptr);
+    followPointer(window_);
+    forgetPointer();
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Image buttons and text menus: pressing, zooming, clicking, swallowing and disabled buttons.
 #include <gtest/gtest.h>
 
+#include "engine/core/action.h"
 #include "engine/render/label.h"
 #include "engine/render/nine_slice_sprite.h"
+#include "engine/render/offscreen_canvas.h"
+#include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/text_menu.h"
 #include "widget_test_support.h"
@@ -140,6 +143,85 @@ TEST_F(ButtonTest, StretchableButtonDrawsItsPictureOverTheSetSize) {
     wide->setContentSize({300, 100});
     EXPECT_EQ(slice->contentSize(), Size(300, 100));
     EXPECT_EQ(face->position(), Vec2(150, 50));
+}
+
+// The colour of the view pixel at a design point (the view is the design's size, y down).
+Color4 pixelAt(Harness& harness, Vec2 design) {
+    CapturedImage image;
+    if (!harness.capture(image)) return {};
+    const int x = static_cast<int>(design.x);
+    const int y = image.height - 1 - static_cast<int>(design.y);
+    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST_F(ButtonTest, HoverLightsThePictureAndGrowsTheFaceOnAChannelOfItsOwn) {
+    const Color4 plain = pixelAt(harness, {375, 667});
+    const Color4 outside = pixelAt(harness, {375, 760});
+    button->setHovered(true);
+    harness.advanceSeconds(0.2);
+    EXPECT_TRUE(button->isHovered());
+    EXPECT_FLOAT_EQ(button->hoverLevel(), 1.0f);
+    EXPECT_FLOAT_EQ(faceScale(), 1.04f);
+    const Color4 lit = pixelAt(harness, {375, 667});
+    EXPECT_GT(lit.r, plain.r + 5);
+    EXPECT_GT(lit.g, plain.g + 10);
+    EXPECT_GT(lit.b, plain.b + 20);
+    EXPECT_EQ(pixelAt(harness, {375, 760}), outside) << "the light stays on the picture";
+
+    // Pressing zooms on top of the hover, and letting go returns to the hover alone.
+    down({375, 667}, 10);
+    EXPECT_FLOAT_EQ(faceScale(), 1.1f * 1.04f);
+    up({375, 667}, 10);
+    EXPECT_FLOAT_EQ(faceScale(), 1.04f);
+    EXPECT_EQ(clicks, 1);
+
+    // A pulse of the button node (as menus run on entrance) ends without touching the hover.
+    button->startAction(act::chain({act::scaleTo(0.1, 1.1f), act::scaleTo(0.1, 1.0f)}));
+    harness.advanceSeconds(0.5);
+    EXPECT_FLOAT_EQ(button->scale(), 1.0f);
+    EXPECT_TRUE(button->isHovered());
+    EXPECT_FLOAT_EQ(faceScale(), 1.04f);
+
+    // And the hover going mid-pulse leaves the pulse to run its course.
+    button->startAction(act::chain({act::scaleTo(0.2, 1.1f), act::scaleTo(0.2, 1.0f)}));
+    harness.advanceSeconds(0.1);
+    button->setHovered(false);
+    harness.advanceSeconds(0.15);
+    EXPECT_FLOAT_EQ(faceScale(), 1.0f);
+    EXPECT_GT(button->scale(), 1.05f) << "the pulse goes on";
+    harness.advanceSeconds(0.5);
+    EXPECT_FLOAT_EQ(button->scale(), 1.0f);
+    EXPECT_EQ(pixelAt(harness, {375, 667}), plain);
+}
+
+TEST_F(ButtonTest, TheTitleStaysAboveTheHoverLightWhicheverCameFirst) {
+    addSolidFrame("title_black.png", 40, 40, 0x000000FF);
+    for (const bool titleFirst : {true, false}) {
+        SCOPED_TRACE(titleFirst ? "title, then hover" : "hover, then title");
+        auto* titled = ImageButton::create("btn_normal.png");
+        titled->setPosition(375, 300);
+        scene->addChild(titled);
+        if (titleFirst) titled->setTitleNode(Sprite::create("title_black.png"));
+        titled->setHovered(true);
+        if (!titleFirst) titled->setTitleNode(Sprite::create("title_black.png"));
+        harness.advanceSeconds(0.2);
+        EXPECT_EQ(pixelAt(harness, {375, 300}), Color4(0, 0, 0, 255));
+        titled->removeFromParent();
+    }
+}
+
+TEST_F(ButtonTest, AButtonLeavingTheStageComesBackUnlit) {
+    Retained<ImageButton> kept = button;
+    button->setHovered(true);
+    harness.advanceSeconds(0.2);
+    button->removeFromParent(false);
+    harness.advanceFrames(1);
+    scene->addChild(button);
+    harness.advanceFrames(1);
+    EXPECT_FALSE(button->isHovered());
+    EXPECT_FLOAT_EQ(button->hoverLevel(), 0.0f);
+    EXPECT_FLOAT_EQ(faceScale(), 1.0f);
 }
 
 // --- text menus ---------------------------------------------------------------------------------
