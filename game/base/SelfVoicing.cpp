@@ -1,0 +1,59 @@
+// Self-voicing: the setting in the store and what is said through the engine's speech service.
+#include "game/base/SelfVoicing.h"
+
+#include <initializer_list>
+
+#include "engine/core/stage.h"
+#include "engine/services/persistent_store.h"
+#include "engine/services/speech.h"
+#include "game/gameplay/AccessOptions.h"
+
+namespace self_voicing {
+namespace {
+
+// The parts said one after the other, the first replacing what is being said; empty parts are
+// left out.
+void sayParts(std::initializer_list<const std::string*> parts) {
+    engine::SpeechTiming timing = engine::SpeechTiming::Replace;
+    for (const std::string* part : parts) {
+        if (part->empty()) continue;
+        engine::Speech::instance().say(*part, kLanguage, timing);
+        timing = engine::SpeechTiming::After;
+    }
+}
+
+}  // namespace
+
+bool isOn() {
+    return engine::PersistentStore::instance().getBool(access_options::kSelfVoicingKey, false);
+}
+
+void setOn(bool on) {
+    engine::PersistentStore::instance().setBool(access_options::kSelfVoicingKey, on);
+    engine::Speech::instance().say(announcement(on), kLanguage);
+    engine::Stage::instance().events().post(access_options::kEventSelfVoicingChanged);
+}
+
+bool toggle() {
+    const bool on = !isOn();
+    setOn(on);
+    return on;
+}
+
+const char* announcement(bool on) {
+    return on ? kOnAnnouncement : kOffAnnouncement;
+}
+
+void sayLine(const std::string& speaker, const std::string& text) {
+    if (isOn()) sayParts({&speaker, &text});
+}
+
+void sayChoice(const std::string& question, const std::string& first, const std::string& second) {
+    if (isOn()) sayParts({&question, &first, &second});
+}
+
+void sayWords(const std::string& words) {
+    if (isOn()) sayParts({&words});
+}
+
+}  // namespace self_voicing
