@@ -2,6 +2,7 @@
 #include "game/base/SelfVoicing.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include "engine/core/stage.h"
 #include "engine/services/persistent_store.h"
@@ -13,11 +14,12 @@ namespace {
 
 // The parts said one after the other, the first replacing what is being said; empty parts are
 // left out.
-void sayParts(std::initializer_list<const std::string*> parts) {
+template <typename Parts>
+void sayParts(const Parts& parts) {
     engine::SpeechTiming timing = engine::SpeechTiming::Replace;
-    for (const std::string* part : parts) {
-        if (part->empty()) continue;
-        engine::Speech::instance().say(*part, kLanguage, timing);
+    for (const std::string& part : parts) {
+        if (part.empty()) continue;
+        engine::Speech::instance().say(part, kLanguage, timing);
         timing = engine::SpeechTiming::After;
     }
 }
@@ -45,15 +47,19 @@ const char* announcement(bool on) {
 }
 
 void sayLine(const std::string& speaker, const std::string& text) {
-    if (isOn()) sayParts({&speaker, &text});
+    if (isOn()) sayParts(std::initializer_list<std::string>{speaker, text});
 }
 
 void sayChoice(const std::string& question, const std::string& first, const std::string& second) {
-    if (isOn()) sayParts({&question, &first, &second});
+    if (isOn()) sayParts(std::initializer_list<std::string>{question, first, second});
 }
 
 void sayWords(const std::string& words) {
-    if (isOn()) sayParts({&words});
+    if (isOn()) sayParts(std::initializer_list<std::string>{words});
+}
+
+void sayAll(const std::vector<std::string>& parts) {
+    if (isOn()) sayParts(parts);
 }
 
 }  // namespace self_voicing

@@ -1,11 +1,13 @@
 // SelfVoicing: reads the story aloud for players who turn it on (the store key
 // "access_self_voicing", off unless set; V on the desktop). Each new text is said as the player
 // sees it, with the player's name put in: the speaker, then the text; a choice's question, then
-// its two options; the passcode lock's title, each key typed and what it answers. A new text
+// its two options; a chapter's title card; the web search's query; the timeline's posts, each
+// by its author; the passcode lock's title, each key typed and what it answers. A new text
 // replaces the one being said. While it is off nothing is said; turning it on or off is said.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace self_voicing {
 
@@ -28,5 +30,7 @@ void sayLine(const std::string& speaker, const std::string& text);
 void sayChoice(const std::string& question, const std::string& first, const std::string& second);
 // A few words of a screen (a key typed, a lock's message).
 void sayWords(const std::string& words);
+// Texts said one after the other (a timeline's authors and posts), replacing what was said.
+void sayAll(const std::vector<std::string>& parts);
 
 }  // namespace self_voicing

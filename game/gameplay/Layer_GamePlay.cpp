@@ -178,6 +178,7 @@ void Layer_GamePlay::dispatchCurrentStep() {
                 if (step->getActionId() == ActionId::OpenWebSearch) {
                     auto* page = Layer_GoogleSearch::create(step->getText(), step->getImageId());
                     if (page != nullptr) addChild(page, kZAppLayer, kTagAppLayer);
+                    self_voicing::sayWords(withPlayerName(step->getText()));
                 }
             });
             break;

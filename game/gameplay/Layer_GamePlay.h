@@ -23,6 +23,7 @@
 #include "game/storydata/GameAction.h"
 
 class BacklogChat;
+class Layer_ListTwitterTweet;
 
 namespace engine {
 class ImageButton;
@@ -211,6 +212,8 @@ class Layer_GamePlay : public Layer_Base {
     bool hasAppOrVeil() const;
     void openChatList(const std::string& pictureName);
     void endJump();
+    // Reads the timeline's posts aloud when self-voicing is on, each by its author.
+    void voiceTimeline(const Layer_ListTwitterTweet& timeline);
     void removeHomeScreen();
 
     Callback waitingChange_;

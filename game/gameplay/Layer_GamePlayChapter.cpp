@@ -114,6 +114,7 @@ void Layer_GamePlay::showTitleCard() {
         engine::Label* lower = makeCardLine(cell(2), kLowerFontSize);
         lower->setPosition(cx, cy - lower->contentSize().height / 2 - 10);
         card->addChild(lower);
+        self_voicing::sayLine(upper->text(), lower->text());
 
         if (engine::Sprite* picture = engine::Sprite::create(cell(3) + ".png")) {
             picture->setScale(0.5f);

@@ -1,7 +1,8 @@
 // Self-voicing through the host's own key events (SDL events handed to the window and the
 // keymap, on SDL's dummy video driver), with a voice that records what it is asked to say: with
-// it on, each new text is said speaker first, a choice with its options, the lock with its keys;
-// with it off nothing is; V turns it over and the store keeps it.
+// it on, each new text is said speaker first, a choice with its options, a title card, a search
+// and a timeline, the lock with its keys; with it off nothing is; V turns it over and the store
+// keeps it.
 #include <SDL2/SDL.h>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,28 @@ TEST_F(SelfVoicingTest, WhenOnEachNewTextIsSaidSpeakerFirstAndAChoiceWithItsOpti
         {{"どうする？", "行く", "ミナトと帰る"}},
     };
     EXPECT_EQ(playTalkVeilChatAndChoice(), expected);
+}
+
+TEST_F(SelfVoicingTest, WhenOnTheTitleCardTheSearchAndTheTimelineAreSaid) {
+    press(SDLK_v);
+    heard();
+    writeChapterTable("1,第一章,既読のつかない夜,no_such_picture\n");
+    writeDataFile("twitter_data.csv",
+                  "id,avatar,name,handle,text,day,image,comments,retweets,likes\n"
+                  "1,,ゆり,yuri,ヒカルに会った,1日,,0,0,0\n"
+                  "2,,ヒカル,hikaru,ただいま,1日,,0,0,0\n");
+    writeScript("1", {{.action = 25, .text = "ヒカル 事件"},
+                      {.action = 26, .text = "tuitter_1_2"}});
+    startStory("1", 0);
+    advance(1);
+    EXPECT_EQ(heard(), (Heard{{"第一章", "既読のつかない夜"}}));
+    press(SDLK_SPACE);
+    advance(5);
+    EXPECT_EQ(heard(), (Heard{{"ミナト 事件"}})) << "the query as the search page types it";
+    press(SDLK_SPACE);
+    advance(5);
+    EXPECT_EQ(heard(), (Heard{{"ゆり", "ミナトに会った", "ミナト", "ただいま"}}))
+        << "the posts from the top, each by its author";
 }
 
 TEST_F(SelfVoicingTest, WhenOnTheLockSaysItsTitleEachKeyAndItsAnswer) {
