@@ -421,7 +421,7 @@ void Layer_GamePlay::replayBGM(void* /*event*/) {
 void Layer_GamePlay::handleChangeUserNameEvent(void* /*event*/) {
     if (nameLabel == nullptr || !currentAction) return;
     if (currentAction->getCSVName() == kHeroPlaceholder) {
-        nameLabel->setText(GameController::getInstance().getUserName());
+        setSpeakerName(GameController::getInstance().getUserName());
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,9 @@ class Layer_GamePlay : public Layer_Base {
     void onClickLineNotification(engine::Node* sender);
     void goToTwitter(GameAction* step);
     void displayGif(const std::string& name);
+    // The frames of the animation `name` in its table, first to last number ("<name><n>.png", at
+    // most 1,000 numbers); nullopt when the table has no row for it.
+    static std::optional<std::vector<std::string>> animationFrameNames(const std::string& name);
     void activateDictionary(GameAction* step);
     void openLayerDictionary(engine::Node* sender);
     void onClickPauseMenu(engine::Node* sender);
@@ -200,6 +204,7 @@ class Layer_GamePlay : public Layer_Base {
     float textBoxExtraHeight() const;
     void layoutTextBox();
     engine::Label* setTalkText(const std::string& shown);
+    void setSpeakerName(const std::string& name);
     engine::ImageButton* makeMenuButton(const std::string& image, const std::string& icon,
                                         const std::string& caption);
     void hideTalkBoard();
@@ -229,6 +234,7 @@ class Layer_GamePlay : public Layer_Base {
 
     engine::Size textBoxSize_;   // the text box picture's own size
     engine::Size textViewSize_;  // its text view's at 100 %
+    float nameHalfHeight_ = 0;   // half the name plate's height at the drawn size
     engine::Weak<engine::Label> talkText_;
     Callback waitingChange_;
     Callback deferredPassage_;

@@ -21,6 +21,11 @@
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StepText.h"
 #include "game/gameplay/StoryPace.h"
+#include "game/phone/Layer_EnterPassCode.h"
+#include "game/phone/Layer_GoogleSearch.h"
+#include "game/phone/Layer_LineMessageDetail.h"
+#include "game/phone/Layer_ListTwitterTweet.h"
+#include "game/phone/Layer_SelectApp.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 #include "game/storydata/SceneScriptCache.h"
@@ -39,6 +44,7 @@ constexpr engine::Insets kTextBoxInsets{40, 40, 40, 40};
 constexpr const char* kGifSheet = "novel_gif_0001.plist";
 constexpr int kStorySheets = 20;
 constexpr int kFakeAppSheets = 4;
+constexpr int kConditionPasscode = 6;
 
 std::string numberedSheet(const char* area, int n) {
     char name[64];
@@ -84,11 +90,52 @@ std::vector<std::string> stagePictures() {
             "bg_btn_log.png", "icon_sub_log.png", "img_info_dictionary.png"};
 }
 
-// The pictures a step draws from its own fields: its background (or picture) and silhouettes.
+// The pictures the phone app a step opens draws from its first frame (the passcode lock put up
+// before a step that asks for the code, too), and the frames of an animation.
+void addAppPictures(const GameAction& step, std::vector<std::string>& names) {
+    if (step.getConditionId() == kConditionPasscode) {
+        names.insert(names.end(),
+                     {Layer_EnterPassCode::kWallpaperFrame, Layer_EnterPassCode::kDotBlankFrame});
+        for (int digit = 0; digit <= 9; ++digit)
+            names.push_back(Layer_EnterPassCode::keyFrame(digit, false));
+    }
+    switch (step.getActionId()) {
+        case ActionId::OpenChat:
+        case ActionId::ChatMessageArrives:
+            names.insert(names.end(), {Layer_LineMessageDetail::kBackgroundFrame,
+                                       Layer_LineMessageDetail::kBackFrame,
+                                       Layer_LineMessageDetail::kUnknownAvatarFrame});
+            break;
+        case ActionId::OpenTimelineWithSplash:
+        case ActionId::OpenTimeline:  // the home screen, then the timeline inside it
+            names.insert(names.end(), {Layer_SelectApp::kWallpaperFrame,
+                                       Layer_ListTwitterTweet::kBackFrame,
+                                       Layer_ListTwitterTweet::kDefaultAvatarFrame});
+            names.insert(names.end(), std::begin(Layer_SelectApp::kDockFrames),
+                         std::end(Layer_SelectApp::kDockFrames));
+            for (int i = 0; i < Layer_SelectApp::kAppCount; ++i)
+                names.push_back(Layer_SelectApp::appIconFrame(i));
+            break;
+        case ActionId::OpenWebSearch:
+            names.insert(names.end(),
+                         {Layer_GoogleSearch::kHeaderFrame, Layer_GoogleSearch::kFormFrame,
+                          Layer_GoogleSearch::kLogoFrame, Layer_GoogleSearch::kHighlightFrame});
+            break;
+        case ActionId::PlayAnimation:
+            if (auto frames = Layer_GamePlay::animationFrameNames(step.getImageId()))
+                names.insert(names.end(), frames->begin(), frames->end());
+            break;
+        default:
+            break;
+    }
+}
+
+// The pictures a step draws: its background (or picture), silhouettes and app.
 void addStepPictures(const GameAction& step, std::vector<std::string>& names) {
     if (!step.getImageId().empty()) names.push_back(step.getImageId() + ".png");
     for (const std::string& silhouette : {step.getSilhouetteOne(), step.getSilhouetteTwo()})
         if (!silhouette.empty()) names.push_back(silhouette);
+    addAppPictures(step, names);
 }
 
 }  // namespace
@@ -158,6 +205,7 @@ void Layer_GamePlay::buildTextBox() {
 
     nameLabel = engine::Label::create(kHeroPlaceholder, kBlackFont, kNameFontSize);
     nameLabel->setAnchorPoint({0, 0.5f});
+    nameHalfHeight_ = halfHeight(nameLabel);
     addChild(nameLabel, kZTextView);
     nameLabel->setVisible(false);
 }
@@ -214,13 +262,13 @@ void Layer_GamePlay::layoutTextBox() {
     textScrollView->setContentSize(viewSize);
     textScrollView->setPosition(x0 + w / 2 - viewSize.width / 2, boxBottom + 30);
 
-    nameLabel->setPosition(
-        textScrollView->position().x + 20,
-        textScrollView->position().y + viewSize.height + halfHeight(nameLabel) + 20);
-
     engine::Node* pause = findChild(kTagPauseButton);
     engine::Node* log = findChild(kTagLogButton);
-    if (pause != nullptr) pause->setPosition(box->position().x, nameLabel->position().y);
+    // The name plate's row: its middle where the plate at the drawn size has it.
+    const float nameY = textScrollView->position().y + viewSize.height + nameHalfHeight_ + 20;
+    nameLabel->setPosition(textScrollView->position().x + 20, nameY);
+    setSpeakerName(nameLabel->text());
+    if (pause != nullptr) pause->setPosition(box->position().x, nameY);
     if (pause != nullptr && log != nullptr)
         log->setPosition(pause->position().x + halfWidth(pause) + halfWidth(log) + 50,
                          pause->position().y);
@@ -297,7 +345,7 @@ void Layer_GamePlay::showTalkStep() {
 
     engine::Label* text = setTalkText(withPlayerName(currentAction->getText()));
 
-    nameLabel->setText(speakerName(currentAction->getCSVName()));
+    setSpeakerName(speakerName(currentAction->getCSVName()));
 
     for (int tag : {kTagTextBox, kTagPauseButton, kTagLogButton}) {
         if (engine::Node* n = findChild(tag)) n->setVisible(true);
@@ -307,6 +355,21 @@ void Layer_GamePlay::showTalkStep() {
     showOrHideIconOnTextBoxAndMask(true);
 
     Utils::getInstance().runActionText(text, nullptr);
+}
+
+// The speaker's name on the name plate at the player's text size, made smaller (not below the
+// drawn size) where it would reach the pause button beside it.
+void Layer_GamePlay::setSpeakerName(const std::string& name) {
+    const float scale = access_options::textScale();
+    nameLabel->setText(name);
+    if (nameLabel->fontSize() != kNameFontSize * scale)
+        nameLabel->setFont(kBlackFont, kNameFontSize * scale);
+    const engine::Node* pause = findChild(kTagPauseButton);
+    const float width = nameLabel->contentSize().width;
+    if (scale <= 1.0f || pause == nullptr || width <= 0) return;
+    const float room = pause->position().x - halfWidth(pause) - 10 - nameLabel->position().x;
+    if (width > room)
+        nameLabel->setFont(kBlackFont, std::max(kNameFontSize, kNameFontSize * scale * room / width));
 }
 
 // The talk text in the text view at the player's text size, wrapped to the view's width, shown

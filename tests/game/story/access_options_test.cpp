@@ -1,5 +1,5 @@
 // What each accessibility option does to the story: the text size re-wraps the text box (which
-// grows to hold the larger lines), the veils' text and the backlog, and each stays inside its
+// grows to hold the larger lines; the name plate grows too), the veils' text and the backlog, and each stays inside its
 // box; reduced motion leaves no touch particle, no button pulse, a steady tap mark and a shorter
 // screen change; an option changed over a running story is taken up at once. Pictures of the
 // longest demo texts at 150 % go to <build>/access-shots/ for a look.
@@ -98,6 +98,7 @@ TEST_F(AccessOptions, TheTalkTextReWrapsLargerAndTheBoxGrowsToHoldIt) {
         engine::Label* text = talkLabel(play);
         EXPECT_FLOAT_EQ(text->fontSize(), Layer_GamePlay::kTalkFontSize * c.percent / 100);
         EXPECT_EQ(text->lineCount(), c.lines);
+        EXPECT_FLOAT_EQ(play->nameLabel->fontSize(), 30.0f * c.percent / 100);
         expectTalkInsideItsBox(play);
         const float boxHeight = worldBox(play->findChild(Layer_GamePlay::kTagTextBox)).size.height;
         EXPECT_GT(boxHeight, lastBoxHeight);
@@ -109,6 +110,15 @@ TEST_F(AccessOptions, TheTalkTextReWrapsLargerAndTheBoxGrowsToHoldIt) {
         play->removeFromParent();
         advance(0.1);
     }
+}
+
+TEST_F(AccessOptions, ALongSpeakersNameStaysClearOfThePauseButton) {
+    opt::setTextSizePercent(150);
+    Layer_GamePlay* play = talk("おかえり。", "ヒカルの母");
+    const float nameRight = worldBox(play->nameLabel).maxX();
+    EXPECT_LE(nameRight, worldBox(play->findChild(Layer_GamePlay::kTagPauseButton)).minX());
+    EXPECT_LT(play->nameLabel->fontSize(), 45);
+    EXPECT_GE(play->nameLabel->fontSize(), 30);
 }
 
 TEST_F(AccessOptions, AtTheSizeDrawnTheTextBoxIsTheStoryPicture) {
