@@ -79,6 +79,12 @@ void RendererCanvas::setViewport(SDL_Rect pixels, Size design) {
                design.height > 0 ? design.height : static_cast<float>(viewport_.h)};
 }
 
+Affine RendererCanvas::designToPixels() const {
+    const float sx = viewport_.w / design_.width, sy = viewport_.h / design_.height;
+    return {sx, 0, 0, -sy, static_cast<float>(viewport_.x),
+            static_cast<float>(viewport_.y) + viewport_.h};
+}
+
 Vec2 RendererCanvas::designToPixel(Vec2 p) const {
     return {viewport_.x + p.x * viewport_.w / design_.width,
             viewport_.y + (design_.height - p.y) * viewport_.h / design_.height};
@@ -163,8 +169,15 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
     }
     const size_t bytes = static_cast<size_t>(source.width) * source.height * 4;
     std::vector<uint8_t> handed;
+    int uploadedRows = 0;  // rows that went in while the rest was still being decoded
     if (owner && keepsForOwners_) {
-        handed = owner->handOverPixels(source.version);
+        SDL_Texture* texture = up.texture;
+        handed = owner->handOverPixels(
+            source.version, [&](const uint8_t* rows, int top, int count) {
+                if (top > uploadedRows) return;  // rows go in without gaps (again, from 0)
+                upload(texture, source.width, top, top + count, rows, nullptr);
+                uploadedRows = top + count;
+            });
         if (!handed.empty() && handed.size() != bytes) {  // not this picture: decode it again
             handed = {};
             owner->droppedByCanvas(source.version);
@@ -177,7 +190,9 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
         textures_.erase(source.id);
         return nullptr;
     }
-    upload(up.texture, source.width, source.height, pixels, handed.empty() ? nullptr : &handed);
+    if (handed.empty()) uploadedRows = 0;  // copied whole from the source
+    upload(up.texture, source.width, uploadedRows, source.height, pixels,
+           handed.empty() ? nullptr : &handed);
     up.version = source.version;
     up.lastUsed = frame_;
     up.owned = owner != nullptr;
@@ -186,16 +201,16 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
     return up.texture;
 }
 
-void RendererCanvas::upload(SDL_Texture* texture, int width, int height, const uint8_t* rgba,
-                            std::vector<uint8_t>* owned) {
+void RendererCanvas::upload(SDL_Texture* texture, int width, int firstRow, int endRow,
+                            const uint8_t* rgba, std::vector<uint8_t>* owned) {
     // Strips of rows: a conversion needs only a strip's buffer, and pixels the canvas owns give
     // each strip's memory back once it is in the texture.
     const size_t row = static_cast<size_t>(width) * 4;
     const int rowsPerStrip = static_cast<int>(std::max<size_t>(1, kUploadStripBytes / row));
     const bool convert = textureFormat_ != SDL_PIXELFORMAT_RGBA32;
-    if (convert) converted_.resize(row * std::min(rowsPerStrip, height));
-    for (int top = 0; top < height; top += rowsPerStrip) {
-        const int rows = std::min(rowsPerStrip, height - top);
+    if (convert) converted_.resize(row * std::min(rowsPerStrip, std::max(endRow - firstRow, 1)));
+    for (int top = firstRow; top < endRow; top += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, endRow - top);
         const uint8_t* strip = rgba + row * top;
         const SDL_Rect area{0, top, width, rows};
         if (convert) {
@@ -229,7 +244,14 @@ bool asRectCopy(const Vec2 p[4], const Vec2 t[4], bool textured, RectCopy& out) 
     if (p[3].y > p[0].y) flip |= SDL_FLIP_VERTICAL;  // pixel y grows downwards
     float x0 = std::min(p[0].x, p[1].x), x1 = std::max(p[0].x, p[1].x);
     float y0 = std::min(p[0].y, p[3].y), y1 = std::max(p[0].y, p[3].y);
-    out.dst = {x0, y0, x1 - x0, y1 - y0};
+    // SDL cuts the size down to whole pixels too: a picture 22 wide at a fractional position
+    // may come out 21.999998 wide and lose a column, squeezed. A size whole but for rounding
+    // stays whole.
+    const auto whole = [](float size) {
+        const float nearest = std::round(size);
+        return std::abs(size - nearest) < 1e-3f ? nearest : size;
+    };
+    out.dst = {x0, y0, whole(x1 - x0), whole(y1 - y0)};
     out.flip = flip;
     if (!textured) return true;
     if (t[0].y != t[1].y || t[2].y != t[3].y || t[0].x != t[3].x || t[1].x != t[2].x) return false;
