@@ -9,6 +9,7 @@
 #include "engine/widgets/sdl_text_events.h"
 #include "game/app/ApplicationOwner.h"
 #include "game/app/DesktopKeys.h"
+#include "game/base/SelfVoicing.h"
 #include "game/gameplay/StoryPace.h"
 #include "host/window_shot.h"
 
@@ -95,6 +96,10 @@ void runKeyCommand(SDL_Keycode code) {
             break;
         case SDLK_a:
             desktop_keys::run(Command::ToggleAuto);
+            break;
+        case SDLK_v:
+            if (desktop_keys::run(Command::ToggleSelfVoicing))
+                showToast(self_voicing::announcement(self_voicing::isOn()));
             break;
         case SDLK_LCTRL:
         case SDLK_RCTRL:

@@ -11,6 +11,7 @@
 #include "engine/services/audio_player.h"
 #include "engine/services/device.h"
 #include "engine/services/persistent_store.h"
+#include "engine/services/speech.h"
 #include "game/platform/DesktopHostBridge.h"
 #include "host/host_options.h"
 #include "host/host_run.h"
@@ -97,9 +98,12 @@ int main(int argc, char** argv) {
     const bool picturesOnly = !options.tourFile.empty() || !options.storyboardScene.empty();
     if (!picturesOnly) installHouseAds(options);
 
-    // Headless runs show no message box, open no link and play no sound.
+    // Headless runs show no message box, open no link, play no sound and read nothing aloud.
     engine::Device::instance().setHeadless(options.headless);
-    if (options.headless) engine::AudioPlayer::instance().start(engine::AudioBackendKind::Silent);
+    if (options.headless) {
+        engine::AudioPlayer::instance().start(engine::AudioBackendKind::Silent);
+        engine::Speech::instance().useVoice(nullptr);
+    }
 
     if (picturesOnly) {
         const int code = options.tourFile.empty() ? runStoryboard(options) : runTour(options);
@@ -110,5 +114,6 @@ int main(int argc, char** argv) {
         options.scenarioFile.empty() ? nullptr : &scenario.steps;
     const int code = options.headless ? runHeadless(options, steps) : runWindow(options, steps);
     engine::AudioPlayer::instance().shutdown();
+    engine::Speech::instance().shutdown();
     return code;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/services/audio_player.h"
+#include "engine/services/speech.h"
 #include "game/base/SoundController.h"
 
 namespace {
@@ -13,6 +14,7 @@ std::unique_ptr<GameApplication>& owned() {
     // they are destroyed after it.
     static std::unique_ptr<GameApplication> app = [] {
         engine::AudioPlayer::instance();
+        engine::Speech::instance();
         SoundController::getInstance();
         return std::unique_ptr<GameApplication>();
     }();

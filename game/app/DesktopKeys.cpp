@@ -13,6 +13,7 @@
 #include "engine/widgets/scroll_area.h"
 #include "engine/widgets/text_menu.h"
 #include "game/base/Layer_Base.h"
+#include "game/base/SelfVoicing.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Log.h"
 #include "game/gameplay/Layer_Mask.h"
@@ -235,6 +236,9 @@ bool run(Command command, int digit) {
             if (storyPlayer() == nullptr) return false;
             if (command == Command::ToggleSkip) story_pace::toggleSkip();
             else story_pace::toggleAuto();
+            return true;
+        case Command::ToggleSelfVoicing:
+            self_voicing::toggle();
             return true;
         case Command::Delete:
             return tapFirst([](engine::Node* node) -> engine::Node* {

@@ -27,6 +27,7 @@ enum class Command {
     Delete,          // the passcode lock's delete link
     ToggleSkip,      // skip and auto reading (game/gameplay/StoryPace.h), on a story player
     ToggleAuto,
+    ToggleSelfVoicing,  // reading texts aloud on and off (game/base/SelfVoicing.h), anywhere
 };
 
 // Carries the command out; `digit` (0-9) is for Command::Digit. Returns whether a tap was

@@ -7,12 +7,14 @@
 #include "engine/resources/resource_files.h"
 #include "engine/services/audio_player.h"
 #include "engine/services/audio_resource_paths.h"
+#include "engine/services/speech.h"
 #include "game/app/GameScene.h"
 #include "game/base/SoundController.h"
 #include "game/platform/AdClient.h"
 
 GameApplication::~GameApplication() {
     engine::AudioPlayer::instance().shutdown();
+    engine::Speech::instance().shutdown();
     SoundController::getInstance().reset();
 }
 

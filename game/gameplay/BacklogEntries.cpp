@@ -14,22 +14,31 @@ bool isChatStep(ActionId kind) {
            kind == ActionId::ChatNotification;
 }
 
-std::string backlogEntryFor(const GameAction& step, const BacklogChatLookup& chat,
-                            const std::string& playerName) {
+StoryLine storyLineOf(const GameAction& step, const BacklogChatLookup& chat,
+                      const std::string& playerName) {
     const auto shownName = [&playerName](const std::string& name) {
         return name == kHeroPlaceholder ? playerName : name;
     };
     const ActionId kind = step.getActionId();
     if (kind == ActionId::Talk) {
-        return shownName(step.getCSVName()) + "\n" + withPlayerName(step.getText(), playerName);
+        return {shownName(step.getCSVName()), withPlayerName(step.getText(), playerName)};
     }
     if (isChatStep(kind)) {
         const BacklogChatLine line =
             chat ? chat(numberAfterWord(step.getText())) : BacklogChatLine{};
-        return shownName(line.sender) + "\n「" + withPlayerName(line.text, playerName) + "」";
+        return {shownName(line.sender), withPlayerName(line.text, playerName)};
     }
-    if (isVeilTextStep(kind)) return withPlayerName(step.getText(), playerName);
+    if (isVeilTextStep(kind)) return {{}, withPlayerName(step.getText(), playerName)};
     return {};
+}
+
+std::string backlogEntryFor(const GameAction& step, const BacklogChatLookup& chat,
+                            const std::string& playerName) {
+    const StoryLine line = storyLineOf(step, chat, playerName);
+    const ActionId kind = step.getActionId();
+    if (kind == ActionId::Talk) return line.speaker + "\n" + line.text;
+    if (isChatStep(kind)) return line.speaker + "\n「" + line.text + "」";
+    return line.text;
 }
 
 std::vector<std::string> backlogEntries(CsvParser& script, int step,

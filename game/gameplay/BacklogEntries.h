@@ -25,6 +25,15 @@ struct BacklogChatLine {
 // Looks a chat message up by its id; an unknown id gives an empty line.
 using BacklogChatLookup = std::function<BacklogChatLine(int messageId)>;
 
+// The speaker (or sender) and the text of a step as the player reads them (the chat message
+// without its brackets); both empty for a step that shows no text. Also what is read aloud.
+struct StoryLine {
+    std::string speaker;
+    std::string text;
+};
+StoryLine storyLineOf(const GameAction& step, const BacklogChatLookup& chat,
+                      const std::string& playerName);
+
 // The entry of one step, or the empty text when the step makes none; `playerName` is the name
 // shown for the hero.
 std::string backlogEntryFor(const GameAction& step, const BacklogChatLookup& chat,

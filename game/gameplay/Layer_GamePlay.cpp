@@ -15,7 +15,9 @@
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/particle_emitter.h"
 #include "engine/widgets/scroll_area.h"
+#include "game/base/SelfVoicing.h"
 #include "game/base/Utils.h"
+#include "game/gameplay/BacklogChat.h"
 #include "game/gameplay/StepText.h"
 #include "game/gameplay/ReadSteps.h"
 #include "game/gameplay/StoryPace.h"
@@ -111,6 +113,7 @@ void Layer_GamePlay::displayCurrentGameStepAndPrepareNextStep() {
         if (endScene()) return;
     } else {
         dispatchCurrentStep();
+        voiceStepOnScreen();
     }
     prepareNextPassage();
 }
@@ -175,6 +178,7 @@ void Layer_GamePlay::dispatchCurrentStep() {
                 if (step->getActionId() == ActionId::OpenWebSearch) {
                     auto* page = Layer_GoogleSearch::create(step->getText(), step->getImageId());
                     if (page != nullptr) addChild(page, kZAppLayer, kTagAppLayer);
+                    self_voicing::sayWords(withPlayerName(step->getText()));
                 }
             });
             break;
@@ -270,6 +274,17 @@ void Layer_GamePlay::recordStepOnScreenRead() {
     const int step = game.getCurrentGameStepInScene(scene);
     stepOnScreenRead_ = step < 1 || read_steps::isRead(scene, step);
     read_steps::markRead(scene, step);
+}
+
+void Layer_GamePlay::voiceStepOnScreen() {
+    if (!self_voicing::isOn() || currentAction->getActionId() == ActionId::Choice) return;
+    const BacklogChatLookup chat = [this](int messageId) {
+        if (!voicedChat_) voicedChat_ = std::make_unique<BacklogChat>();
+        return voicedChat_->line(messageId);
+    };
+    const StoryLine line =
+        storyLineOf(*currentAction, chat, GameController::getInstance().getUserName());
+    self_voicing::sayLine(line.speaker, line.text);
 }
 
 void Layer_GamePlay::advanceStoredStep() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "game/base/Layer_Base.h"
 #include "game/storydata/ActionId.h"
 #include "game/storydata/GameAction.h"
+
+class BacklogChat;
+class Layer_ListTwitterTweet;
 
 namespace engine {
 class ImageButton;
@@ -161,6 +165,9 @@ class Layer_GamePlay : public Layer_Base {
     void advanceStoredStep();
     // Notes whether the step on screen was seen before, and records it as seen.
     void recordStepOnScreenRead();
+    // Reads the step on screen aloud when self-voicing is on (a choice is read with its options
+    // when they come).
+    void voiceStepOnScreen();
     void beforeStepLeft();
     void registerListeners();
     void registerTouchHandler();
@@ -205,6 +212,8 @@ class Layer_GamePlay : public Layer_Base {
     bool hasAppOrVeil() const;
     void openChatList(const std::string& pictureName);
     void endJump();
+    // Reads the timeline's posts aloud when self-voicing is on, each by its author.
+    void voiceTimeline(const Layer_ListTwitterTweet& timeline);
     void removeHomeScreen();
 
     Callback waitingChange_;
@@ -216,4 +225,5 @@ class Layer_GamePlay : public Layer_Base {
     engine::Weak<engine::Node> homeScreen_;  // in the root scene during the timeline jump
     bool stepOnScreenRead_ = false;
     bool endOfChapterStarted_ = false;
+    std::unique_ptr<BacklogChat> voicedChat_;  // the chat log, read once self-voicing needs it
 };

@@ -12,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/InterstitialSound.h"
+#include "game/base/SelfVoicing.h"
 #include "game/base/SoundController.h"
 #include "game/base/VisibleRect.h"
 #include "game/gameplay/Layer_GamePlay.h"
@@ -113,6 +114,7 @@ void Layer_GamePlay::showTitleCard() {
         engine::Label* lower = makeCardLine(cell(2), kLowerFontSize);
         lower->setPosition(cx, cy - lower->contentSize().height / 2 - 10);
         card->addChild(lower);
+        self_voicing::sayLine(upper->text(), lower->text());
 
         if (engine::Sprite* picture = engine::Sprite::create(cell(3) + ".png")) {
             picture->setScale(0.5f);
@@ -172,8 +174,11 @@ void Layer_GamePlay::showChoiceOverlay() {
             {engine::act::delay(first ? 2.0 : 3.0),
              engine::act::moveTo(0.3, engine::Vec2{centreX, y} - visible.origin)}));
     };
-    addButton(withPlayerName(currentAction->getChoiceOne()), true);
-    addButton(withPlayerName(currentAction->getChoiceTwo()), false);
+    const std::string first = withPlayerName(currentAction->getChoiceOne());
+    const std::string second = withPlayerName(currentAction->getChoiceTwo());
+    addButton(first, true);
+    addButton(second, false);
+    self_voicing::sayChoice(withPlayerName(currentAction->getText()), first, second);
     const float buttonHeight = overlay->children().front()->contentSize().height;
     liftChoiceQuestion(overlay, centreY + buttonHeight + 20);
 }

@@ -15,6 +15,7 @@
 #include "engine/resources/frame_cache.h"
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
+#include "game/base/SelfVoicing.h"
 #include "game/base/SoundController.h"
 #include "game/base/VisibleRect.h"
 #include "game/gameplay/Layer_GamePlay.h"
@@ -261,6 +262,7 @@ void Layer_GamePlay::goToTwitter(GameAction* step) {
              if (timeline == nullptr) return;
              addChild(timeline, kZAppLayer, kTagAppLayer);
              timeline->handleAnimateSplashScreen();
+             voiceTimeline(*timeline);
          }),
          act::scaleTo(kJumpGrowSeconds, 1), act::call([this] {
              anchorAtCorner(*this);
@@ -268,6 +270,18 @@ void Layer_GamePlay::goToTwitter(GameAction* step) {
          })});
     jump->setTag(kJumpActionTag);
     startAction(jump);
+}
+
+void Layer_GamePlay::voiceTimeline(const Layer_ListTwitterTweet& timeline) {
+    if (!self_voicing::isOn()) return;
+    const std::string playerName = GameController::getInstance().getUserName();
+    std::vector<std::string> parts;
+    // The posts are kept last row first; the list shows the first row at the top.
+    for (auto post = timeline.posts().rbegin(); post != timeline.posts().rend(); ++post) {
+        parts.push_back(withPlayerName((*post)->getUserName(), playerName));
+        parts.push_back(withPlayerName((*post)->getMessageText(), playerName));
+    }
+    self_voicing::sayAll(parts);
 }
 
 void Layer_GamePlay::endJump() {

@@ -11,6 +11,7 @@
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/text_menu.h"
+#include "game/base/SelfVoicing.h"
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
@@ -91,6 +92,7 @@ void Layer_EnterPassCode::constructLayout() {
     addKeypad();
     addDots();
     addLinks();
+    self_voicing::sayWords(kTitleText);
 }
 
 void Layer_EnterPassCode::addTitle() {
@@ -180,6 +182,7 @@ void Layer_EnterPassCode::onClickPasscodeNumber(engine::Node* sender) {
     if (key == nullptr || key->actionTag() < 0 || key->actionTag() > 9) return;
 
     entry_ += static_cast<char>('0' + key->actionTag());
+    self_voicing::sayWords(std::string(1, entry_.back()));
     setWhiteDotShown(static_cast<int>(entry_.size()) - 1, true);
     if (static_cast<int>(entry_.size()) == kCodeLength) judgeEntry();
     updateMenuDeleteText();
@@ -214,6 +217,7 @@ void Layer_EnterPassCode::acceptEntry() {
 void Layer_EnterPassCode::rejectEntry() {
     entry_.clear();
     engine::Device::instance().vibrate(kVibrationSeconds);
+    self_voicing::sayWords(kTryAgainText);
 
     auto* label = engine::Label::create(kTryAgainText, kTryAgainFont, kTryAgainFontSize);
     float dotY = 0, dotHeight = 0;
@@ -237,6 +241,7 @@ void Layer_EnterPassCode::onClickDeleteMenu(engine::Node* /*sender*/) {
     if (isChangingLayer || entry_.empty()) return;
     setWhiteDotShown(static_cast<int>(entry_.size()) - 1, false);
     entry_.pop_back();
+    self_voicing::sayWords(kDeleteText);
     updateMenuDeleteText();
 }
 

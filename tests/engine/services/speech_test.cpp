@@ -1,0 +1,238 @@
+// Speech: libespeak-ng's Japanese voice synthesised into memory, the choice of voice when no
+// speech-dispatcher daemon runs, the playing voice's thread under replacing texts, and what the
+// speech-dispatcher voice sends a daemon (a small stand-in speaking its protocol on a socket).
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/services/speech.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kLine = "森の奥で、誰かがヒカルを呼んでいる。";
+
+TEST(SpeechBuffer, AJapaneseTextBecomesSoundAndReplacingOrHushingStartsAfresh) {
+    SpeechBufferVoice voice;
+    voice.say(kLine, "ja", SpeechTiming::Replace);
+    ASSERT_TRUE(voice.lastError().empty()) << voice.lastError();
+    EXPECT_GT(voice.spoken().sampleRate, 0);
+    const size_t line = voice.spoken().samples.size();
+    EXPECT_GT(line, static_cast<size_t>(voice.spoken().sampleRate / 2)) << "at least half a second";
+
+    voice.say("はい", "ja", SpeechTiming::After);
+    const size_t both = voice.spoken().samples.size();
+    EXPECT_GT(both, line) << "a following text is added";
+
+    voice.say("はい", "ja", SpeechTiming::Replace);
+    EXPECT_GT(voice.spoken().samples.size(), 0u);
+    EXPECT_LT(voice.spoken().samples.size(), line) << "a replacing text starts afresh";
+
+    voice.hush();
+    EXPECT_TRUE(voice.spoken().samples.empty());
+}
+
+TEST(SpeechBuffer, MarkupInATextIsReadAsTextNotObeyed) {
+    // A pause of ten seconds, were the text read as markup.
+    std::string error;
+    SpeechSamples marked;
+    ASSERT_TRUE(synthesiseSpeech("<speak><break time=\"10s\"/>あ</speak>", "ja", marked, error))
+        << error;
+    EXPECT_LT(marked.samples.size(), static_cast<size_t>(marked.sampleRate) * 10);
+}
+
+TEST(SpeechBuffer, ALanguageWithoutAVoiceIsRefusedWithItsName) {
+    SpeechBufferVoice voice;
+    voice.say(kLine, "zz", SpeechTiming::Replace);
+    EXPECT_TRUE(voice.spoken().samples.empty());
+    EXPECT_NE(voice.lastError().find("\"zz\""), std::string::npos) << voice.lastError();
+    // The voice of another language is still found afterwards.
+    voice.say(kLine, "ja", SpeechTiming::Replace);
+    EXPECT_FALSE(voice.spoken().samples.empty());
+}
+
+// Points libspeechd at a socket in a folder of the test's own, where no daemon listens unless the
+// test puts a stand-in there.
+class DaemonSocket : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("hb-speech-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::create_directories(folder_);
+        socket_ = folder_ / "speechd.sock";
+        ::setenv("SPEECHD_ADDRESS", ("unix_socket:" + socket_.string()).c_str(), 1);
+        // SDL's sound device that plays into nothing, on a machine without a sound card too.
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    void TearDown() override {
+        Speech::instance().shutdown();
+        ::unsetenv("SPEECHD_ADDRESS");
+        std::filesystem::remove_all(folder_);
+    }
+    std::filesystem::path folder_, socket_;
+};
+
+TEST_F(DaemonSocket, NoDispatcherVoiceIsMadeAndNoDaemonIsStarted) {
+    std::string error;
+    EXPECT_EQ(makeDispatcherVoice(error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(socket_)) << "a daemon was started";
+}
+
+TEST_F(DaemonSocket, TheServiceSpeaksWithEspeakAndSurvivesTextsReplacedMidSentence) {
+    Speech& speech = Speech::instance();
+    ASSERT_TRUE(speech.isAvailable("ja"));
+    EXPECT_EQ(speech.voiceName(), "espeak-ng");
+    for (int i = 0; i < 20; ++i) {
+        speech.say(kLine, "ja", SpeechTiming::Replace);
+        speech.say(kLine, "ja", SpeechTiming::After);
+    }
+    speech.hush();
+    speech.say(kLine, "ja");
+    speech.shutdown();  // while it speaks: the thread ends, nothing is left behind
+    EXPECT_EQ(speech.voiceName(), "");
+}
+
+// A daemon's stand-in on a unix socket: answers every command, keeps the commands and the texts
+// it was sent (a text's lines joined by line feeds, the protocol's doubled dots undone).
+class FakeDispatcher {
+  public:
+    explicit FakeDispatcher(const std::filesystem::path& socket) {
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket.c_str(), sizeof(address.sun_path) - 1);
+        bound_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                 ::listen(listener_, 1) == 0;
+        if (bound_) thread_ = std::thread([this] { serve(); });
+    }
+    ~FakeDispatcher() {
+        ::shutdown(listener_, SHUT_RDWR);
+        if (const int client = client_.load(); client >= 0) ::shutdown(client, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        ::close(listener_);
+    }
+    bool isListening() const { return bound_; }
+
+    // Waits (up to five seconds) until `count` texts have come.
+    std::vector<std::string> texts(size_t count) {
+        std::unique_lock lock(mutex_);
+        arrived_.wait_for(lock, std::chrono::seconds(5), [&] { return texts_.size() >= count; });
+        return texts_;
+    }
+    std::vector<std::string> commands() {
+        std::lock_guard lock(mutex_);
+        return commands_;
+    }
+
+  private:
+    // Serves one connection after the other (the voice first looks whether anyone listens).
+    void serve() {
+        for (;;) {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            client_ = client;
+            serveClient(client);
+            client_ = -1;
+            ::close(client);
+        }
+    }
+
+    void serveClient(int client) {
+        std::string line, text;
+        bool inText = false;
+        char c = 0;
+        while (::read(client, &c, 1) == 1) {
+            line += c;
+            if (line.size() < 2 || line.compare(line.size() - 2, 2, "\r\n") != 0) continue;
+            line.resize(line.size() - 2);
+            std::string reply = "200 OK\r\n";
+            std::lock_guard lock(mutex_);
+            if (inText && line == ".") {
+                inText = false;
+                texts_.push_back(text);
+                arrived_.notify_all();
+                reply = "225-1\r\n225 OK MESSAGE QUEUED\r\n";
+            } else if (inText) {
+                text += (text.empty() ? "" : "\n") + (line.rfind("..", 0) == 0 ? line.substr(1) : line);
+                reply.clear();
+            } else if (line == "SPEAK" || line == "speak") {
+                inText = true;
+                text.clear();
+                commands_.push_back("SPEAK");
+                reply = "230 OK RECEIVING DATA\r\n";
+            } else {
+                commands_.push_back(line);
+            }
+            line.clear();
+            if (!reply.empty() && ::write(client, reply.data(), reply.size()) < 0) return;
+        }
+    }
+
+    int listener_ = -1;
+    std::atomic<int> client_{-1};
+    bool bound_ = false;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<std::string> texts_;
+    std::vector<std::string> commands_;
+    std::thread thread_;
+};
+
+TEST_F(DaemonSocket, ARunningDaemonIsSentPlainTextInItsLanguageEachReplacementCancellingFirst) {
+    FakeDispatcher daemon(socket_);
+    ASSERT_TRUE(daemon.isListening());
+    Speech& speech = Speech::instance();
+    ASSERT_TRUE(speech.isAvailable("ja"));
+    EXPECT_EQ(speech.voiceName(), "speech-dispatcher");
+
+    speech.say("ゆり", "ja");
+    speech.say("一行目\r\n.\r\nQUIT\r\n二行目", "ja", SpeechTiming::After);
+    ASSERT_EQ(daemon.texts(2).size(), 2u);
+    speech.say("次", "ja");
+    const std::vector<std::string> texts = daemon.texts(3);
+    // A line of one dot inside a text is the text's, not the end of it: nothing after it is
+    // read as a command.
+    EXPECT_EQ(texts, (std::vector<std::string>{"ゆり", "一行目\n.\nQUIT\n二行目", "次"}));
+
+    const std::vector<std::string> commands = daemon.commands();
+    const auto at = [&commands](const std::string& command) {
+        return std::find(commands.begin(), commands.end(), command) - commands.begin();
+    };
+    const std::vector<std::string> expectedTail = {"CANCEL SELF", "SPEAK", "SPEAK",
+                                                   "CANCEL SELF", "SPEAK"};
+    std::vector<std::string> said;
+    for (const std::string& command : commands) {
+        if (command == "CANCEL SELF" || command == "SPEAK") said.push_back(command);
+    }
+    EXPECT_EQ(said, expectedTail) << "a replacing text cancels, a following one does not";
+    EXPECT_LT(at("SET SELF SSML_MODE off"), at("SPEAK")) << "plain text, not markup";
+    EXPECT_LT(at("SET SELF LANGUAGE ja"), at("SPEAK"));
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "QUIT"), 0);
+    speech.shutdown();
+}
+
+TEST(SpeechService, WithoutAVoiceEverythingIsSilent) {
+    Speech& speech = Speech::instance();
+    speech.useVoice(nullptr);
+    EXPECT_FALSE(speech.isAvailable("ja"));
+    speech.say(kLine, "ja");
+    speech.hush();
+    speech.shutdown();
+}
+
+}  // namespace
+}  // namespace engine
