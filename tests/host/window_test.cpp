@@ -522,21 +522,44 @@ class RealWindow : public ::testing::TestWithParam<Manager> {
         const auto [x, y] = screenPoint(kBelowStartCaption);
         return shot.meanLight({x - 4, y - 4, 8, 8});
     }
-    // With the pointer on はじめから the button is lit; away from it, not.
+    // With the pointer on はじめから the button is lit; away from it, not (each waited for: a
+    // loaded machine may draw few frames a second).
     ::testing::AssertionResult startButtonLightsUnderThePointer(const std::string& where) {
         pointAt(kStoryBackground);
         std::this_thread::sleep_for(600ms);
         const double unlit = startButtonLight(shoot(where + "-title"));
+        double lit = unlit, after = unlit;
         pointAt(kStartButton);
-        std::this_thread::sleep_for(600ms);
-        const double lit = startButtonLight(shoot(where + "-start-hovered"));
+        const bool lights = waitUntil(
+            [&] {
+                std::optional<Shot> shot = photograph(display_);
+                return shot && (lit = startButtonLight(*shot)) > unlit + 12;
+            },
+            10s);
+        std::this_thread::sleep_for(300ms);  // fully lit
+        shoot(where + "-start-hovered");
         pointAt(kStoryBackground);
-        std::this_thread::sleep_for(600ms);
-        const double after = startButtonLight(shoot(where + "-pointer-away"));
-        if (lit > unlit + 12 && std::abs(after - unlit) < 4) return ::testing::AssertionSuccess();
+        const bool goesDark = waitUntil(
+            [&] {
+                std::optional<Shot> shot = photograph(display_);
+                return shot && std::abs((after = startButtonLight(*shot)) - unlit) < 4;
+            },
+            10s);
+        shoot(where + "-pointer-away");
+        if (lights && goesDark) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << where << ": the light under the caption is "
                                              << unlit << " unlit, " << lit << " hovered and "
                                              << after << " once the pointer left";
+    }
+    // Waits for the view's picture to differ from `before` more (or less) than a mean of 8 a
+    // channel.
+    bool viewChanges(const Shot& before, bool more) {
+        return waitUntil(
+            [&] {
+                std::optional<Shot> shot = photograph(display_);
+                return shot && (shot->differenceFrom(before, expectedView()) > 8) == more;
+            },
+            10s);
     }
 
     fs::path home_, shots_;
@@ -610,7 +633,7 @@ TEST_P(RealWindow, APlayerReadsTheStoryWithKeysClicksAndTheWheelInAWindowOfAnySh
         {"Enter", [&] { sendKey("Return"); }},
     };
     for (const auto& reader : readers) EXPECT_TRUE(readsOn(reader.name, reader.input));
-    const Shot story = shoot("story-read-on");
+    shoot("story-read-on");
 
     // Esc opens the pause menu (on a step that shows its button: else it reads on and tries
     // again); under it reading inputs do nothing (two, as the first could only finish a text);
@@ -645,13 +668,12 @@ TEST_P(RealWindow, APlayerReadsTheStoryWithKeysClicksAndTheWheelInAWindowOfAnySh
     std::this_thread::sleep_for(1000ms);
     const Shot before = shoot("before-backlog");
     click(4);
-    std::this_thread::sleep_for(1500ms);
-    const Shot backlog = shoot("backlog");
-    EXPECT_GT(backlog.differenceFrom(before, expectedView()), 8) << "no backlog to be seen";
+    EXPECT_TRUE(viewChanges(before, true)) << "no backlog to be seen";
+    std::this_thread::sleep_for(1000ms);
+    shoot("backlog");
     sendKey("Escape");
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_LT(shoot("backlog-closed").differenceFrom(before, expectedView()), 8)
-        << "the backlog did not close";
+    EXPECT_TRUE(viewChanges(before, false)) << "the backlog did not close";
+    shoot("backlog-closed");
     EXPECT_EQ(storedStep(), step) << "the story moved on under the menu or the backlog";
     EXPECT_TRUE(readsOn("space once the backlog closed", [&] { sendKey("space"); }));
 
