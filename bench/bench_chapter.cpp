@@ -17,7 +17,8 @@
 //
 //   build/release/bench/bench_chapter --benchmark_filter=Playthrough   (alone: a fresh process)
 //
-// HB_BENCH_FRAMES=1 in the environment prints every frame longer than 8 ms.
+// HB_BENCH_FRAMES=1 in the environment prints every frame longer than 8 ms; HB_BENCH_MEMORY=1 the
+// frames in which the peak resident memory rose by more than 1 MB.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -188,6 +189,22 @@ class DrawnGame {
             std::fprintf(stderr, "frame %lld %.1f ms (drawing %.1f) player=%d\n",
                          static_cast<long long>(harness_->frame()), took, millisSince(drawStart),
                          player() != nullptr);
+        if (getenv("HB_BENCH_MEMORY")) {
+            const double peak = peakResidentMB();
+            if (peak > lastPeak_ + 1) {
+                auto& progress = GameController::getInstance();
+                const std::string scene = progress.getCurrentGameScene();
+                std::fprintf(stderr,
+                             "frame %lld peak %.1f MB (now %.1f; uploaded %.1f, kept %.1f) at "
+                             "scene %s step %d\n",
+                             static_cast<long long>(harness_->frame()), peak, residentMB(),
+                             uploadedMB(),
+                             static_cast<double>(engine::FrameCache::instance().keptSheetBytes()) /
+                                 (1 << 20),
+                             scene.c_str(), progress.getCurrentGameStepInScene(scene));
+                lastPeak_ = peak;
+            }
+        }
         const bool hasPlayer = player() != nullptr;
         if (hasPlayer && !hadPlayer_) {
             openingFrame_ = took;
@@ -201,7 +218,7 @@ class DrawnGame {
     std::unique_ptr<engine::Harness> harness_;
     engine::Node* root_ = nullptr;
     Clock::time_point lastFrameEnd_;
-    double worstFrame_ = 0, openingFrame_ = -1;
+    double worstFrame_ = 0, openingFrame_ = -1, lastPeak_ = 0;
     bool hadPlayer_ = false;
     std::vector<double> entries_;
 };

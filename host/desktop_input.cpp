@@ -99,7 +99,7 @@ void runKeyCommand(SDL_Keycode code) {
             break;
         case SDLK_v:
             if (desktop_keys::run(Command::ToggleSelfVoicing))
-                showToast(self_voicing::announcement(self_voicing::isOn()));
+                showToast(self_voicing::changeNotice(self_voicing::isOn()));
             break;
         case SDLK_LCTRL:
         case SDLK_RCTRL:

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/geometry.h"
 
@@ -24,6 +25,14 @@ class PixelOwner {
     virtual const uint8_t* pixelsForUpload() = 0;
     // A canvas has taken its own copy of `version`.
     virtual void keptByCanvas(uint64_t version) = 0;
+    // Gives the pixels of `version` up to a canvas that keeps its own copy, which uploads them
+    // and frees them: the owner holds them no more afterwards, as after keptByCanvas, so a large
+    // picture is never held twice. Empty when the owner cannot give them up; the canvas then
+    // copies from pixelsForUpload.
+    virtual std::vector<uint8_t> handOverPixels(uint64_t version) {
+        (void)version;
+        return {};
+    }
     // That canvas has let its copy go (unused a while, or the canvas itself went).
     virtual void droppedByCanvas(uint64_t version) = 0;
     // True while a canvas should keep its copy however long it goes unused.

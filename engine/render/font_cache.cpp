@@ -33,16 +33,23 @@ uint64_t newRenderPictureId() {
     return ++next;
 }
 
-Font::Font(TTF_Font* font, std::string name, int size)
-    : font_(font), name_(std::move(name)), size_(size) {
-    TTF_SetFontDirection(font_, TTF_DIRECTION_LTR);
-    height_ = TTF_FontHeight(font_);
-    lineSkip_ = TTF_FontLineSkip(font_);
-    kerning_ = TTF_GetFontKerning(font_) != 0;
+FontFace::~FontFace() {
+    TTF_CloseFont(font);
 }
 
-Font::~Font() {
-    TTF_CloseFont(font_);
+Font::Font(std::shared_ptr<FontFace> face, std::string name, int size)
+    : face_(std::move(face)), name_(std::move(name)), size_(size) {
+    TTF_Font* font = sized();
+    height_ = TTF_FontHeight(font);
+    lineSkip_ = TTF_FontLineSkip(font);
+    kerning_ = TTF_GetFontKerning(font) != 0;
+}
+
+Font::~Font() = default;
+
+TTF_Font* Font::sized() {
+    if (face_->size != size_ && TTF_SetFontSize(face_->font, size_) == 0) face_->size = size_;
+    return face_->font;
 }
 
 float Font::advance(char32_t cp) {
@@ -50,7 +57,7 @@ float Font::advance(char32_t cp) {
     if (it != advances_.end()) return it->second;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
     if (cp == U'\n' || cp == U'\r' ||
-        TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &adv) != 0)
+        TTF_GlyphMetrics32(sized(), cp, &minx, &maxx, &miny, &maxy, &adv) != 0)
         adv = 0;
     advances_[cp] = static_cast<float>(adv);
     return static_cast<float>(adv);
@@ -62,7 +69,7 @@ float Font::kerning(char32_t previous, char32_t cp) {
     const uint64_t key = (static_cast<uint64_t>(previous) << 32) | cp;
     auto it = kernings_.find(key);
     if (it != kernings_.end()) return it->second;
-    float k = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, previous, cp));
+    float k = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(sized(), previous, cp));
     kernings_.emplace(key, k);
     return k;
 }
@@ -109,7 +116,7 @@ bool Font::reserve(int width, int height, int& page, int& x, int& y) {
 GlyphCell Font::renderGlyph(char32_t cp) {
     GlyphCell cell;
     if (isBlank(cp)) return cell;
-    SDL_Surface* drawn = TTF_RenderGlyph32_Blended(font_, cp, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* drawn = TTF_RenderGlyph32_Blended(sized(), cp, SDL_Color{255, 255, 255, 255});
     if (!drawn) return cell;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(drawn);
@@ -126,7 +133,7 @@ GlyphCell Font::renderGlyph(char32_t cp) {
         SDL_UnlockSurface(rgba);
         ++p.source.version;
         int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-        TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &adv);
+        TTF_GlyphMetrics32(sized(), cp, &minx, &maxx, &miny, &maxy, &adv);
         cell = {page, x, y, rgba->w, rgba->h, std::min(0, minx)};
     }
     SDL_FreeSurface(rgba);
@@ -148,8 +155,15 @@ Font* FontCache::get(const std::string& fileName, int size) {
         return nullptr;
     }
     auto path = ResourceFiles::instance().resolve(fileName);
-    TTF_Font* font = path ? TTF_OpenFontIndex(path->c_str(), size, 0) : nullptr;
-    if (!font) {
+    std::shared_ptr<FontFace>& face = faces_[path ? *path : std::string()];
+    if (!face && path) {
+        if (TTF_Font* opened = TTF_OpenFontIndex(path->c_str(), size, 0)) {
+            TTF_SetFontDirection(opened, TTF_DIRECTION_LTR);
+            face = std::make_shared<FontFace>(opened);
+            face->size = size;
+        }
+    }
+    if (!face) {
         if (!reported_[fileName]) {
             reported_[fileName] = true;
             std::fprintf(stderr, "render: cannot open font %s: %s\n", fileName.c_str(),
@@ -157,11 +171,12 @@ Font* FontCache::get(const std::string& fileName, int size) {
         }
         return nullptr;
     }
-    return fonts_.emplace(key, std::make_unique<Font>(font, fileName, size)).first->second.get();
+    return fonts_.emplace(key, std::make_unique<Font>(face, fileName, size)).first->second.get();
 }
 
 void FontCache::clear() {
     fonts_.clear();
+    faces_.clear();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // FontCache: TrueType/OpenType fonts (and .ttc collections, face 0) opened through the resource
-// search paths with SDL2_ttf, one Font per (file name, pixel size). Each Font keeps the advances
+// search paths with SDL2_ttf, one Font per (file name, pixel size). The Fonts of one file share
+// one open face, set to each one's size as it is used: an open face of a CJK font costs about a
+// megabyte in FreeType and the shaper, and screens ask for many sizes. Each Font keeps the advances
 // of the code points it has measured and packs the glyphs it has drawn into atlas pages that the
 // canvas uploads like any other picture, so a screen full of labels draws from a few textures.
 #pragma once
@@ -28,9 +30,19 @@ struct GlyphCell {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
+// One open font file and the pixel size it is set to now.
+struct FontFace {
+    explicit FontFace(TTF_Font* opened) : font(opened) {}
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+    TTF_Font* font;
+    int size = 0;
+};
+
 class Font {
   public:
-    Font(TTF_Font* font, std::string name, int size);
+    Font(std::shared_ptr<FontFace> face, std::string name, int size);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -54,8 +66,9 @@ class Font {
     };
     GlyphCell renderGlyph(char32_t cp);
     bool reserve(int width, int height, int& page, int& x, int& y);
+    TTF_Font* sized();  // the shared face, set to this font's size
 
-    TTF_Font* font_;
+    std::shared_ptr<FontFace> face_;
     std::string name_;
     int size_;
     int height_;
@@ -78,6 +91,7 @@ class FontCache {
 
   private:
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
+    std::map<std::string, std::shared_ptr<FontFace>> faces_;  // by resolved path
     std::map<std::string, bool> reported_;
 };
 

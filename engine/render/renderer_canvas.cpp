@@ -3,13 +3,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 namespace {
 
 // Uploaded pictures unused for this many frames are dropped (their sources may be gone).
 constexpr uint64_t kUnusedFramesBeforeEviction = 600;
+// Pictures are uploaded in strips of about this many bytes.
+constexpr size_t kUploadStripBytes = 256 * 1024;
+
+// Gives the whole memory pages inside [from, from + bytes) back to the system; they read as
+// zeros afterwards. The bytes of a picture already uploaded are not read again, and a large
+// block freed later is unmapped whole.
+void releaseMemory(uint8_t* from, size_t bytes) {
+#if defined(__linux__)
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(from) + page - 1) / page * page;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(from) + bytes) / page * page;
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+#else
+    (void)from;
+    (void)bytes;
+#endif
+}
 
 Rect intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.minX(), b.minX());
@@ -115,11 +137,11 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
         found->second.lastUsed = frame_;
         return found->second.texture;
     }
-    // An upload is due: the pixels come with the source or from its owner.
+    // An upload is due. The texture is made first: the owner may still be decoding the pixels
+    // on a worker. A canvas that keeps its uploads then takes the owner's pixels outright when
+    // the owner can give them up; else they come with the source or from the owner.
     std::shared_ptr<PixelOwner> owner = source.owner.lock();
-    const uint8_t* pixels = source.rgba;
-    if (!pixels && owner) pixels = owner->pixelsForUpload();
-    if (!pixels) return nullptr;
+    if (!source.rgba && !owner) return nullptr;
     Uploaded& up = textures_[source.id];
     if (up.texture && (up.width != source.width || up.height != source.height)) {
         SDL_DestroyTexture(up.texture);
@@ -139,22 +161,53 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
         up.width = source.width;
         up.height = source.height;
     }
-    if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(up.texture, nullptr, pixels, source.width * 4);
-    } else {
-        converted_.resize(static_cast<size_t>(source.width) * source.height * 4);
-        SDL_ConvertPixels(source.width, source.height, SDL_PIXELFORMAT_RGBA32, pixels,
-                          source.width * 4, textureFormat_, converted_.data(), source.width * 4);
-        SDL_UpdateTexture(up.texture, nullptr, converted_.data(), source.width * 4);
-        converted_.clear();
-        converted_.shrink_to_fit();
+    const size_t bytes = static_cast<size_t>(source.width) * source.height * 4;
+    std::vector<uint8_t> handed;
+    if (owner && keepsForOwners_) {
+        handed = owner->handOverPixels(source.version);
+        if (!handed.empty() && handed.size() != bytes) {  // not this picture: decode it again
+            handed = {};
+            owner->droppedByCanvas(source.version);
+        }
     }
+    const uint8_t* pixels = handed.empty() ? source.rgba : handed.data();
+    if (!pixels && owner) pixels = owner->pixelsForUpload();
+    if (!pixels) {
+        SDL_DestroyTexture(up.texture);
+        textures_.erase(source.id);
+        return nullptr;
+    }
+    upload(up.texture, source.width, source.height, pixels, handed.empty() ? nullptr : &handed);
     up.version = source.version;
     up.lastUsed = frame_;
     up.owned = owner != nullptr;
     up.owner = source.owner;
     if (owner && keepsForOwners_) owner->keptByCanvas(source.version);
     return up.texture;
+}
+
+void RendererCanvas::upload(SDL_Texture* texture, int width, int height, const uint8_t* rgba,
+                            std::vector<uint8_t>* owned) {
+    // Strips of rows: a conversion needs only a strip's buffer, and pixels the canvas owns give
+    // each strip's memory back once it is in the texture.
+    const size_t row = static_cast<size_t>(width) * 4;
+    const int rowsPerStrip = static_cast<int>(std::max<size_t>(1, kUploadStripBytes / row));
+    const bool convert = textureFormat_ != SDL_PIXELFORMAT_RGBA32;
+    if (convert) converted_.resize(row * std::min(rowsPerStrip, height));
+    for (int top = 0; top < height; top += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, height - top);
+        const uint8_t* strip = rgba + row * top;
+        const SDL_Rect area{0, top, width, rows};
+        if (convert) {
+            SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, strip, static_cast<int>(row),
+                              textureFormat_, converted_.data(), static_cast<int>(row));
+            SDL_UpdateTexture(texture, &area, converted_.data(), static_cast<int>(row));
+        } else {
+            SDL_UpdateTexture(texture, &area, strip, static_cast<int>(row));
+        }
+        if (owned) releaseMemory(owned->data() + row * top, row * rows);
+    }
+    if (owned) *owned = {};
 }
 
 namespace {

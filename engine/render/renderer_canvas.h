@@ -75,6 +75,10 @@ class RendererCanvas : public Canvas {
     // How one pass turns a quad's colour into what SDL draws.
     enum class Pass { AsGiven, AlphaOnly, ColourOnly };
     SDL_Texture* textureFor(const PixelSource& source);
+    // Fills the texture from RGBA8 pixels, converted to the texture format on the way. `owned`:
+    // the pixels are the canvas's to free, and they are freed as they go in.
+    void upload(SDL_Texture* texture, int width, int height, const uint8_t* rgba,
+                std::vector<uint8_t>* owned);
     void drawPass(SDL_Texture* texture, Size textureSize, const Quad* quads, size_t count,
                   SDL_BlendMode blend, Pass pass);
     void flushGeometry(SDL_Texture* texture);
@@ -89,7 +93,7 @@ class RendererCanvas : public Canvas {
     std::unordered_map<uint64_t, Uploaded> textures_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<uint8_t> converted_;  // an upload's pixels in the texture format, while uploading
+    std::vector<uint8_t> converted_;  // a strip of an upload in the texture format
     uint32_t textureFormat_ = SDL_PIXELFORMAT_RGBA32;
     uint64_t frame_ = 0;
     bool keepsForOwners_ = true;

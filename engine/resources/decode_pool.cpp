@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/resources/resource_files.h"
@@ -43,8 +44,9 @@ void DecodePool::startWorkers() {
     for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { work(); });
 }
 
-std::shared_ptr<DecodePool::Job> DecodePool::submit(std::string path, bool first) {
-    auto job = std::make_shared<Job>(std::move(path));
+std::shared_ptr<DecodePool::Job> DecodePool::submit(std::string path, bool first,
+                                                    std::vector<PixelRect> parts) {
+    auto job = std::make_shared<Job>(std::move(path), std::move(parts));
     {
         std::lock_guard lock(mutex_);
         if (workers_.empty()) startWorkers();
@@ -95,18 +97,24 @@ void DecodePool::work() {
 
 void DecodePool::decodeInto(Job& job) {
     std::string error = "not found";
-    std::optional<Image> image;
-    if (auto bytes = ResourceFiles::readResolved(job.path())) image = Image::decode(*bytes, &error);
+    std::vector<std::optional<Image>> images(std::max<size_t>(job.parts().size(), 1));
+    if (auto bytes = ResourceFiles::readResolved(job.path())) {
+        if (job.parts().empty()) {
+            images[0] = Image::decode(*bytes, &error);
+        } else if (auto parts = Image::decodeParts(*bytes, job.parts(), &error)) {
+            for (size_t i = 0; i < parts->size(); ++i) images[i] = std::move((*parts)[i]);
+        }
+    }
     {
         std::lock_guard lock(job.mutex_);
-        job.image_ = std::move(image);
-        if (!job.image_) job.error_ = std::move(error);
+        job.images_ = std::move(images);
+        if (!job.images_[0]) job.error_ = std::move(error);
         job.state_ = Job::State::Done;
     }
     job.done_.notify_all();
 }
 
-std::optional<Image> DecodePool::finish(Job& job, std::string* error) {
+std::optional<Image> DecodePool::finish(Job& job, size_t part, std::string* error) {
     std::unique_lock lock(job.mutex_);
     if (job.state_ == Job::State::Queued) {
         job.state_ = Job::State::Running;  // claimed: a worker that pops it leaves it alone
@@ -118,8 +126,9 @@ std::optional<Image> DecodePool::finish(Job& job, std::string* error) {
         job.done_.wait(lock, [&job] { return job.state_ == Job::State::Done; });
         --job.waiting_;
     }
-    if (!job.image_ && error) *error = job.error_;
-    return std::exchange(job.image_, std::nullopt);
+    if (part >= job.images_.size()) return std::nullopt;
+    if (!job.images_[part] && error) *error = job.error_;
+    return std::exchange(job.images_[part], std::nullopt);
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // DecodePool: a few worker threads that read and decode picture files off the game's thread.
-// A job is one file. The game's thread picks the picture up when it needs it: a job no worker
+// A job is one file: the whole picture, or some parts of it decoded in one pass. The game's thread picks the picture up when it needs it: a job no worker
 // has started yet it decodes itself at once, one a worker is decoding it waits for, and a
 // finished one it simply takes. Workers touch nothing but the job and the file, so the game's
 // objects stay on the game's thread.
@@ -27,8 +27,11 @@ class DecodePool {
     // One file's decoding, shared by the pool and the one who waits for its picture.
     class Job {
       public:
-        explicit Job(std::string path) : path_(std::move(path)) {}
+        // `parts`: regions of the picture, each decoded on its own; none for the whole picture.
+        explicit Job(std::string path, std::vector<PixelRect> parts = {})
+            : path_(std::move(path)), parts_(std::move(parts)) {}
         const std::string& path() const { return path_; }
+        const std::vector<PixelRect>& parts() const { return parts_; }
         bool finished() const;
         // How many threads wait for this job's worker to finish it (for tests).
         int waiting() const;
@@ -38,11 +41,12 @@ class DecodePool {
         enum class State { Queued, Running, Done };
 
         const std::string path_;
+        const std::vector<PixelRect> parts_;
         mutable std::mutex mutex_;
         std::condition_variable done_;
         State state_ = State::Queued;
         int waiting_ = 0;
-        std::optional<Image> image_;
+        std::vector<std::optional<Image>> images_;  // one per part, or the whole picture
         std::string error_;
     };
 
@@ -54,11 +58,14 @@ class DecodePool {
     DecodePool(const DecodePool&) = delete;
     DecodePool& operator=(const DecodePool&) = delete;
 
-    // Queues the file's decoding; `first` puts it before everything queued.
-    std::shared_ptr<Job> submit(std::string path, bool first = false);
-    // The job's picture, decoded on this thread when no worker has started it, else waited for.
-    // Taken once: a second call gives nullopt. On failure the reason goes to *error.
-    std::optional<Image> finish(Job& job, std::string* error = nullptr);
+    // Queues the file's decoding, of the whole picture or of `parts` of it; `first` puts it
+    // before everything queued.
+    std::shared_ptr<Job> submit(std::string path, bool first = false,
+                                std::vector<PixelRect> parts = {});
+    // The job's picture (part `part`, for a job of parts), decoded on this thread when no worker
+    // has started the job, else waited for. Each is taken once: a second call gives nullopt. On
+    // failure the reason goes to *error.
+    std::optional<Image> finish(Job& job, size_t part = 0, std::string* error = nullptr);
 
     // For tests: paused workers start no further job (one they hold goes on); and a hook that
     // runs on a worker after it took a job and before it decodes it.

@@ -39,6 +39,13 @@ std::string describe(PixelRect r) {
 constexpr size_t kHeadBytes = 64 * 1024;
 // Kept sheets that cost no decoded bytes are bounded by number.
 constexpr size_t kMaxKeptSheets = 64;
+// Frames of at least this many bytes of pixels are large: they may get a texture of their own.
+constexpr size_t kLargeFrameBytes = size_t{1} << 20;
+
+PixelRect regionOf(const SheetFrame& frame) {
+    if (!frame.rotated) return frame.rect;
+    return PixelRect{frame.rect.x, frame.rect.y, frame.rect.height, frame.rect.width};
+}
 
 std::optional<std::string> readHead(const std::string& path, size_t most) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -110,7 +117,88 @@ std::optional<FrameCache::ReadSheet> FrameCache::readSheet(const std::string& fi
         report("sheet '" + file + "': " + problem);
     if (!read.sheet.readable) return std::nullopt;
     read.texture = loadSheetTexture(file, *path, read.sheet.textureName);
+    if (read.texture) read.parts = cutIntoParts(read);
     return read;
+}
+
+std::vector<FrameCache::FramePart> FrameCache::cutIntoParts(const ReadSheet& read) {
+    const std::vector<SheetFrame>& frames = read.sheet.frames;
+    // Each large frame is a part; the small ones, taken from the top, share a part per band:
+    // the bounding box of the frames whose rows overlap.
+    std::vector<PixelRect> parts;
+    std::vector<size_t> partOf(frames.size());
+    std::vector<size_t> small;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const PixelRect region = regionOf(frames[i]);
+        if (!fitsIn(region, *read.texture)) return {};  // reported when the frames are added
+        if (static_cast<size_t>(region.width) * region.height * 4 >= kLargeFrameBytes) {
+            partOf[i] = parts.size();
+            parts.push_back(region);
+        } else {
+            small.push_back(i);
+        }
+    }
+    if (parts.empty() || frames.size() < 2) return {};
+    std::sort(small.begin(), small.end(),
+              [&](size_t a, size_t b) { return regionOf(frames[a]).y < regionOf(frames[b]).y; });
+    size_t band = parts.size();
+    for (size_t i : small) {
+        const PixelRect r = regionOf(frames[i]);
+        PixelRect& last = parts.back();
+        if (parts.size() > band && r.y < last.y + last.height) {
+            const int right = std::max(last.x + last.width, r.x + r.width);
+            const int bottom = std::max(last.y + last.height, r.y + r.height);
+            last.x = std::min(last.x, r.x);
+            last.width = right - last.x;
+            last.height = bottom - last.y;
+        } else {
+            parts.push_back(r);
+        }
+        partOf[i] = parts.size() - 1;
+    }
+    // Worth it only when the parts leave out at least a quarter of the sheet.
+    uint64_t area = 0;
+    for (const PixelRect& part : parts) area += static_cast<uint64_t>(part.width) * part.height;
+    if (area * 4 > static_cast<uint64_t>(read.texture->width()) * read.texture->height() * 3)
+        return {};
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (const PixelRect& part : parts) {
+        textures.push_back(Texture::deferredPart(
+            read.texture->filePath(), part,
+            read.texture->name() + "#" + std::to_string(part.x) + "," + std::to_string(part.y)));
+    }
+    std::vector<FramePart> framed;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const PixelRect& part = parts[partOf[i]];
+        framed.push_back(FramePart{textures[partOf[i]], part.x, part.y});
+    }
+    return framed;
+}
+
+std::vector<Texture*> FrameCache::ReadSheet::pictures() const {
+    std::vector<Texture*> all;
+    for (const FramePart& part : parts)
+        if (std::find(all.begin(), all.end(), part.texture.get()) == all.end())
+            all.push_back(part.texture.get());
+    if (all.empty() && texture) all.push_back(texture.get());
+    return all;
+}
+
+bool FrameCache::ReadSheet::anyDecodedOrOnItsWay() const {
+    for (Texture* picture : pictures())
+        if (picture->isDecodedOrOnItsWay()) return true;
+    return false;
+}
+
+size_t FrameCache::ReadSheet::decodedBytes() const {
+    size_t bytes = 0;
+    for (Texture* picture : pictures())
+        if (picture->isDecodedOrOnItsWay()) bytes += picture->byteSize();
+    return bytes;
+}
+
+void FrameCache::ReadSheet::setKeptAside(bool kept) const {
+    for (Texture* picture : pictures()) picture->setKeptAside(kept);
 }
 
 bool FrameCache::addSheet(const std::string& file) {
@@ -172,10 +260,18 @@ std::shared_ptr<Texture> FrameCache::loadShared(const std::string& path, std::st
 bool FrameCache::addFrames(const std::string& file, ReadSheet read) {
     const std::shared_ptr<Texture>& texture = read.texture;
     std::vector<std::string> names;
-    for (const SheetFrame& entry : read.sheet.frames) {
-        auto frame = SpriteFrame::create(entry.name, texture, entry.rect, entry.rotated,
+    for (size_t i = 0; i < read.sheet.frames.size(); ++i) {
+        const SheetFrame& entry = read.sheet.frames[i];
+        std::shared_ptr<Texture> picture = texture;
+        PixelRect rect = entry.rect;
+        if (!read.parts.empty()) {  // in its part's own texture
+            picture = read.parts[i].texture;
+            rect.x -= read.parts[i].x;
+            rect.y -= read.parts[i].y;
+        }
+        auto frame = SpriteFrame::create(entry.name, std::move(picture), rect, entry.rotated,
                                          entry.offset, entry.originalSize);
-        if (!fitsIn(frame->textureRegion(), *texture)) {
+        if (!fitsIn(frame->textureRegion(), *frame->texture())) {
             report("sheet '" + file + "': frame '" + entry.name + "' " +
                    describe(frame->textureRegion()) + " lies outside its " +
                    std::to_string(texture->width()) + "x" + std::to_string(texture->height()) +
@@ -199,8 +295,8 @@ void FrameCache::removeSheet(const std::string& file) {
     ReadSheet read = std::move(sheet->second.read);
     sheets_.erase(sheet);
     // Kept only when adding it again would cost a decode; a sheet never drawn costs only its read.
-    if (!read.path.empty() && read.texture && read.texture->isDecodedOrOnItsWay()) {
-        read.bytes = read.texture->byteSize();
+    if (!read.path.empty() && read.texture && read.anyDecodedOrOnItsWay()) {
+        read.bytes = read.decodedBytes();
         keep(std::move(read));
     }
 }
@@ -211,13 +307,13 @@ void FrameCache::keep(ReadSheet read) {
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
         if (it->file == read.file) {
             keptBytes_ -= it->bytes;
-            if (it->texture) it->texture->setKeptAside(false);
+            it->setKeptAside(false);
             kept_.erase(it);
             break;
         }
     }
     keptBytes_ += read.bytes;
-    if (read.texture) read.texture->setKeptAside(true);
+    read.setKeptAside(true);
     kept_.push_front(std::move(read));
     trimKept();
 }
@@ -225,7 +321,7 @@ void FrameCache::keep(ReadSheet read) {
 void FrameCache::trimKept() {
     while (!kept_.empty() && (keptBytes_ > keptBudget_ || kept_.size() > kMaxKeptSheets)) {
         keptBytes_ -= kept_.back().bytes;
-        if (kept_.back().texture) kept_.back().texture->setKeptAside(false);
+        kept_.back().setKeptAside(false);
         kept_.pop_back();
     }
 }
@@ -236,7 +332,7 @@ std::optional<FrameCache::ReadSheet> FrameCache::takeKept(const std::string& fil
         ReadSheet read = std::move(*it);
         keptBytes_ -= read.bytes;
         kept_.erase(it);
-        if (read.texture) read.texture->setKeptAside(false);
+        read.setKeptAside(false);
         // The same file as when it was read: the search paths may have changed, or the file.
         auto path = ResourceFiles::instance().resolve(file);
         if (!path || *path != read.path || fileStamp(*path) != read.stamp) return std::nullopt;
@@ -259,16 +355,17 @@ void FrameCache::setKeptSheetBudget(size_t bytes) {
 
 void FrameCache::prefetchSheet(const std::string& file, bool first) {
     auto sheet = sheets_.find(file);
-    if (sheet != sheets_.end() && sheet->second.read.texture)
-        sheet->second.read.texture->prefetch(first);
+    if (sheet != sheets_.end()) Texture::prefetchTogether(sheet->second.read.pictures(), first);
 }
 
 void FrameCache::prefetchFrames(const std::vector<std::string>& names, bool first) {
+    std::vector<Texture*> pictures;
     for (const std::string& name : names) {
         auto entry = frames_.find(name);
         if (entry != frames_.end() && entry->second.frame->texture())
-            entry->second.frame->texture()->prefetch(first);
+            pictures.push_back(entry->second.frame->texture().get());
     }
+    Texture::prefetchTogether(pictures, first);
 }
 
 void FrameCache::prepareSheets(const std::vector<std::string>& files,
@@ -278,12 +375,15 @@ void FrameCache::prepareSheets(const std::vector<std::string>& files,
         std::optional<ReadSheet> read = takeKept(file);
         if (!read) read = readSheet(file, false);
         if (!read || !read->texture) continue;
-        for (const SheetFrame& frame : read->sheet.frames) {
-            if (std::find(frames.begin(), frames.end(), frame.name) == frames.end()) continue;
-            read->texture->prefetch(true);
-            break;
+        std::vector<Texture*> wanted;
+        for (size_t i = 0; i < read->sheet.frames.size(); ++i) {
+            if (std::find(frames.begin(), frames.end(), read->sheet.frames[i].name) == frames.end())
+                continue;
+            wanted.push_back(read->parts.empty() ? read->texture.get()
+                                                 : read->parts[i].texture.get());
         }
-        read->bytes = read->texture->isDecodedOrOnItsWay() ? read->texture->byteSize() : 0;
+        Texture::prefetchTogether(wanted, true);
+        read->bytes = read->decodedBytes();
         keep(std::move(*read));
     }
 }
@@ -307,8 +407,7 @@ void FrameCache::addFrame(std::shared_ptr<SpriteFrame> frame) {
 }
 
 void FrameCache::clear() {
-    for (ReadSheet& read : kept_)
-        if (read.texture) read.texture->setKeptAside(false);
+    for (ReadSheet& read : kept_) read.setKeptAside(false);
     frames_.clear();
     sheets_.clear();
     textures_.clear();

@@ -10,6 +10,11 @@
 // to a budget of decoded bytes (the oldest kept sheet goes first), so adding it again costs no
 // decoding; sheets about to be added can be prepared the same way ahead of time.
 //
+// A sheet holding large frames (screen-sized pictures, an animation's frames) is cut into parts
+// when that leaves out at least a quarter of it: each large frame becomes a texture of its own
+// part of the file, and the small frames share one texture per band of rows they lie in. Only
+// the parts drawn are decoded and kept, and a part is uploaded without its whole sheet beside it.
+//
 // Problems in a sheet (malformed property list, missing texture, frames outside the texture) do
 // not stop it: what is valid is added and each problem is reported as one line to the problem
 // sink (standard error unless replaced).
@@ -87,6 +92,11 @@ class FrameCache {
         std::string sheet;  // empty for frames added by hand or from picture files
     };
 
+    // The texture of a frame's part of its sheet, and where that part lies in the sheet.
+    struct FramePart {
+        std::shared_ptr<Texture> texture;
+        int x = 0, y = 0;
+    };
     // A sheet read from its file: its frames and its (maybe not yet decoded) texture.
     struct ReadSheet {
         std::string file;   // the name it was asked for
@@ -94,7 +104,16 @@ class FrameCache {
         std::string stamp;  // size and time stamp of that file when read
         SpriteSheet sheet;
         std::shared_ptr<Texture> texture;  // null when the sheet has none that could be read
-        size_t bytes = 0;                  // what it counts against the budget while kept
+        // For a sheet cut into parts, the part of each frame (in the order of sheet.frames);
+        // empty when the frames share `texture`.
+        std::vector<FramePart> parts;
+        size_t bytes = 0;  // what it counts against the budget while kept
+
+        // The textures its frames draw from.
+        std::vector<Texture*> pictures() const;
+        bool anyDecodedOrOnItsWay() const;
+        size_t decodedBytes() const;  // of the pictures decoded or on their way
+        void setKeptAside(bool kept) const;
     };
     struct LoadedSheet {
         ReadSheet read;
@@ -110,6 +129,7 @@ class FrameCache {
     std::shared_ptr<Texture> loadSheetTexture(const std::string& file, const std::string& sheetPath,
                                               const std::string& textureName);
     std::shared_ptr<Texture> loadShared(const std::string& path, std::string* error);
+    static std::vector<FramePart> cutIntoParts(const ReadSheet& read);
     bool addFrames(const std::string& file, ReadSheet read);
 
     std::map<std::string, Entry, std::less<>> frames_;

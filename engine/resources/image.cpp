@@ -10,7 +10,9 @@
 #include <malloc.h>
 #endif
 #include <atomic>
+#include <csetjmp>
 #include <cstring>
+#include <utility>
 
 #include "engine/resources/resource_files.h"
 
@@ -220,6 +222,138 @@ std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
     return image;
 }
 
+namespace {
+
+// libpng reading from bytes in memory, reporting its errors into a string.
+struct PngBytes {
+    std::string_view bytes;
+    size_t at = 0;
+    std::string error;
+};
+
+void readPngBytes(png_structp png, png_bytep out, size_t count) {
+    auto* source = static_cast<PngBytes*>(png_get_io_ptr(png));
+    if (count > source->bytes.size() - source->at) png_error(png, "the file ends early");
+    std::memcpy(out, source->bytes.data() + source->at, count);
+    source->at += count;
+}
+
+void pngFailed(png_structp png, png_const_charp message) {
+    static_cast<PngBytes*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void pngWarned(png_structp, png_const_charp) {}
+
+bool inside(PixelRect region, int width, int height) {
+    return region.x >= 0 && region.y >= 0 && region.width > 0 && region.height > 0 &&
+           region.x <= width - region.width && region.y <= height - region.height;
+}
+
+}  // namespace
+
+namespace {
+
+// Reads the rows of a PNG whose header libpng has not read yet, down to `bottom`, copying the
+// regions' pixels into `parts`. False when libpng reported an error; `interlaced` when the rows
+// do not come one after the other (nothing is read then). Kept apart, with nothing but plain
+// values, for the jump libpng makes on errors.
+bool readPngRegions(png_structp png, png_infop info, uint8_t* row, size_t rowBytes, int bottom,
+                    const PixelRect* regions, Image* parts, size_t count, bool* interlaced) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_read_info(png, info);
+    *interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (*interlaced) return true;
+    // Whatever the file stores becomes 8-bit RGBA, in sRGB as whole decodes give it.
+    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != rowBytes)
+        png_error(png, "cannot be read as 8-bit RGBA of its declared size");
+    for (int y = 0; y < bottom; ++y) {
+        png_read_row(png, row, nullptr);
+        for (size_t i = 0; i < count; ++i) {
+            const PixelRect& r = regions[i];
+            if (y < r.y || y >= r.y + r.height) continue;
+            std::memcpy(parts[i].data() + static_cast<size_t>(y - r.y) * r.width * 4,
+                        row + static_cast<size_t>(r.x) * 4, static_cast<size_t>(r.width) * 4);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<Image>> Image::decodePngRows(std::string_view bytes,
+                                                       const std::vector<PixelRect>& regions,
+                                                       std::string* error) {
+    const auto declared = probePng(bytes);
+    if (!declared) {
+        setError(error, "not a readable PNG picture (no size in its header)");
+        return std::nullopt;
+    }
+    PngBytes source{bytes, 0, {}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, pngFailed, pngWarned);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        setError(error, "out of memory");
+        return std::nullopt;
+    }
+    png_set_read_fn(png, &source, readPngBytes);
+    std::vector<Image> parts;
+    int bottom = 0;
+    for (const PixelRect& region : regions) {
+        parts.emplace_back(region.width, region.height);
+        bottom = std::max(bottom, region.y + region.height);
+    }
+    std::vector<uint8_t> row(static_cast<size_t>(declared->width) * 4);
+    bool interlaced = false;
+    const bool read = readPngRegions(png, info, row.data(), row.size(), bottom, regions.data(),
+                                     parts.data(), parts.size(), &interlaced);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!read) {
+        setError(error, "not a readable PNG picture (" + source.error + ")");
+        return std::nullopt;
+    }
+    if (interlaced) {
+        setError(error, {});
+        return std::nullopt;
+    }
+    return parts;
+}
+
+std::optional<std::vector<Image>> Image::decodeParts(std::string_view bytes,
+                                                     const std::vector<PixelRect>& regions,
+                                                     std::string* error) {
+    auto declared = probePictureSize(bytes, error);
+    if (!declared || !pictureSizeAllowed(*declared, error)) return std::nullopt;
+    for (const PixelRect& region : regions) {
+        if (!inside(region, declared->width, declared->height)) {
+            setError(error, "has no part " + std::to_string(region.width) + "x" +
+                                std::to_string(region.height) + " at " +
+                                std::to_string(region.x) + "," + std::to_string(region.y));
+            return std::nullopt;
+        }
+    }
+    if (bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+        std::string reason;
+        auto parts = decodePngRows(bytes, regions, &reason);
+        if (parts || !reason.empty()) {
+            if (!parts) setError(error, reason);
+            return parts;
+        }
+    }
+    auto whole = decode(bytes, error);
+    if (!whole) return std::nullopt;
+    std::vector<Image> parts;
+    for (const PixelRect& region : regions) parts.push_back(whole->crop(region));
+    return parts;
+}
+
 std::optional<Image> Image::load(const std::string& name, std::string* error) {
     auto bytes = ResourceFiles::instance().readBinary(name);
     if (!bytes) {
@@ -227,6 +361,11 @@ std::optional<Image> Image::load(const std::string& name, std::string* error) {
         return std::nullopt;
     }
     return decode(*bytes, error);
+}
+
+std::vector<uint8_t> Image::takePixels() {
+    width_ = height_ = 0;
+    return std::exchange(pixels_, {});
 }
 
 uint32_t Image::pixel(int x, int y) const {

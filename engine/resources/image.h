@@ -44,6 +44,14 @@ class Image {
     // Decodes PNG or JPEG bytes; nullopt (and a reason in *error if given) when they are not a
     // picture SDL_image can read or declare a size beyond the limits above.
     static std::optional<Image> decode(std::string_view bytes, std::string* error = nullptr);
+    // The parts of the picture at `regions` (each inside it), in that order. A PNG is read row by
+    // row down to the lowest region only, keeping nothing but the regions' pixels, so the large
+    // frames of a sheet can be had without the whole sheet in memory; a JPEG or an interlaced
+    // PNG is decoded whole and cut. nullopt (with a reason) as for decode, and when a region lies
+    // outside the picture.
+    static std::optional<std::vector<Image>> decodeParts(std::string_view bytes,
+                                                         const std::vector<PixelRect>& regions,
+                                                         std::string* error = nullptr);
     // Reads and decodes a resource file found through the search paths.
     static std::optional<Image> load(const std::string& name, std::string* error = nullptr);
 
@@ -53,6 +61,8 @@ class Image {
     const uint8_t* data() const { return pixels_.data(); }
     uint8_t* data() { return pixels_.data(); }
     size_t byteSize() const { return pixels_.size(); }
+    // Moves the pixel bytes out, leaving an empty image.
+    std::vector<uint8_t> takePixels();
 
     // One pixel as 0xRRGGBBAA; outside the image reads as 0 and writes are dropped.
     uint32_t pixel(int x, int y) const;
@@ -68,6 +78,10 @@ class Image {
   private:
     static std::optional<Image> decodePng(std::string_view bytes, PictureSize declared,
                                           std::string* error);
+    // nullopt with an empty reason when the PNG's rows do not come one after the other.
+    static std::optional<std::vector<Image>> decodePngRows(std::string_view bytes,
+                                                           const std::vector<PixelRect>& regions,
+                                                           std::string* error);
 
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;

@@ -1,6 +1,7 @@
 // Textures: ids, versions, loading from resource files and deferred decoding.
 #include "engine/resources/texture.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/resources/resource_files.h"
@@ -42,20 +43,61 @@ std::shared_ptr<Texture> Texture::deferred(std::string path, PictureSize size) {
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::deferredPart(std::string path, PixelRect region,
+                                               std::string name) {
+    auto texture = deferred(std::move(path), PictureSize{region.width, region.height});
+    texture->name_ = std::move(name);
+    texture->part_ = region;
+    return texture;
+}
+
 void Texture::prefetch(bool first) {
-    if (state_ != State::Deferred) return;
-    job_ = DecodePool::instance().submit(path_, first);
-    state_ = State::Decoding;
+    prefetchTogether({this}, first);
+}
+
+void Texture::prefetchTogether(const std::vector<Texture*>& textures, bool first) {
+    std::vector<Texture*> waiting;
+    for (Texture* texture : textures) {
+        if (texture != nullptr && texture->state_ == State::Deferred &&
+            std::find(waiting.begin(), waiting.end(), texture) == waiting.end())
+            waiting.push_back(texture);
+    }
+    while (!waiting.empty()) {
+        // The first waiting texture, with the other parts of its file when it is a part.
+        std::vector<Texture*> together{waiting.front()};
+        std::vector<PixelRect> parts;
+        waiting.front()->jobPart_ = 0;
+        const std::string path = waiting.front()->path_;
+        if (waiting.front()->part_) {
+            together.clear();
+            for (Texture* texture : waiting) {
+                if (texture->path_ != path || !texture->part_) continue;
+                texture->jobPart_ = parts.size();
+                parts.push_back(*texture->part_);
+                together.push_back(texture);
+            }
+        }
+        auto job = DecodePool::instance().submit(path, first, std::move(parts));
+        for (Texture* texture : together) {
+            texture->job_ = job;
+            texture->state_ = State::Decoding;
+        }
+        std::erase_if(waiting, [](Texture* t) { return t->state_ != State::Deferred; });
+    }
 }
 
 Image Texture::decodePixels() const {
     std::string error = "not found";
     std::optional<Image> decoded;
     if (state_ == State::Decoding) {
-        decoded = DecodePool::instance().finish(*job_, &error);
+        decoded = DecodePool::instance().finish(*job_, jobPart_, &error);
         job_.reset();
     } else if (auto bytes = ResourceFiles::readResolved(path_)) {
-        decoded = Image::decode(*bytes, &error);
+        if (!part_) {
+            decoded = Image::decode(*bytes, &error);
+        } else if (auto parts = Image::decodeParts(*bytes, {*part_}, &error)) {
+            decoded = std::move(parts->front());
+        }
     }
     if (decoded && (decoded->width() != width_ || decoded->height() != height_)) {
         error = "changed its size since it was loaded";
@@ -109,6 +151,7 @@ const Image& Texture::image() const {
 void Texture::replaceImage(Image image) {
     job_.reset();
     path_.clear();  // the pixels no longer come from the file
+    part_.reset();
     width_ = image.width();
     height_ = image.height();
     image_ = std::move(image);
@@ -119,7 +162,8 @@ void Texture::replaceImage(Image image) {
 }
 
 PixelSource Texture::pixelSource() const {
-    if (state_ != State::KeptByCanvas) ensurePixels();
+    // Pixels not at hand are left to the canvas, which asks for them once it needs them: it can
+    // make its texture while a worker still decodes them.
     const uint8_t* rgba = state_ == State::AtHand ? image_.data() : nullptr;
     return PixelSource{id_,     version_, width_,
                        height_, rgba,     std::const_pointer_cast<Texture>(shared_from_this())};
@@ -132,6 +176,14 @@ const uint8_t* Texture::pixelsForUpload() {
 
 void Texture::droppedByCanvas(uint64_t version) {
     if (version == version_ && state_ == State::KeptByCanvas) state_ = State::Deferred;
+}
+
+std::vector<uint8_t> Texture::handOverPixels(uint64_t version) {
+    // Only pixels that can be decoded from their file again are given up.
+    if (version != version_ || path_.empty()) return {};
+    ensurePixels();  // makes the alpha masks asked for, before the pixels go
+    state_ = State::KeptByCanvas;
+    return image_.takePixels();
 }
 
 void Texture::keptByCanvas(uint64_t version) {

@@ -2,7 +2,8 @@
 // its stable id and uploads again when the version changes. Textures are shared through
 // shared_ptr, so frames keep theirs alive for as long as they live.
 //
-// A texture of a picture file may be deferred: its size comes from the file's header at once and
+// A texture of a picture file, or of one part of it (a large frame of a sheet, which then needs
+// no more than its own pixels), may be deferred: its size comes from the file's header at once and
 // its pixels are decoded later, by the decode pool ahead of need (prefetch) or on the spot when
 // they are first asked for, so nothing ever draws a missing picture. Once a canvas that keeps its
 // own copy has uploaded the pixels, a file's texture drops its CPU copy (it can decode the file
@@ -18,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +40,10 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     // A deferred texture of the picture file at the full `path`, whose header declared `size`
     // (already checked against the picture limits). Nothing is read or decoded yet.
     static std::shared_ptr<Texture> deferred(std::string path, PictureSize size);
+    // A deferred texture of the part `region` of the picture file at `path` (its header already
+    // checked, and the region inside the picture); `name` says which part it is.
+    static std::shared_ptr<Texture> deferredPart(std::string path, PixelRect region,
+                                                 std::string name);
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -47,6 +53,7 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }  // raised by replaceImage
     const std::string& name() const { return name_; }
+    const std::string& filePath() const { return path_; }  // empty when not from a file
     int width() const { return width_; }
     int height() const { return height_; }
     size_t byteSize() const { return static_cast<size_t>(width_) * height_ * 4; }
@@ -57,6 +64,8 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     // Starts decoding on the pool unless the pixels are at hand, on their way or kept by a
     // canvas; `first` puts it before other queued work.
     void prefetch(bool first = false);
+    // Prefetches the textures as prefetch does, the parts of one file among them in one pass.
+    static void prefetchTogether(const std::vector<Texture*>& textures, bool first = false);
     // The pixels are decoded (at hand or kept by a canvas), or being decoded.
     bool isDecodedOrOnItsWay() const { return state_ != State::Deferred; }
     bool hasPixelsAtHand() const { return state_ == State::AtHand; }
@@ -73,11 +82,13 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     // Swaps the pixels (for instance after a reload) and raises the version.
     void replaceImage(Image image);
 
-    // The pixels as the canvas takes them: finished on the spot unless a canvas keeps them.
+    // The pixels as the canvas takes them: with the source when they are at hand, else from the
+    // texture as the canvas's owner of them (finished on the spot when the canvas asks).
     PixelSource pixelSource() const;
 
     const uint8_t* pixelsForUpload() override;
     void keptByCanvas(uint64_t version) override;
+    std::vector<uint8_t> handOverPixels(uint64_t version) override;
     void droppedByCanvas(uint64_t version) override;
     bool holdsUploads() const override { return keptAside_; }
     // Set while the texture's sheet is kept aside for a later load: canvases then keep their
@@ -102,6 +113,8 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     uint64_t version_ = 1;
     std::string name_;
     std::string path_;  // the file the pixels can be decoded from again; empty for none
+    std::optional<PixelRect> part_;  // the region of the file, for a part
+    size_t jobPart_ = 0;             // which of job_'s pictures is this one
     int width_ = 0, height_ = 0;
     mutable Image image_;
     mutable State state_ = State::AtHand;

@@ -42,8 +42,13 @@ bool BackgroundLayer::init() {
 void BackgroundLayer::loadSpriteFrameCached() {
     Layer_Base::loadSpriteFrameCached();
     for (const char* sheet : kCommonSheets) Utils::loadUpSpriteFrameCached(sheet);
-    // Every screen draws on them from the first frame: both decode at once, side by side.
-    for (const char* sheet : kCommonSheets) engine::FrameCache::instance().prefetchSheet(sheet);
+    // The first frame draws the phone frame: its pictures decode at once, the rest of the common
+    // sheets a little later.
+    auto& cache = engine::FrameCache::instance();
+    cache.prefetchFrames({kBackgroundFrame, kFrameTop, kFrameBottom, kFrameLeft, kFrameRight}, true);
+    after("decode_common_sheets", kLaterPicturesDelay, [](float) {
+        for (const char* sheet : kCommonSheets) engine::FrameCache::instance().prefetchSheet(sheet);
+    });
 }
 
 void BackgroundLayer::onEntryTransitionFinished() {

@@ -18,6 +18,9 @@ class BackgroundLayer : public Layer_Base, public AdListener {
     static constexpr const char* kFrameBottom = "img_iphonexframe_bottom.png";
     static constexpr const char* kFrameLeft = "img_iphonexframe_left.png";
     static constexpr const char* kFrameRight = "img_iphonexframe_right.png";
+    // Pictures the first frame does not draw start decoding this long after the start, so they
+    // do not slow the ones it does draw.
+    static constexpr double kLaterPicturesDelay = 0.05;
     static constexpr int kBackgroundPictureZOrder = 1;
     static constexpr int kFramePieceZOrder = 0;
 

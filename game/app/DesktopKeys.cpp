@@ -183,6 +183,8 @@ bool highlightChoice(size_t index) {
     if (index >= buttons.size() || !isTappable(buttons[index])) return false;
     for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->setScale(i == index ? kHighlightScale : 1);
     highlight() = buttons[index];
+    // The option Enter would take, for a player who listens rather than looks.
+    self_voicing::sayWords(static_cast<engine::ImageButton*>(buttons[index])->titleText());
     return true;
 }
 

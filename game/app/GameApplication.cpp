@@ -44,6 +44,8 @@ void GameApplication::enteredBackground() {
     engine::AudioPlayer& audio = engine::AudioPlayer::instance();
     audio.pauseMusic();
     audio.pauseAllEffects();
+    // Nothing is read aloud to a game the player has put away.
+    engine::Speech::instance().hush();
 }
 
 void GameApplication::returnedToForeground() {

@@ -6,6 +6,7 @@
 #include "engine/core/touch.h"
 #include "game/base/PhoneScreen.h"
 #include "game/base/VisibleRect.h"
+#include "game/state/AccessSettings.h"
 
 bool Layer_Base::init() {
     if (!engine::Node::init()) return false;
@@ -52,10 +53,10 @@ void Layer_Base::animateChangeLayer(Callback before, Callback after) {
     engine::ColorLayer* cover = engine::ColorLayer::create({0, 0, 0, 0}, visible.size);
     cover->setPosition(visible.origin);
     host->addChild(cover, kChangeCoverZOrder);
-    cover->startAction(
-        engine::act::chain({engine::act::fadeIn(kChangeFadeSeconds),
-                            engine::act::fadeOut(kChangeFadeSeconds), engine::act::removeSelf()}));
-    runChangeOnParent(std::move(before), std::move(after));
+    const double fade = access_options::fadeSeconds(kChangeFadeSeconds);
+    cover->startAction(engine::act::chain(
+        {engine::act::fadeIn(fade), engine::act::fadeOut(fade), engine::act::removeSelf()}));
+    runChangeOnParent(std::move(before), std::move(after), fade);
 }
 
 void Layer_Base::replaceInParent(const ScreenMaker& makeNext, int zOrder) {
@@ -67,7 +68,7 @@ void Layer_Base::replaceInParent(const ScreenMaker& makeNext, int zOrder) {
 
 // The hand-over runs on the parent, which outlives a layer that `before` removes. The layer is
 // only reached through a weak handle; the shared record tells whether it left too early.
-void Layer_Base::runChangeOnParent(Callback before, Callback after) {
+void Layer_Base::runChangeOnParent(Callback before, Callback after, double fadeSeconds) {
     auto change = std::make_shared<PendingChange>();
     pendingChange_ = change;
     engine::Weak<Layer_Base> self(this);
@@ -88,8 +89,8 @@ void Layer_Base::runChangeOnParent(Callback before, Callback after) {
         if (!change->cancelled && after) after();
     };
     parent()->startAction(engine::act::chain(
-        {engine::act::delay(kChangeFadeSeconds), engine::act::call(std::move(atFullBlack)),
-         engine::act::delay(kChangeFadeSeconds), engine::act::call(std::move(atEnd))}));
+        {engine::act::delay(fadeSeconds), engine::act::call(std::move(atFullBlack)),
+         engine::act::delay(fadeSeconds), engine::act::call(std::move(atEnd))}));
 }
 
 engine::TouchHandler* Layer_Base::swallowEveryTouch() {

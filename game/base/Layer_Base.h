@@ -47,6 +47,7 @@ class Layer_Base : public engine::Node {
     // The screen change. While one runs (isChangingLayer) further calls are ignored. Without a
     // parent both call-backs run at once. Otherwise a black cover on the parent fades in for
     // 0.5 s and out for 0.5 s; `before` runs at full black (0.5 s), `after` at the end (1.0 s).
+    // Under the player's reduced-motion option both halves are shorter.
     // The timers run on the parent, so `before` may remove this layer; if the layer leaves the
     // stage before `before` has run, the change is cancelled (the cover still fades away).
     virtual void animateChangeLayer(Callback before, Callback after);
@@ -73,7 +74,7 @@ class Layer_Base : public engine::Node {
         bool beforeDone = false;
         bool cancelled = false;
     };
-    void runChangeOnParent(Callback before, Callback after);
+    void runChangeOnParent(Callback before, Callback after, double fadeSeconds);
 
     std::shared_ptr<PendingChange> pendingChange_;
 };

@@ -46,6 +46,12 @@ const char* announcement(bool on) {
     return on ? kOnAnnouncement : kOffAnnouncement;
 }
 
+std::string changeNotice(bool on) {
+    std::string notice = announcement(on);
+    if (on && !engine::Speech::instance().isAvailable(kLanguage)) notice += kNoVoiceNote;
+    return notice;
+}
+
 void sayLine(const std::string& speaker, const std::string& text) {
     if (isOn()) sayParts(std::initializer_list<std::string>{speaker, text});
 }

@@ -45,6 +45,10 @@ class Utils {
     void stopActionText();
     // A reveal runs and its label still exists.
     bool isRunningActionText() const;
+    // A reveal of this very label runs.
+    bool isRevealing(const engine::Label* label) const {
+        return label != nullptr && isRunningActionText() && actionTextLabel.get() == label;
+    }
 
     // --- metrics ----------------------------------------------------------------------------
     // The banner's height in design units: 50 dp at the host's density, along the height.

@@ -18,11 +18,13 @@
 #include "game/base/SelfVoicing.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/BacklogChat.h"
-#include "game/gameplay/StepText.h"
 #include "game/gameplay/ReadSteps.h"
+#include "game/gameplay/StepText.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/phone/Layer_GoogleSearch.h"
+#include "game/screens/Layer_Accessibility.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CellNumber.h"
 #include "game/storydata/CsvParser.h"
@@ -64,6 +66,7 @@ Layer_GamePlay::~Layer_GamePlay() {
     auto& events = engine::Stage::instance().events();
     events.unlisten(replayBgmListener);
     events.unlisten(changeUserNameListener);
+    events.unlisten(accessOptionsListener);
 }
 
 // --- loading ---------------------------------------------------------------------------------
@@ -382,6 +385,7 @@ void Layer_GamePlay::onTouchEnded(engine::Touch& touch) {
 }
 
 void Layer_GamePlay::playTouchParticle(engine::Vec2 at) {
+    if (access_options::reducedMotion()) return;
     engine::ParticleEmitter* particle = engine::ParticleEmitter::create(kParticleFile);
     if (particle == nullptr) return;
     particle->setPosition(toLocal(at));
@@ -406,6 +410,8 @@ void Layer_GamePlay::registerListeners() {
     replayBgmListener = events.listen(kEventReplayBgm, 1, [this](void* e) { replayBGM(e); });
     changeUserNameListener =
         events.listen(kEventChangeUserName, 2, [this](void* e) { handleChangeUserNameEvent(e); });
+    accessOptionsListener = events.listen(Layer_Accessibility::kEventChangeOptions, 3,
+                                          [this](void* e) { applyAccessOptions(e); });
 }
 
 void Layer_GamePlay::replayBGM(void* /*event*/) {
@@ -415,7 +421,7 @@ void Layer_GamePlay::replayBGM(void* /*event*/) {
 void Layer_GamePlay::handleChangeUserNameEvent(void* /*event*/) {
     if (nameLabel == nullptr || !currentAction) return;
     if (currentAction->getCSVName() == kHeroPlaceholder) {
-        nameLabel->setText(GameController::getInstance().getUserName());
+        setSpeakerName(GameController::getInstance().getUserName());
     }
 }
 
@@ -431,6 +437,8 @@ void Layer_GamePlay::onStageExit() {
     auto& events = engine::Stage::instance().events();
     events.unlisten(replayBgmListener);
     events.unlisten(changeUserNameListener);
+    events.unlisten(accessOptionsListener);
+    accessOptionsListener = 0;
     replayBgmListener = 0;
     changeUserNameListener = 0;
     story_pace::stop();  // a toggled skip or auto ends with the story it ran on

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ class Layer_GamePlay : public Layer_Base {
     static constexpr double kPauseBeforeNotificationSeconds = 1.0;
     static constexpr double kPauseSeconds = 2.0;
 
+    // The talk text's size and line height at 100 % (the player's text size scales both).
+    static constexpr float kTalkFontSize = 30;
+    static constexpr float kTalkLineHeight = 56;
+
     static constexpr const char* kEventChangeUserName = "name_event_change_username";
     static constexpr const char* kEventReplayBgm = "name_event_replay_bgm";
     static constexpr const char* kParticleFile = "particle_texture.plist";
@@ -83,6 +88,8 @@ class Layer_GamePlay : public Layer_Base {
     void onNextStep();
     void replayBGM(void* event);
     void handleChangeUserNameEvent(void* event);
+    // The player's text size or contrast changed (the accessibility page's event).
+    void applyAccessOptions(void* event);
 
     // --- stage (Layer_GamePlayStage.cpp) ---------------------------------------------------
     // The sheets the player loads (the animation sheet only in the prologue) and unloads.
@@ -115,6 +122,9 @@ class Layer_GamePlay : public Layer_Base {
     void onClickLineNotification(engine::Node* sender);
     void goToTwitter(GameAction* step);
     void displayGif(const std::string& name);
+    // The frames of the animation `name` in its table, first to last number ("<name><n>.png", at
+    // most 1,000 numbers); nullopt when the table has no row for it.
+    static std::optional<std::vector<std::string>> animationFrameNames(const std::string& name);
     void activateDictionary(GameAction* step);
     void openLayerDictionary(engine::Node* sender);
     void onClickPauseMenu(engine::Node* sender);
@@ -157,6 +167,7 @@ class Layer_GamePlay : public Layer_Base {
     engine::Retained<GameAction> nextAction;
     engine::EventBus::ListenerId changeUserNameListener = 0;
     engine::EventBus::ListenerId replayBgmListener = 0;
+    engine::EventBus::ListenerId accessOptionsListener = 0;
 
   private:
     // Steps and passages.
@@ -189,6 +200,11 @@ class Layer_GamePlay : public Layer_Base {
     void buildStage();
     void buildTextBox();
     void buildMenuButtons();
+    engine::Node* makeTextBoxPicture(float extra);
+    float textBoxExtraHeight() const;
+    void layoutTextBox();
+    engine::Label* setTalkText(const std::string& shown);
+    void setSpeakerName(const std::string& name);
     engine::ImageButton* makeMenuButton(const std::string& image, const std::string& icon,
                                         const std::string& caption);
     void hideTalkBoard();
@@ -216,6 +232,10 @@ class Layer_GamePlay : public Layer_Base {
     void voiceTimeline(const Layer_ListTwitterTweet& timeline);
     void removeHomeScreen();
 
+    engine::Size textBoxSize_;   // the text box picture's own size
+    engine::Size textViewSize_;  // its text view's at 100 %
+    float nameHalfHeight_ = 0;   // half the name plate's height at the drawn size
+    engine::Weak<engine::Label> talkText_;
     Callback waitingChange_;
     Callback deferredPassage_;
     // Each busy reason has its own flag, so ending one (a fade's clean-up) never clears another.

@@ -22,6 +22,7 @@
 #include "game/platform/AdClient.h"
 #include "game/screens/Layer_EndGameScene.h"
 #include "game/screens/Layer_Top.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScriptCache.h"
@@ -51,7 +52,7 @@ engine::Label* makeCardLine(const std::string& text, float size) {
     engine::Label* label =
         engine::Label::create(text, kBlackFont, size, 0, engine::TextAlign::Center);
     label->setOpacity(0);
-    label->startAction(engine::act::fadeIn(kFadeInSeconds));
+    label->startAction(engine::act::fadeIn(access_options::fadeSeconds(kFadeInSeconds)));
     return label;
 }
 
@@ -124,7 +125,7 @@ void Layer_GamePlay::showTitleCard() {
                 lower->position().x + lower->contentSize().width / 2 + p.width / 4,
                 lower->position().y + lower->contentSize().height / 2 - p.height / 4);
             picture->setOpacity(0);
-            picture->startAction(engine::act::fadeIn(kFadeInSeconds));
+            picture->startAction(engine::act::fadeIn(access_options::fadeSeconds(kFadeInSeconds)));
             card->addChild(picture);
         }
     }

@@ -64,15 +64,12 @@ float visibleTop() {
     return visible.origin.y + visible.size.height;
 }
 
-// The frames "<name><n>.png" for n from `first` to `last` that a loaded sheet holds. At most
-// 1,000 numbers are looked at, so a huge or reversed range costs nothing and shows what exists.
-std::vector<std::shared_ptr<engine::SpriteFrame>> animationFrames(const std::string& name,
-                                                                  int first, int last) {
+// The frames of these names that a loaded sheet holds.
+std::vector<std::shared_ptr<engine::SpriteFrame>> loadedFrames(const std::vector<std::string>& names) {
     std::vector<std::shared_ptr<engine::SpriteFrame>> frames;
     auto& cache = engine::FrameCache::instance();
-    const int64_t end = std::min<int64_t>(last, int64_t{first} + kMostAnimationFrames - 1);
-    for (int64_t n = first; n <= end; ++n) {
-        if (auto frame = cache.find(name + std::to_string(n) + ".png")) frames.push_back(frame);
+    for (const std::string& name : names) {
+        if (auto frame = cache.find(name)) frames.push_back(frame);
     }
     return frames;
 }
@@ -296,27 +293,35 @@ void Layer_GamePlay::removeHomeScreen() {
 
 // --- animation -------------------------------------------------------------------------------
 
-void Layer_GamePlay::displayGif(const std::string& name) {
-    if (name.empty()) return;
+std::optional<std::vector<std::string>> Layer_GamePlay::animationFrameNames(
+    const std::string& name) {
     CsvParser table(",");
     table.openFile(kAnimationTable, "\n");
-    int row = -1;
     for (size_t r = 1; r < table.rowCount(); ++r) {
-        if (table.getData(static_cast<uint32_t>(r), 0) == name) {
-            row = static_cast<int>(r);
-            break;
-        }
+        const auto row = static_cast<uint32_t>(r);
+        if (table.getData(row, 0) != name) continue;
+        // A huge or reversed range costs nothing and names what exists.
+        const int first = cellNumber(table.getData(row, 1));
+        const int last = cellNumber(table.getData(row, 2));
+        const int64_t end = std::min<int64_t>(last, int64_t{first} + kMostAnimationFrames - 1);
+        std::vector<std::string> names;
+        for (int64_t n = first; n <= end; ++n) names.push_back(name + std::to_string(n) + ".png");
+        return names;
     }
-    if (row < 0) return;
-    const int first = cellNumber(table.getData(static_cast<uint32_t>(row), 1));
-    const int last = cellNumber(table.getData(static_cast<uint32_t>(row), 2));
+    return std::nullopt;
+}
+
+void Layer_GamePlay::displayGif(const std::string& name) {
+    if (name.empty()) return;
+    const auto names = animationFrameNames(name);
+    if (!names) return;
 
     // The still picture of the animation becomes the background.
     if (phoneScreenSprite != nullptr && phoneScreenSprite->setFrame(name + ".png")) {
         phoneScreenSprite->setVisible(true);
     }
 
-    auto frames = animationFrames(name, first, last);
+    auto frames = loadedFrames(*names);
     if (frames.empty()) return;
     engine::Sprite* picture = engine::Sprite::createWithFrame(frames.front());
     if (picture == nullptr) return;

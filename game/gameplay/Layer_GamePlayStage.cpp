@@ -8,6 +8,7 @@
 
 #include "engine/core/action.h"
 #include "engine/render/label.h"
+#include "engine/render/nine_slice_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/resources/frame_cache.h"
 #include "engine/widgets/image_button.h"
@@ -17,8 +18,15 @@
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
-#include "game/gameplay/StoryPace.h"
+#include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StepText.h"
+#include "game/gameplay/StoryPace.h"
+#include "game/phone/Layer_EnterPassCode.h"
+#include "game/phone/Layer_GoogleSearch.h"
+#include "game/phone/Layer_LineMessageDetail.h"
+#include "game/phone/Layer_ListTwitterTweet.h"
+#include "game/phone/Layer_SelectApp.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 #include "game/storydata/SceneScriptCache.h"
 
@@ -28,11 +36,15 @@ constexpr const char* kBlackFont = "fonts/NotoSerifJP-Black.otf";
 constexpr const char* kLightFont = "fonts/NotoSerifJP-Light.otf";
 constexpr float kNameFontSize = 30;
 constexpr float kCaptionFontSize = 26;
-constexpr float kTalkFontSize = 30;
-constexpr float kTalkLineHeight = 56;
+constexpr float kTalkTextMargin = 10;  // around the talk text in its view
+// A larger text size keeps at least this many lines in view.
+constexpr float kLargeTextLines = 4;
+constexpr const char* kTextBoxFrame = "bg_textbox.png";
+constexpr engine::Insets kTextBoxInsets{40, 40, 40, 40};
 constexpr const char* kGifSheet = "novel_gif_0001.plist";
 constexpr int kStorySheets = 20;
 constexpr int kFakeAppSheets = 4;
+constexpr int kConditionPasscode = 6;
 
 std::string numberedSheet(const char* area, int n) {
     char name[64];
@@ -78,11 +90,52 @@ std::vector<std::string> stagePictures() {
             "bg_btn_log.png", "icon_sub_log.png", "img_info_dictionary.png"};
 }
 
-// The pictures a step draws from its own fields: its background (or picture) and silhouettes.
+// The pictures the phone app a step opens draws from its first frame (the passcode lock put up
+// before a step that asks for the code, too), and the frames of an animation.
+void addAppPictures(const GameAction& step, std::vector<std::string>& names) {
+    if (step.getConditionId() == kConditionPasscode) {
+        names.insert(names.end(),
+                     {Layer_EnterPassCode::kWallpaperFrame, Layer_EnterPassCode::kDotBlankFrame});
+        for (int digit = 0; digit <= 9; ++digit)
+            names.push_back(Layer_EnterPassCode::keyFrame(digit, false));
+    }
+    switch (step.getActionId()) {
+        case ActionId::OpenChat:
+        case ActionId::ChatMessageArrives:
+            names.insert(names.end(), {Layer_LineMessageDetail::kBackgroundFrame,
+                                       Layer_LineMessageDetail::kBackFrame,
+                                       Layer_LineMessageDetail::kUnknownAvatarFrame});
+            break;
+        case ActionId::OpenTimelineWithSplash:
+        case ActionId::OpenTimeline:  // the home screen, then the timeline inside it
+            names.insert(names.end(), {Layer_SelectApp::kWallpaperFrame,
+                                       Layer_ListTwitterTweet::kBackFrame,
+                                       Layer_ListTwitterTweet::kDefaultAvatarFrame});
+            names.insert(names.end(), std::begin(Layer_SelectApp::kDockFrames),
+                         std::end(Layer_SelectApp::kDockFrames));
+            for (int i = 0; i < Layer_SelectApp::kAppCount; ++i)
+                names.push_back(Layer_SelectApp::appIconFrame(i));
+            break;
+        case ActionId::OpenWebSearch:
+            names.insert(names.end(),
+                         {Layer_GoogleSearch::kHeaderFrame, Layer_GoogleSearch::kFormFrame,
+                          Layer_GoogleSearch::kLogoFrame, Layer_GoogleSearch::kHighlightFrame});
+            break;
+        case ActionId::PlayAnimation:
+            if (auto frames = Layer_GamePlay::animationFrameNames(step.getImageId()))
+                names.insert(names.end(), frames->begin(), frames->end());
+            break;
+        default:
+            break;
+    }
+}
+
+// The pictures a step draws: its background (or picture), silhouettes and app.
 void addStepPictures(const GameAction& step, std::vector<std::string>& names) {
     if (!step.getImageId().empty()) names.push_back(step.getImageId() + ".png");
     for (const std::string& silhouette : {step.getSilhouetteOne(), step.getSilhouetteTwo()})
         if (!silhouette.empty()) names.push_back(silhouette);
+    addAppPictures(step, names);
 }
 
 }  // namespace
@@ -130,40 +183,99 @@ void Layer_GamePlay::constructLayout() {
 void Layer_GamePlay::buildStage() {
     buildTextBox();
     buildMenuButtons();
+    layoutTextBox();
 }
 
 void Layer_GamePlay::buildTextBox() {
-    const float x0 = screenOrigin.x, y0 = screenOrigin.y, w = screenSize.width;
-    const float banner = Utils::getBannerAdHeight();
-
-    engine::Sprite* box = spriteOrEmpty("bg_textbox.png");
-    box->setPosition(x0 + w / 2, y0 + banner + halfHeight(box));
+    engine::Node* box = makeTextBoxPicture(0);
+    textBoxSize_ = box->contentSize();
     addChild(box, kZTextBox, kTagTextBox);
     box->setVisible(false);
 
     textBoxIcon = spriteOrEmpty("icon_textbox.png");
-    textBoxIcon->setPosition(box->position().x + halfWidth(box) - halfWidth(textBoxIcon) - 40,
-                             box->position().y - halfHeight(box) + halfHeight(textBoxIcon) + 40);
     addChild(textBoxIcon, kZTapIndicator);
     textBoxIcon->setVisible(false);
 
     // The scroll picture only measures the view; it is not shown.
-    engine::Sprite* measure = spriteOrEmpty("bg_scrollview_text.png");
-    const engine::Size viewSize = measure->contentSize();
-    textScrollView = engine::ScrollArea::create(viewSize, engine::ScrollAxis::Vertical);
+    textViewSize_ = spriteOrEmpty("bg_scrollview_text.png")->contentSize();
+    textScrollView = engine::ScrollArea::create(textViewSize_, engine::ScrollAxis::Vertical);
     textScrollView->setSwallowsTouches(false);
-    textScrollView->setPosition(x0 + w / 2 - viewSize.width / 2,
-                                box->position().y - halfHeight(box) + 30);
     addChild(textScrollView, kZTextView);
     textScrollView->setVisible(false);
 
     nameLabel = engine::Label::create(kHeroPlaceholder, kBlackFont, kNameFontSize);
     nameLabel->setAnchorPoint({0, 0.5f});
-    nameLabel->setPosition(
-        textScrollView->position().x + 20,
-        textScrollView->position().y + viewSize.height + halfHeight(nameLabel) + 20);
+    nameHalfHeight_ = halfHeight(nameLabel);
     addChild(nameLabel, kZTextView);
     nameLabel->setVisible(false);
+}
+
+// The text box's picture, `extra` units taller than drawn: the plain picture at its own height,
+// a nine-sliced one (its rounded corners and border kept) when taller.
+engine::Node* Layer_GamePlay::makeTextBoxPicture(float extra) {
+    if (extra > 0) {
+        if (auto* stretched = engine::NineSliceSprite::create(kTextBoxFrame)) {
+            stretched->setInsets(kTextBoxInsets);
+            stretched->setContentSize({textBoxSize_.width, textBoxSize_.height + extra});
+            return stretched;
+        }
+    }
+    engine::Sprite* plain = spriteOrEmpty(kTextBoxFrame);
+    if (extra > 0) plain->setScaleY((textBoxSize_.height + extra) / textBoxSize_.height);
+    return plain;
+}
+
+float Layer_GamePlay::textBoxExtraHeight() const {
+    const float scale = access_options::textScale();
+    if (scale <= 1.0f) return 0;
+    const float needed = std::max(textViewSize_.height * scale,
+                                  kLargeTextLines * kTalkLineHeight * scale + 2 * kTalkTextMargin);
+    return std::max(0.0f, needed - textViewSize_.height);
+}
+
+// Places the text box and everything standing on it. At a text size above 100 % the box and
+// its text view grow upwards, so that they hold as many lines of the larger text (at least
+// four); the name plate, the menu buttons and the dictionary button rise with the box's top.
+void Layer_GamePlay::layoutTextBox() {
+    const float x0 = screenOrigin.x, y0 = screenOrigin.y, w = screenSize.width;
+    const float banner = Utils::getBannerAdHeight();
+    const float extra = textBoxExtraHeight();
+
+    engine::Node* box = findChild(kTagTextBox);
+    const float boxHeight = textBoxSize_.height + extra;
+    if (box == nullptr || box->contentSize().height * box->scaleY() != boxHeight) {
+        const bool shown = box != nullptr && box->isVisible();
+        if (box != nullptr) removeChild(box);
+        box = makeTextBoxPicture(extra);
+        addChild(box, kZTextBox, kTagTextBox);
+        box->setVisible(shown);
+    }
+    box->setPosition(x0 + w / 2, y0 + banner + boxHeight / 2);
+    const float boxBottom = y0 + banner;
+    const float boxTop = boxBottom + boxHeight;
+    const float boxRight = x0 + w / 2 + textBoxSize_.width / 2;
+
+    textBoxIcon->setPosition(boxRight - halfWidth(textBoxIcon) - 40,
+                             boxBottom + halfHeight(textBoxIcon) + 40);
+
+    const engine::Size viewSize{textViewSize_.width, textViewSize_.height + extra};
+    textScrollView->setContentSize(viewSize);
+    textScrollView->setPosition(x0 + w / 2 - viewSize.width / 2, boxBottom + 30);
+
+    engine::Node* pause = findChild(kTagPauseButton);
+    engine::Node* log = findChild(kTagLogButton);
+    // The name plate's row: its middle where the plate at the drawn size has it.
+    const float nameY = textScrollView->position().y + viewSize.height + nameHalfHeight_ + 20;
+    nameLabel->setPosition(textScrollView->position().x + 20, nameY);
+    setSpeakerName(nameLabel->text());
+    if (pause != nullptr) pause->setPosition(box->position().x, nameY);
+    if (pause != nullptr && log != nullptr)
+        log->setPosition(pause->position().x + halfWidth(pause) + halfWidth(log) + 50,
+                         pause->position().y);
+    // The dictionary button keeps its x: it may be sliding in at the screen's edge.
+    if (dictionaryButton != nullptr)
+        dictionaryButton->setPosition(dictionaryButton->position().x,
+                                      boxTop + halfHeight(dictionaryButton) + 10);
 }
 
 engine::ImageButton* Layer_GamePlay::makeMenuButton(const std::string& image,
@@ -180,30 +292,24 @@ engine::ImageButton* Layer_GamePlay::makeMenuButton(const std::string& image,
     return button;
 }
 
+// The buttons stand on the text box: layoutTextBox places them.
 void Layer_GamePlay::buildMenuButtons() {
-    engine::Node* box = findChild(kTagTextBox);
-
     engine::ImageButton* pause =
         makeMenuButton("bg_btn_pause.png", "icon_sub_stop.png", "一時停止");
     pause->onClick([this](engine::Node* s) { onClickPauseMenu(s); });
-    pause->setPosition(box->position().x, nameLabel->position().y);
     addChild(pause, kZButtons, kTagPauseButton);
     runButtonPulse(pause);
     pause->setVisible(false);
 
     engine::ImageButton* log = makeMenuButton("bg_btn_log.png", "icon_sub_log.png", "ログ");
     log->onClick([this](engine::Node* s) { onClickLogMenu(s); });
-    log->setPosition(pause->position().x + halfWidth(pause) + halfWidth(log) + 50,
-                     pause->position().y);
     addChild(log, kZButtons, kTagLogButton);
     runButtonPulse(log);
     log->setVisible(false);
 
     dictionaryButton = engine::ImageButton::create("img_info_dictionary.png");
     dictionaryButton->onClick([this](engine::Node* s) { openLayerDictionary(s); });
-    dictionaryButton->setPosition(
-        screenOrigin.x + screenSize.width + halfWidth(dictionaryButton),
-        box->position().y + halfHeight(box) + halfHeight(dictionaryButton) + 10);
+    dictionaryButton->setPosition(screenOrigin.x + screenSize.width + halfWidth(dictionaryButton), 0);
     addChild(dictionaryButton, kZButtons);
     dictionaryButton->setVisible(false);
 }
@@ -228,6 +334,7 @@ void Layer_GamePlay::showOrHideIconOnTextBoxAndMask(bool show) {
     textBoxIcon->stopActions();
     if (!show) return;
     textBoxIcon->setOpacity(255);
+    if (access_options::reducedMotion()) return;  // a steady mark instead of a blinking one
     textBoxIcon->startAction(engine::act::forever(
         engine::act::chain({engine::act::fadeTo(0.5, 127), engine::act::fadeTo(0.5, 255)})));
 }
@@ -236,20 +343,9 @@ void Layer_GamePlay::showTalkStep() {
     updateBackgroundImage();
     removeMaskAndAppLayer();
 
-    const float viewWidth = textScrollView->contentSize().width;
-    engine::Label* text = engine::Label::create(withPlayerName(currentAction->getText()),
-                                                kLightFont, kTalkFontSize, viewWidth - 20);
-    text->setLineHeight(kTalkLineHeight);
-    text->setAnchorPoint({0.5f, 1.0f});
+    engine::Label* text = setTalkText(withPlayerName(currentAction->getText()));
 
-    textScrollView->content()->removeAllChildren();
-    textScrollView->setInnerSize({viewWidth, text->contentSize().height + 20});
-    const engine::Size inner = textScrollView->innerSize();
-    text->setPosition(inner.width / 2, inner.height - 10);
-    textScrollView->content()->addChild(text);
-    textScrollView->showStart();
-
-    nameLabel->setText(speakerName(currentAction->getCSVName()));
+    setSpeakerName(speakerName(currentAction->getCSVName()));
 
     for (int tag : {kTagTextBox, kTagPauseButton, kTagLogButton}) {
         if (engine::Node* n = findChild(tag)) n->setVisible(true);
@@ -259,6 +355,53 @@ void Layer_GamePlay::showTalkStep() {
     showOrHideIconOnTextBoxAndMask(true);
 
     Utils::getInstance().runActionText(text, nullptr);
+}
+
+// The speaker's name on the name plate at the player's text size, made smaller (not below the
+// drawn size) where it would reach the pause button beside it.
+void Layer_GamePlay::setSpeakerName(const std::string& name) {
+    const float scale = access_options::textScale();
+    nameLabel->setText(name);
+    if (nameLabel->fontSize() != kNameFontSize * scale)
+        nameLabel->setFont(kBlackFont, kNameFontSize * scale);
+    const engine::Node* pause = findChild(kTagPauseButton);
+    const float width = nameLabel->contentSize().width;
+    if (scale <= 1.0f || pause == nullptr || width <= 0) return;
+    const float room = pause->position().x - halfWidth(pause) - 10 - nameLabel->position().x;
+    if (width > room)
+        nameLabel->setFont(kBlackFont, std::max(kNameFontSize, kNameFontSize * scale * room / width));
+}
+
+// The talk text in the text view at the player's text size, wrapped to the view's width, shown
+// from its start.
+engine::Label* Layer_GamePlay::setTalkText(const std::string& shown) {
+    const float scale = access_options::textScale();
+    const float viewWidth = textScrollView->contentSize().width;
+    engine::Label* text = engine::Label::create(shown, kLightFont, kTalkFontSize * scale,
+                                                viewWidth - 2 * kTalkTextMargin);
+    text->setLineHeight(kTalkLineHeight * scale);
+    text->setAnchorPoint({0.5f, 1.0f});
+
+    textScrollView->content()->removeAllChildren();
+    textScrollView->setInnerSize({viewWidth, text->contentSize().height + 2 * kTalkTextMargin});
+    const engine::Size inner = textScrollView->innerSize();
+    text->setPosition(inner.width / 2, inner.height - kTalkTextMargin);
+    textScrollView->content()->addChild(text);
+    textScrollView->showStart();
+    talkText_ = text;
+    return text;
+}
+
+// The player changed an option on the accessibility page (over the story, through the pause
+// menu and the settings): the text box, a talk text on screen and a veil's text take the new
+// size and contrast at once; a text still appearing is shown whole.
+void Layer_GamePlay::applyAccessOptions(void* /*event*/) {
+    layoutTextBox();
+    if (engine::Label* shown = talkText_.get(); shown != nullptr && textScrollView->isVisible()) {
+        if (Utils::getInstance().isRevealing(shown)) Utils::getInstance().stopActionText();
+        setTalkText(shown->text());
+    }
+    if (auto* mask = dynamic_cast<Layer_Mask*>(findChild(kTagMask))) mask->applyTextOptions();
 }
 
 // --- background and silhouettes --------------------------------------------------------------

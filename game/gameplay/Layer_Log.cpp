@@ -12,6 +12,7 @@
 #include "game/base/Utils.h"
 #include "game/gameplay/BacklogEntries.h"
 #include "game/gameplay/BacklogChat.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScript.h"
@@ -85,8 +86,10 @@ void Layer_Log::appendPending(size_t count, float height) {
 
 engine::Node* Layer_Log::makeEntry(const std::string& text) const {
     const float width = screenSize.width;
-    auto* label = engine::Label::create(text, kFont, kFontSize, std::max(1.0f, width - 2 * kMargin));
-    label->setLineHeight(kLineHeight);
+    const float scale = access_options::textScale();
+    auto* label =
+        engine::Label::create(text, kFont, kFontSize * scale, std::max(1.0f, width - 2 * kMargin));
+    label->setLineHeight(kLineHeight * scale);
     const float height = label->contentSize().height + 2 * kMargin;
     auto* item = engine::Panel::create({width, height});
     label->setPosition(width / 2, height / 2);

@@ -1,6 +1,7 @@
 // Layer_Mask: the veil, its text, its picture and its menu buttons.
 #include "game/gameplay/Layer_Mask.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/action.h"
@@ -12,6 +13,7 @@
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_Mask_Menus.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 
 namespace {
@@ -27,6 +29,12 @@ constexpr float kTextSideMargin = 20;  // on each side of the phone screen
 // light background, are too light for white letters alone.
 constexpr engine::Color4 kTextHalo{24, 16, 12, 150};
 constexpr float kTextHaloRadius = 3;
+// High contrast: the white letters on a solid black halo, whatever the veil's colour.
+constexpr engine::Color4 kHighContrastHalo{0, 0, 0, 255};
+constexpr float kHighContrastHaloRadius = 5;
+// A larger text keeps this far from the buttons and the screen's top edge.
+constexpr float kTextFitMargin = 20;
+constexpr float kTextFitStep = 0.05f;
 
 // How a kind of step veils the stage.
 struct VeilLook {
@@ -141,12 +149,40 @@ void Layer_Mask::addTextLabel() {
         maskText, kHeroPlaceholder, GameController::getInstance().getUserName());
     textLabel_ = engine::Label::create(shown, kTextFont, kTextFontSize,
                                        screenSize.width - 2 * kTextSideMargin);
-    textLabel_->setLineHeight(kTextLineHeight);
-    textLabel_->setShadow(kTextHalo, kTextHaloRadius);
     textLabel_->setPosition(
         screenOrigin.x + screenSize.width / 2,
         screenOrigin.y + screenSize.height / 2 + Utils::getBannerAdHeight() / 2);
     addChild(textLabel_, kZText);
+    applyTextOptions();
+}
+
+// The text at the player's size, stepped down towards 100 % while it would not fit between the
+// menu buttons and the top of the phone screen (at 100 % it stays as it is); its halo solid
+// black under the high-contrast option. The text is re-laid, so a running reveal is completed
+// first.
+void Layer_Mask::applyTextOptions() {
+    if (textLabel_ == nullptr) return;
+    if (Utils::getInstance().isRevealing(textLabel_)) Utils::getInstance().stopActionText();
+
+    const float centreY = textLabel_->position().y;
+    const engine::Node* pause = findChild(kTagPauseButton);
+    const float buttonsTop = pause->position().y + pause->contentSize().height / 2;
+    const float screenTop = screenOrigin.y + screenSize.height;
+    const float room =
+        2 * std::min(centreY - buttonsTop, screenTop - centreY) - 2 * kTextFitMargin;
+    for (float scale = access_options::textScale();; scale -= kTextFitStep) {
+        scale = std::max(scale, 1.0f);
+        if (textLabel_->fontSize() != kTextFontSize * scale)
+            textLabel_->setFont(kTextFont, kTextFontSize * scale);
+        textLabel_->setLineHeight(kTextLineHeight * scale);
+        if (scale <= 1.0f || textLabel_->contentSize().height <= room) break;
+    }
+
+    if (access_options::highContrast()) {
+        textLabel_->setShadow(kHighContrastHalo, kHighContrastHaloRadius);
+    } else {
+        textLabel_->setShadow(kTextHalo, kTextHaloRadius);
+    }
 }
 
 void Layer_Mask::showPicture() {

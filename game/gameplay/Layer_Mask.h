@@ -54,6 +54,8 @@ class Layer_Mask : public Layer_Base {
 
     // The text label in the middle of the veil (for the story player's tests and tools).
     engine::Label* textLabel() const { return textLabel_; }
+    // Lays the text out again at the player's text size and contrast (they may have changed).
+    void applyTextOptions();
 
     std::string maskText;
     std::string pictureName;

@@ -7,12 +7,12 @@
 #include "engine/core/stage.h"
 #include "engine/render/color_layer.h"
 #include "engine/render/label.h"
-#include "engine/services/persistent_store.h"
 #include "game/base/Layer_Base.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/StoryKeyTap.h"
 #include "game/phone/Layer_EnterPassCode.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 
 namespace story_pace {
@@ -107,10 +107,8 @@ double timedPause(double seconds) {
 }
 
 double autoPause(size_t letters) {
-    float perLetter = engine::PersistentStore::instance().getFloat(
-        kAutoSecondsPerLetterKey, static_cast<float>(kAutoSecondsPerLetter));
-    if (!(perLetter >= 0 && perLetter <= 1)) perLetter = static_cast<float>(kAutoSecondsPerLetter);
-    return kAutoBaseSeconds + perLetter * static_cast<double>(letters);
+    return kAutoBaseSeconds +
+           access_options::autoSecondsPerLetter() * static_cast<double>(letters);
 }
 
 namespace {
@@ -149,9 +147,7 @@ void showBadge(Layer_GamePlay& play, Mode mode) {
 }
 
 void skip(Layer_GamePlay& play) {
-    const bool unreadStops =
-        !engine::PersistentStore::instance().getBool(kSkipUnreadKey, false) &&
-        !play.isStepOnScreenRead();
+    const bool unreadStops = !access_options::skipUnread() && !play.isStepOnScreenRead();
     if (isAtChoiceOrLock(play) || isCovered(play) || unreadStops) {
         stop();
         return;

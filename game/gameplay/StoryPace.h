@@ -14,16 +14,19 @@
 
 #include <cstddef>
 
+#include "game/gameplay/AccessOptions.h"
+
 class Layer_GamePlay;
 
 namespace story_pace {
 
 enum class Mode { Off, Skip, Auto };
 
-inline constexpr const char* kSkipUnreadKey = "pace_skip_unread";
-inline constexpr const char* kAutoSecondsPerLetterKey = "pace_auto_seconds_per_letter";
+// The keys are the accessibility options' (game/gameplay/AccessOptions.h).
+inline constexpr const char* kSkipUnreadKey = access_options::kSkipUnreadKey;
+inline constexpr const char* kAutoSecondsPerLetterKey = access_options::kAutoSecondsPerLetterKey;
 inline constexpr double kAutoBaseSeconds = 1.0;
-inline constexpr double kAutoSecondsPerLetter = 0.05;
+inline constexpr double kAutoSecondsPerLetter = access_options::kDefaultAutoSecondsPerLetter;
 
 // The mode in force: skip while Ctrl is held, else the toggled one.
 Mode mode();

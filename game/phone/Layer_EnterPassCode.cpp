@@ -34,10 +34,6 @@ constexpr float kHintInset = 20;
 constexpr float kTryAgainGap = 10;
 constexpr float kKeypadCentreDrop = 10;
 
-std::string keyFrame(int digit, bool pushed) {
-    return "btn_num_" + std::to_string(digit) + (pushed ? "_push.png" : ".png");
-}
-
 // The "_" label under a text link, stretched to the link's width and centred on it.
 void fitUnderline(engine::TextMenuItem& item) {
     engine::Node* line = item.findChild(Layer_EnterPassCode::kTagUnderline);
@@ -59,6 +55,10 @@ engine::TextMenuItem* makeLink(const std::string& text, engine::TextMenuItem::Ha
 }
 
 }  // namespace
+
+std::string Layer_EnterPassCode::keyFrame(int digit, bool pushed) {
+    return "btn_num_" + std::to_string(digit) + (pushed ? "_push.png" : ".png");
+}
 
 Layer_EnterPassCode* Layer_EnterPassCode::create(CompletionCallback onCompleted) {
     return engine::createAutoreleased<Layer_EnterPassCode>(std::move(onCompleted));

@@ -43,6 +43,8 @@ class Layer_EnterPassCode : public Layer_Base {
     static constexpr double kTryAgainHoldSeconds = 0.3;
 
     static constexpr const char* kWallpaperFrame = "bg_passcord.png";
+    // The picture of a key: "btn_num_<digit>.png", "btn_num_<digit>_push.png" when pushed.
+    static std::string keyFrame(int digit, bool pushed);
     static constexpr const char* kDotBlankFrame = "img_pass_dot_blank.png";
     static constexpr const char* kDotWhiteFrame = "img_pass_dot_white.png";
     static constexpr const char* kLinkFont = "fonts/fakeappW6.ttc";

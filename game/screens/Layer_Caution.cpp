@@ -7,6 +7,7 @@
 #include "engine/render/color_layer.h"
 #include "engine/render/sprite.h"
 #include "engine/resources/frame_cache.h"
+#include "game/app/BackgroundLayer.h"
 #include "game/base/Utils.h"
 #include "game/screens/Layer_Top.h"
 #include "game/screens/ScreenResources.h"
@@ -21,7 +22,9 @@ void Layer_Caution::loadSpriteFrameCached() {
     Layer_Base::loadSpriteFrameCached();
     // Loaded here for the notice and kept: the title screen uses the same sheet and unloads it.
     Utils::loadUpSpriteFrameCached(kTopSheet);
-    engine::FrameCache::instance().prefetchSheet(kTopSheet);  // decoded beside the common sheets
+    // Its pictures show after the intro fade: they decode once the first frame is out.
+    after("decode_title_sheet", BackgroundLayer::kLaterPicturesDelay,
+          [](float) { engine::FrameCache::instance().prefetchSheet(kTopSheet); });
 }
 
 void Layer_Caution::constructLayout() {

@@ -12,6 +12,7 @@
 #include "game/base/Utils.h"
 #include "game/screens/Layout_Dictionary.h"
 #include "game/screens/PageIndicatorStyle.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 
 namespace {
@@ -33,7 +34,7 @@ void Layer_Dictionary::constructLayout() {
 
     auto* dim = engine::ColorLayer::create({0, 0, 0, 255});
     dim->setOpacity(0);
-    dim->startAction(engine::act::fadeTo(kDimSeconds, kDimOpacity));
+    dim->startAction(engine::act::fadeTo(access_options::fadeSeconds(kDimSeconds), kDimOpacity));
     addChild(dim, kZDim);
 
     auto* close = engine::ImageButton::create("btn_popupclose.png");

@@ -9,6 +9,7 @@
 #include "game/base/ButtonPulse.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/VisibleRect.h"
+#include "game/state/AccessSettings.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void Layer_Popup::constructLayout() {
                             : engine::ColorLayer::create(kDimColor, visible.size);
     dimmer_->setPosition(isInsidePanel ? engine::Vec2{0, 0} : visible.origin);
     dimmer_->setOpacity(0);
-    dimmer_->startAction(engine::act::fadeTo(kOpenSeconds, kDimOpacity));
+    dimmer_->startAction(engine::act::fadeTo(access_options::fadeSeconds(kOpenSeconds), kDimOpacity));
     addChild(dimmer_, kZDimmer);
 
     panel_ = spriteOrEmpty(kPanelFrame);
@@ -115,7 +116,7 @@ void Layer_Popup::constructLayout() {
     placeButtons(count);
 
     panel_->setScale(0);
-    panel_->startAction(engine::act::scaleTo(kOpenSeconds, 1.0f));
+    panel_->startAction(engine::act::scaleTo(access_options::fadeSeconds(kOpenSeconds), 1.0f));
 }
 
 engine::ImageButton* Layer_Popup::makeButton(const char* frame, const std::string& title,

@@ -17,6 +17,7 @@
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
+#include "game/screens/Layer_Accessibility.h"
 #include "game/screens/Layer_ChangeName.h"
 #include "game/screens/PackLink.h"
 #include "game/state/GameController.h"
@@ -91,6 +92,7 @@ void Layer_Setting::constructLayout() {
         addGaugeRow("SE", bgm.bottom - 30, "icon_sound_mute.png", "icon_sound.png", &bgm);
     seGaugePoint = se.pointer;
     const float textLine = addSection("テキスト", kSectionFontSize, se.bottom - 50);
+    addAccessibilityButton(textLine);
     const Row speed =
         addGaugeRow("速度", textLine - 30, "icon_speed_slow.png", "icon_speed_fast.png", &bgm);
     textSpeedGaugePoint = speed.pointer;
@@ -128,6 +130,18 @@ float Layer_Setting::addSection(const char* text, float fontSize, float top) {
     line->setPosition(rowTextLeft_, lineBottom);
     addChild(line, kZLines);
     return lineBottom;
+}
+
+// The way to the accessibility page: a small button at the right end of the text section's title
+// row, above its line (the bottom of the screen is the banner's).
+void Layer_Setting::addAccessibilityButton(float lineBottom) {
+    accessibilityButton = engine::ImageButton::createStretchable("btn_b.9.png", kAccessibilitySize);
+    accessibilityButton->setTitle(Layer_Accessibility::kTitle, kBlackFont, kAccessibilityFontSize);
+    accessibilityButton->onClick([this](engine::Node* s) { onClickAccessibility(s); });
+    addChild(accessibilityButton, kZControls);
+    placeRightEdge(accessibilityButton, screenOrigin.x + screenSize.width - kMargin);
+    placeBottomEdge(accessibilityButton, lineBottom + kLineHeight + 12);
+    runButtonPulse(accessibilityButton);
 }
 
 // A gauge row: the caption, the two icons, the gray bar between them and the pointer on it.
@@ -272,6 +286,14 @@ void Layer_Setting::onClickTermsOfUse(engine::Node* /*sender*/) {
 
 void Layer_Setting::onClickPrivacyPolicy(engine::Node* /*sender*/) {
     engine::Device::instance().openUrl(packLink("privacy_policy.txt", "privacy_policy.html"));
+}
+
+void Layer_Setting::onClickAccessibility(engine::Node* /*sender*/) {
+    animateChangeLayer(
+        [this] {
+            if (auto* page = Layer_Accessibility::create()) addChild(page, kZNameDialog);
+        },
+        nullptr);
 }
 
 void Layer_Setting::onClickBackMenu(engine::Node* /*sender*/) {

@@ -1,9 +1,10 @@
 // Layer_Setting: the settings screen, over the title screen or in place of the pause menu. Three
 // drag gauges set the music volume, the effects volume and the text speed (stored when the
 // finger is lifted), two buttons switch vibration on and off, a button opens the name-change
-// dialog and two links open the terms of use and the privacy policy in the browser. It plays the
-// menu music; leaving through the back button announces "name_event_replay_bgm" so that a story
-// underneath can bring its own music back.
+// dialog and two links open the terms of use and the privacy policy in the browser; a button
+// at the right of the text section's title opens the accessibility page (Layer_Accessibility).
+// It plays the menu music; leaving through the back button announces "name_event_replay_bgm" so
+// that a story underneath can bring its own music back.
 //
 // The screen claims and swallows every touch: nothing beneath it (the title's buttons, the
 // story) can be tapped while it is open, also not by a second finger while a gauge is dragged.
@@ -33,6 +34,8 @@ class Layer_Setting : public Layer_Base {
     static constexpr int kZNameDialog = 10;
     // The largest text speed, in seconds per letter: the slow end of its gauge.
     static constexpr float kSlowestTextSpeed = 0.12f;
+    static constexpr engine::Size kAccessibilitySize{250, 58};
+    static constexpr float kAccessibilityFontSize = 28;
 
     static Layer_Setting* create();
 
@@ -46,6 +49,7 @@ class Layer_Setting : public Layer_Base {
     void onClickChangeUserName(engine::Node* sender);
     void onClickTermsOfUse(engine::Node* sender);
     void onClickPrivacyPolicy(engine::Node* sender);
+    void onClickAccessibility(engine::Node* sender);
 
     engine::Vec2 touchToPoint(const engine::Touch& touch) const;
     bool onTouchBegan(engine::Touch& touch);
@@ -62,6 +66,7 @@ class Layer_Setting : public Layer_Base {
     engine::Sprite* draggedGaugePoint = nullptr;
     engine::ImageButton* vibrationOnButton = nullptr;
     engine::ImageButton* vibrationOffButton = nullptr;
+    engine::ImageButton* accessibilityButton = nullptr;
 
     // The mapping of a pointer's gauge (the speed gauge runs the other way).
     GaugeScale scaleOf(const engine::Sprite* pointer) const;
@@ -76,6 +81,7 @@ class Layer_Setting : public Layer_Base {
     float addSection(const char* title, float fontSize, float top);
     Row addGaugeRow(const char* title, float top, const char* leftIcon, const char* rightIcon,
                     const Row* alignWith);
+    void addAccessibilityButton(float lineBottom);
     void addVibrationButtons(float top);
     void addLinkButtons();
     engine::ImageButton* makeVibrationButton(const char* caption, void (Layer_Setting::*handler)(

@@ -10,6 +10,7 @@
 #include "game/base/Layer_Base.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/gameplay/Layer_GamePlay.h"
+#include "game/state/AccessSettings.h"
 
 namespace pause_dialog {
 namespace {
@@ -25,7 +26,7 @@ Frame buildFrame(Layer_Base* dialog, const std::string& titleText, ClickHandler 
 
     frame.dim = engine::ColorLayer::create({0, 0, 0, 255});
     frame.dim->setOpacity(0);
-    frame.dim->startAction(engine::act::fadeTo(kDimSeconds, kDimOpacity));
+    frame.dim->startAction(engine::act::fadeTo(access_options::fadeSeconds(kDimSeconds), kDimOpacity));
     dialog->addChild(frame.dim, kZDim);
 
     const engine::Vec2 origin = dialog->screenOrigin;

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "engine/render/game_window.h"
+#include "engine/widgets/scroll_area.h"
 #include "game/app/DesktopKeys.h"
 #include "game/gameplay/Layer_Log.h"
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/ReadSteps.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
+#include "game/screens/Layer_Accessibility.h"
 #include "game/screens/Layer_Setting.h"
 #include "host/desktop_input.h"
 #include "host/window_shot.h"
@@ -209,7 +211,7 @@ TEST_F(Keymap, OnAVeilEscOpensThePauseMenuAndPageUpTheBacklogThroughTheVeilsButt
     EXPECT_EQ(storedStep(), 1);
 }
 
-TEST_F(Keymap, PageUpAndTheWheelOpenTheBacklogAndEscapeClosesItAndTheSettings) {
+TEST_F(Keymap, PageUpAndTheWheelOpenTheBacklogAndEscapeClosesItTheSettingsAndTheirPage) {
     Layer_GamePlay* play = startTalk(3);
     press(kSpace);
     letTextAppear();
@@ -229,11 +231,27 @@ TEST_F(Keymap, PageUpAndTheWheelOpenTheBacklogAndEscapeClosesItAndTheSettings) {
     ASSERT_NE(menu, nullptr);
     tapNode(menu->settingButton());
     advance(1.0);
-    ASSERT_NE(childOfType<Layer_Setting>(play), nullptr);
+    auto* settings = childOfType<Layer_Setting>(play);
+    ASSERT_NE(settings, nullptr);
+
+    // The accessibility page over them: Esc closes the page alone, and a text size chosen there
+    // is already on the story beneath.
+    tapNode(settings->accessibilityButton);
+    advance(1.2);
+    auto* page = childOfType<Layer_Accessibility>(settings);
+    ASSERT_NE(page, nullptr);
+    tapNode(page->optionButtons("文字の大きさ").at(2));
+    press(kEscape);
+    advance(1.5);
+    EXPECT_EQ(childOfType<Layer_Accessibility>(settings), nullptr);
+    ASSERT_EQ(childOfType<Layer_Setting>(play), settings);
+
     press(kEscape);  // its back button
     advance(1.5);
     EXPECT_EQ(childOfType<Layer_Setting>(play), nullptr);
     EXPECT_EQ(storedStep(), 2);
+    auto* text = static_cast<engine::Label*>(play->textScrollView->content()->children().at(0));
+    EXPECT_FLOAT_EQ(text->fontSize(), Layer_GamePlay::kTalkFontSize * 1.5f);
 }
 
 TEST_F(Keymap, OnTheQuitConfirmationEscapeIsNoAndEnterIsYes) {

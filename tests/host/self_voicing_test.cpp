@@ -153,6 +153,11 @@ TEST_F(SelfVoicingTest, WhenOnEachNewTextIsSaidSpeakerFirstAndAChoiceWithItsOpti
         {{"どうする？", "行く", "ミナトと帰る"}},
     };
     EXPECT_EQ(playTalkVeilChatAndChoice(), expected);
+    // Up and Down say the option they highlight for Enter.
+    press(SDLK_DOWN);
+    EXPECT_EQ(heard(), (Heard{{"ミナトと帰る"}}));
+    press(SDLK_UP);
+    EXPECT_EQ(heard(), (Heard{{"行く"}}));
 }
 
 TEST_F(SelfVoicingTest, WhenOnTheTitleCardTheSearchAndTheTimelineAreSaid) {
@@ -222,6 +227,15 @@ TEST_F(SelfVoicingTest, VTurnsItOverSaysSoAndTheStoreKeepsIt) {
     EXPECT_EQ(toast(), "読み上げ オフ");
     restartStore();
     EXPECT_FALSE(storedOn());
+}
+
+TEST_F(SelfVoicingTest, WithNothingToSpeakTheToastSaysSo) {
+    engine::Speech::instance().useVoice(nullptr);  // no daemon, voice or sound device
+    press(SDLK_v);
+    EXPECT_TRUE(storedOn()) << "the setting is the player's all the same";
+    EXPECT_EQ(toast(), "読み上げ オン（音声を出せません）");
+    press(SDLK_v);
+    EXPECT_EQ(toast(), "読み上げ オフ");
 }
 
 }  // namespace

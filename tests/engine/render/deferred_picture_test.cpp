@@ -128,3 +128,165 @@ TEST_F(DeferredPicture, AKeepingCanvasTakesThePixelsAndAnotherCanvasStillGetsThe
 }
 
 }  // namespace
+
+// --- uploads --------------------------------------------------------------------------------
+
+// A picture whose pixels come and go, as decoded pictures do, counting how a canvas gets them.
+class CountingOwner : public PixelOwner {
+  public:
+    explicit CountingOwner(Image image) : image_(std::move(image)) {}
+    const uint8_t* pixelsForUpload() override {
+        ++copied;
+        return image_.data();
+    }
+    std::vector<uint8_t> handOverPixels(uint64_t) override {
+        ++handedOver;
+        Image copy = image_;  // the test keeps its own to compare with
+        return copy.takePixels();
+    }
+    void keptByCanvas(uint64_t) override {}
+    void droppedByCanvas(uint64_t) override {}
+    PixelSource source(const std::shared_ptr<CountingOwner>& self) const {
+        return PixelSource{7, 1, image_.width(), image_.height(), nullptr, self};
+    }
+    const Image& image() const { return image_; }
+    int copied = 0, handedOver = 0;
+
+  private:
+    Image image_;
+};
+
+// Opaque, and every row and column different: a strip uploaded at the wrong place shows.
+Image stripedPicture(int width, int height) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, (uint32_t(y & 0xff) << 24) | (uint32_t(x & 0xff) << 16) |
+                                     (uint32_t((y >> 8) * 37 & 0xff) << 8) | 0xff);
+    return image;
+}
+
+CapturedImage drawWhole(OffscreenCanvas& canvas, const PixelSource& source) {
+    const float w = static_cast<float>(source.width), h = static_cast<float>(source.height);
+    Quad quad{{{0, 0}, {w, 0}, {w, h}, {0, h}}, {{0, h}, {w, h}, {w, 0}, {0, 0}}, {255, 255, 255, 255}};
+    canvas.beginFrame({0, 0, 0, 255});
+    canvas.drawQuads(&source, &quad, 1);
+    canvas.endFrame();
+    return canvas.readPixels();
+}
+
+TEST(PictureUpload, AKeepingCanvasTakesThePixelsOverAndEveryStripLandsInPlace) {
+    // Sizes below, at and well above one upload strip, with a partial last strip.
+    struct Case {
+        int width, height;
+        bool keeps;
+    };
+    for (Case c : {Case{5, 3, true}, Case{64, 1024, true}, Case{300, 700, true},
+                   Case{300, 700, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                     (c.keeps ? " keeping" : " passing"));
+        auto owner = std::make_shared<CountingOwner>(stripedPicture(c.width, c.height));
+        auto canvas = OffscreenCanvas::create(c.width, c.height);
+        canvas->setKeepsUploadsForOwners(c.keeps);
+        const CapturedImage shown = drawWhole(*canvas, owner->source(owner));
+        Image expected = owner->image();
+        EXPECT_EQ(shown.rgba, expected.takePixels());
+        EXPECT_EQ(owner->handedOver, c.keeps ? 1 : 0) << "a keeping canvas takes them over";
+        EXPECT_EQ(owner->copied, c.keeps ? 0 : 1) << "else it copies them";
+    }
+}
+
+// --- sheets of large frames -------------------------------------------------------------------
+
+// A sheet of three frames of about a megabyte of pixels each, the last one stored rotated, and
+// two small frames in one band of rows below them; a third of the sheet is empty.
+class LargeFrameSheet : public testing::Test {
+  protected:
+    static constexpr PixelRect kA{2, 2, 512, 512}, kB{516, 2, 512, 512}, kC{1030, 2, 512, 520};
+    static constexpr PixelRect kD{2, 530, 40, 30}, kE{60, 540, 50, 40};
+    static constexpr PixelRect kBand{2, 530, 108, 50};  // around D and E
+
+    void SetUp() override {
+        CapturedImage picture{1560, 800, std::vector<uint8_t>(1560 * 800 * 4)};
+        for (size_t i = 0; i < picture.rgba.size(); ++i)
+            picture.rgba[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i * 31) / 7);
+        ASSERT_TRUE(writePng(picture, folder_.path() + "/large.png"));
+        whole_ = *Image::decode(TempFolder::read(folder_.path() + "/large.png"));
+        folder_.write("large.plist", sheet());
+        ResourceFiles::instance().setRoot(folder_.path());
+        ResourceFiles::instance().setSearchPaths({});
+        FrameCache::instance().clear();
+        ASSERT_TRUE(FrameCache::instance().addSheet("large.plist"));
+    }
+    void TearDown() override {
+        DecodePool::instance().setStartHook(nullptr);
+        FrameCache::instance().clear();
+        ResourceFiles::instance().setRoot(".");
+    }
+    static std::string frameEntry(const char* name, PixelRect r, bool rotated) {
+        const std::string w = std::to_string(r.width), h = std::to_string(r.height);
+        return std::string("<key>") + name + "</key><dict><key>frame</key><string>{{" +
+               std::to_string(r.x) + "," + std::to_string(r.y) + "},{" + w + "," + h +
+               "}}</string><key>offset</key><string>{0,0}</string><key>rotated</key>" +
+               (rotated ? "<true/>" : "<false/>") + "<key>sourceColorRect</key><string>{{0,0},{" +
+               w + "," + h + "}}</string><key>sourceSize</key><string>{" + w + "," + h +
+               "}</string></dict>";
+    }
+    static std::string sheet() {
+        return "<plist version=\"1.0\"><dict><key>frames</key><dict>" +
+               frameEntry("a.png", kA, false) + frameEntry("b.png", kB, false) +
+               frameEntry("c.png", kC, true) + frameEntry("d.png", kD, false) +
+               frameEntry("e.png", kE, false) +
+               "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+               "<key>textureFileName</key><string>large.png</string></dict></dict></plist>";
+    }
+    static std::shared_ptr<Texture> textureOf(const std::string& frame) {
+        return FrameCache::instance().find(frame)->texture();
+    }
+
+    TempFolder folder_{"hb_large_frames"};
+    Image whole_;
+};
+
+TEST_F(LargeFrameSheet, EachPartIsAPictureOfItsOwnDecodedOnlyWhenWanted) {
+    const PixelRect cRegion = FrameCache::instance().find("c.png")->textureRegion();
+    const PixelRect cStored{kC.x, kC.y, cRegion.width, cRegion.height};  // rotated in the file
+    EXPECT_EQ(cRegion.width * cRegion.height, kC.width * kC.height);
+    EXPECT_EQ(textureOf("a.png")->width(), 512);
+    EXPECT_EQ(textureOf("c.png")->width(), cStored.width);
+    EXPECT_EQ(textureOf("c.png")->height(), cStored.height);
+    EXPECT_NE(textureOf("a.png"), textureOf("b.png"));
+
+    // Two frames asked for together are decoded in one pass over the file; the third is not.
+    std::atomic<int> jobs{0};
+    DecodePool::instance().setStartHook([&jobs](const DecodePool::Job& job) {
+        EXPECT_EQ(job.parts().size(), 2u);
+        ++jobs;
+    });
+    FrameCache::instance().prefetchFrames({"a.png", "c.png"});
+    EXPECT_TRUE(textureOf("a.png")->isDecodedOrOnItsWay());
+    EXPECT_FALSE(textureOf("b.png")->isDecodedOrOnItsWay());
+    EXPECT_EQ(textureOf("a.png")->image(), whole_.crop(kA));
+    EXPECT_EQ(textureOf("c.png")->image(), whole_.crop(cStored));
+    EXPECT_LE(jobs.load(), 1) << "one job for both (none when the game's thread took it)";
+
+    // The small frames share the texture of their band, cut at the band.
+    EXPECT_EQ(textureOf("d.png"), textureOf("e.png"));
+    EXPECT_EQ(textureOf("d.png")->width(), kBand.width);
+    EXPECT_EQ(FrameCache::instance().find("e.png")->extractUpright(), whole_.crop(kE));
+    EXPECT_FALSE(textureOf("b.png")->isDecodedOrOnItsWay());
+
+    // Only what is drawn is uploaded, and a removed sheet is kept for what was decoded.
+    auto canvas = OffscreenCanvas::create(600, 600);
+    Retained<Sprite> sprite(Sprite::createWithFrame(FrameCache::instance().find("a.png")));
+    sprite->setPosition(300, 300);
+    canvas->beginFrame({0, 0, 0, 255});
+    sprite->visit(*canvas, DrawContext{});
+    canvas->endFrame();
+    EXPECT_EQ(canvas->uploadedBytes(), 512u * 512u * 4u);
+    EXPECT_FALSE(textureOf("b.png")->isDecodedOrOnItsWay());
+    FrameCache::instance().removeSheet("large.plist");
+    EXPECT_EQ(FrameCache::instance().keptSheetBytes(),
+              (512u * 512u + size_t(cStored.width) * cStored.height +
+               size_t(kBand.width) * kBand.height) * 4u);
+}

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/resources/texture.h"
 #include "tests/engine/resources/temp_tree.h"
@@ -132,6 +136,68 @@ TEST(Image, PixelsCropsAndPastesClipToTheImage) {
     EXPECT_EQ(target.pixel(0, 1), 0x11223344u);
     target.paste(image, 5, 5);  // wholly outside: nothing
     EXPECT_TRUE(Image(-3, 2).empty());
+}
+
+// A PNG written by libpng from the first channels of `rgba`, stored as `format` (gray, RGB or
+// RGBA): the gray one keeps the red channel.
+std::string pngOf(const Image& rgba, png_uint_32 format) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(rgba.width());
+    png.height = static_cast<png_uint_32>(rgba.height());
+    png.format = format;
+    const int channels = PNG_IMAGE_SAMPLE_CHANNELS(format);
+    std::vector<uint8_t> rows(static_cast<size_t>(rgba.width()) * rgba.height() * channels);
+    for (size_t i = 0; i < static_cast<size_t>(rgba.width()) * rgba.height(); ++i)
+        for (int c = 0; c < channels; ++c) rows[i * channels + c] = rgba.data()[i * 4 + c];
+    png_alloc_size_t size = 0;
+    png_image_write_get_memory_size(png, size, 0, rows.data(), 0, nullptr);
+    std::string bytes(size, '\0');
+    EXPECT_TRUE(png_image_write_to_memory(&png, bytes.data(), &size, 0, rows.data(), 0, nullptr));
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(Image, PartsDecodeAsCropsOfTheWholePicture) {
+    Image gradient(37, 29);
+    for (int y = 0; y < 29; ++y)
+        for (int x = 0; x < 37; ++x)
+            gradient.setPixel(x, y, (uint32_t(x * 7) << 24) | (uint32_t(y * 8) << 16) |
+                                        (uint32_t(x + y) << 8) | uint32_t(x == y ? 0x80 : 0xff));
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case files[] = {
+        {"RGBA PNG", pngOf(gradient, PNG_FORMAT_RGBA)},
+        {"RGB PNG", pngOf(gradient, PNG_FORMAT_RGB)},
+        {"gray PNG", pngOf(gradient, PNG_FORMAT_GRAY)},
+        {"packed sheet", hbtest::readFile(kFixtures / "packed_mixed.png")},
+        {"JPEG (decoded whole and cut)", hbtest::readFile(kFixtures / "packed_jpeg.jpg")},
+    };
+    for (const Case& file : files) {
+        SCOPED_TRACE(file.what);
+        auto whole = Image::decode(file.bytes);
+        ASSERT_TRUE(whole);
+        const int w = whole->width(), h = whole->height();
+        // One pixel, the bottom row, the whole picture, two overlapping parts given together.
+        const std::vector<PixelRect> regions = {
+            {0, 0, 1, 1}, {0, h - 1, w, 1}, {0, 0, w, h}, {w / 3, h / 4, w / 2, h / 2},
+            {w / 4, h / 3, w / 2, h / 3}};
+        auto parts = Image::decodeParts(file.bytes, regions);
+        ASSERT_TRUE(parts);
+        ASSERT_EQ(parts->size(), regions.size());
+        for (size_t i = 0; i < regions.size(); ++i)
+            EXPECT_EQ((*parts)[i], whole->crop(regions[i])) << "part " << i;
+        std::string error;
+        EXPECT_FALSE(Image::decodeParts(file.bytes, {{w - 1, 0, 2, 1}}, &error));
+        EXPECT_NE(error.find("no part"), std::string::npos) << error;
+    }
+    std::string damaged = pngOf(gradient, PNG_FORMAT_RGBA);
+    damaged.resize(damaged.size() / 2);
+    std::string error;
+    EXPECT_FALSE(Image::decodeParts(damaged, {{0, 20, 5, 5}}, &error)) << "cut off in its data";
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(Texture, IdsAreUniqueAndVersionsRiseOnReplace) {

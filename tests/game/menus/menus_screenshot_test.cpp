@@ -1,6 +1,6 @@
 // Headless pictures of the reading menus on the demo pack's art, inside the phone frame of the
-// root scene, written to <build>/menus-shots/ for a look: the settings with the name dialog, the
-// dictionary, the profiles and the backlog.
+// root scene, written to <build>/menus-shots/ for a look: the settings with the name dialog and
+// the accessibility page, the dictionary, the profiles and the backlog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Log.h"
 #include "game/phone/Layer_EnterPassCode.h"
+#include "game/screens/Layer_Accessibility.h"
 #include "game/screens/Layer_ChangeName.h"
 #include "game/screens/Layer_Dictionary.h"
 #include "game/screens/Layer_Profile.h"
@@ -68,6 +69,24 @@ TEST_F(MenusShots, SettingsAndTheNameDialog) {
     tapNode(dialog->decideButton);
     advance(1.0);
     shoot("name_confirm");
+}
+
+TEST_F(MenusShots, TheAccessibilityPage) {
+    Layer_Top* top = title();
+    tapNode(labelWithText(top, "設定"));
+    advance(1.2);
+    auto* settings = childOfType<Layer_Setting>(top);
+    ASSERT_NE(settings, nullptr);
+    tapNode(settings->accessibilityButton);
+    advance(1.2);
+    auto* page = childOfType<Layer_Accessibility>(settings);
+    ASSERT_NE(page, nullptr);
+    advance(1.0);  // after the buttons' entrance
+    shoot("accessibility");
+    tapNode(page->optionButtons("文字の大きさ").at(2));
+    tapNode(page->optionButtons("高コントラスト").at(0));
+    advance(0.5);
+    shoot("accessibility_150");
 }
 
 TEST_F(MenusShots, DictionaryPages) {

@@ -322,6 +322,15 @@ class Playthrough : public testing::Test {
         EXPECT_EQ(screen("Layer_Top"), nullptr);
     }
 
+    // A new start, then the title's continue button into `scene` before its first step.
+    void continueAtTheStartOf(const std::string& scene) {
+        game().setCurrentGameScene(scene);
+        game().setCurrentGameStepInScene(0, scene);
+        game().setShowContinueGame(true);
+        reachTitleByTapping();
+        tapTitleButton("btn_top_continue.png");
+    }
+
     StepView look(Layer_GamePlay* play) const {
         StepView view;
         engine::Node* box = play->findChild(Layer_GamePlay::kTagTextBox);
@@ -726,11 +735,7 @@ TEST_F(Playthrough, AppStepsOfTheDemoShowTheirApp) {
     for (const std::string scene : {"0", "1", "2", "3"}) {
         SCOPED_TRACE("chapter " + scene);
         const std::vector<ScriptRow> rows = readScript(scene);
-        game().setCurrentGameScene(scene);
-        game().setCurrentGameStepInScene(0, scene);
-        game().setShowContinueGame(true);
-        reachTitleByTapping();
-        tapTitleButton("btn_top_continue.png");
+        continueAtTheStartOf(scene);
         for (int k = 1; k < static_cast<int>(rows.size()); ++k) {
             const ActionId kind = rows[k].kind;
             if (shown.count(kind) == 0) continue;
@@ -749,6 +754,41 @@ TEST_F(Playthrough, AppStepsOfTheDemoShowTheirApp) {
         }
         installApplication(nullptr);
     }
+}
+
+// While the step before an app step is on screen, the app's pictures are already decoded or on
+// their way (on the workers), so the app's first frame at the change's black midpoint does not
+// decode them on the spot.
+TEST_F(Playthrough, AppPicturesAreDecodedAheadOfTheirStep) {
+    const std::map<ActionId, std::vector<std::string>> pictures = {
+        {ActionId::OpenChat, {"bg_line.png", "icon_line_back.png"}},
+        {ActionId::ChatMessageArrives, {"bg_line.png"}},
+        {ActionId::OpenTimelineWithSplash, {"bg_home.png", "icon_ins_back.png"}},
+        {ActionId::OpenTimeline, {"bg_home.png", "icon_ins_back.png"}},
+        {ActionId::OpenWebSearch, {"img_webheader.png"}},
+        {ActionId::PlayAnimation, {"gif_rain1.png", "gif_rain6.png"}},
+    };
+    int checked = 0;
+    for (const std::string scene : {"0", "1", "2", "3"}) {
+        SCOPED_TRACE("chapter " + scene);
+        const std::vector<ScriptRow> rows = readScript(scene);
+        continueAtTheStartOf(scene);
+        for (int k = 2; k < static_cast<int>(rows.size()); ++k) {
+            auto wanted = pictures.find(rows[k].kind);
+            if (wanted == pictures.end() || rows[k - 1].kind == rows[k].kind) continue;
+            playChapter(1, Visit{scene, k - 1});
+            ASSERT_EQ(stored(), (Visit{scene, k - 1}));
+            for (const std::string& name : wanted->second) {
+                auto frame = engine::FrameCache::instance().find(name);
+                ASSERT_TRUE(frame) << name;
+                EXPECT_TRUE(frame->texture()->isDecodedOrOnItsWay())
+                    << name << " is not decoded ahead of step " << scene << ":" << k;
+                ++checked;
+            }
+        }
+        installApplication(nullptr);
+    }
+    EXPECT_GE(checked, 6) << "the demo's first chapters open every kind of app";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // every veil colour, and for the see-through veils over every story background of the demo
 // pack: the veil with its text is drawn over the background, and for each fully lit letter pixel
 // the darkest pixel two pixels away is compared with it (a plain white text on the orange veil
-// reaches only 2.9:1).
+// reaches only 2.9:1). Under the high-contrast option the halo is solid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include "engine/render/offscreen_canvas.h"
 #include "engine/render/sprite.h"
+#include "game/state/AccessSettings.h"
 #include "veil_fixture.h"
 
 namespace veil_test {
@@ -54,22 +55,35 @@ double luminance(const engine::CapturedImage& image, int x, int y) {
     return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
 }
 
-// Within `box` (pixels, y down): for every fully lit letter pixel, the contrast with the darkest
-// pixel two pixels away; the tenth percentile of them, so that nine in ten letter pixels reach
-// it. 0 when the box holds no lit pixel.
-double letterContrast(const engine::CapturedImage& image, engine::PixelRect box) {
+// What a lit letter pixel is compared with: the darkest pixel two pixels away, or the mean of
+// the unlit pixels (the halo and the veil) three pixels away, which shows how solid the halo is.
+enum class Ground { DarkestNear, HaloMean };
+
+// Within `box` (pixels, y down): for every fully lit letter pixel, the contrast with its ground;
+// the tenth percentile of them, so that nine in ten letter pixels reach it. 0 when the box holds
+// no lit pixel.
+double letterContrast(const engine::CapturedImage& image, engine::PixelRect box, Ground ground) {
+    constexpr double kUnlit = 0.3;  // darker than this is no part of a letter
+    const int reach = ground == Ground::DarkestNear ? 2 : 3;
     std::vector<double> ratios;
-    const int x1 = std::min(image.width - 2, box.x + box.width);
-    const int y1 = std::min(image.height - 2, box.y + box.height);
-    for (int y = std::max(2, box.y); y < y1; ++y) {
-        for (int x = std::max(2, box.x); x < x1; ++x) {
+    const int x1 = std::min(image.width - reach, box.x + box.width);
+    const int y1 = std::min(image.height - reach, box.y + box.height);
+    for (int y = std::max(reach, box.y); y < y1; ++y) {
+        for (int x = std::max(reach, box.x); x < x1; ++x) {
             const double lit = luminance(image, x, y);
             if (lit < 0.85) continue;
-            double darkest = lit;
-            for (int dy = -2; dy <= 2; dy += 2)
-                for (int dx = -2; dx <= 2; dx += 2)
-                    darkest = std::min(darkest, luminance(image, x + dx, y + dy));
-            ratios.push_back((lit + 0.05) / (darkest + 0.05));
+            double darkest = lit, unlitSum = 0;
+            int unlit = 0;
+            for (int dy = -reach; dy <= reach; dy += reach) {
+                for (int dx = -reach; dx <= reach; dx += reach) {
+                    const double around = luminance(image, x + dx, y + dy);
+                    darkest = std::min(darkest, around);
+                    if (around < kUnlit) unlitSum += around, ++unlit;
+                }
+            }
+            if (ground == Ground::HaloMean && unlit == 0) continue;  // inside a stroke
+            const double under = ground == Ground::DarkestNear ? darkest : unlitSum / unlit;
+            ratios.push_back((lit + 0.05) / (under + 0.05));
         }
     }
     if (ratios.empty()) return 0;
@@ -77,10 +91,30 @@ double letterContrast(const engine::CapturedImage& image, engine::PixelRect box)
     return ratios[ratios.size() / 10];
 }
 
+struct VeilCase {
+    Background background;
+    ActionId kind;
+};
+
+// Every veil kind but the picture: the opaque ones hide the background, so one is enough; the
+// see-through ones go over every one.
+std::vector<VeilCase> veilCases(const std::vector<Background>& backgrounds) {
+    std::vector<VeilCase> cases;
+    for (ActionId kind :
+         {ActionId::MaskNarration, ActionId::MaskNarrationPink, ActionId::MaskNarrationOrange,
+          ActionId::MaskNarrationBlue, ActionId::MaskNarrationGreen, ActionId::MaskNarrationPurple})
+        cases.push_back({backgrounds.front(), kind});
+    for (ActionId kind : {ActionId::MaskText, ActionId::MaskTextPink, ActionId::MaskTextOrange,
+                          ActionId::MaskTextBlue, ActionId::MaskTextGreen, ActionId::MaskTextPurple})
+        for (const Background& background : backgrounds) cases.push_back({background, kind});
+    return cases;
+}
+
 class VeilContrast : public VeilTest {
   protected:
     // The letter contrast of a veil of `kind` over the background, its text whole.
-    double contrastOver(const Background& background, ActionId kind) {
+    double contrastOver(const Background& background, ActionId kind,
+                        Ground ground = Ground::DarkestNear) {
         Utils::loadUpSpriteFrameCached(background.sheet + ".plist");
         engine::Node* play = engine::Node::create();
         story()->addChild(play);
@@ -107,36 +141,43 @@ class VeilContrast : public VeilTest {
         Utils::removeSpriteFrameCached(background.sheet + ".plist");
         return letterContrast(
             shot, {static_cast<int>(box.minX()), static_cast<int>(height - box.maxY()),
-                   static_cast<int>(box.size.width), static_cast<int>(box.size.height)});
+                   static_cast<int>(box.size.width), static_cast<int>(box.size.height)},
+            ground);
     }
 };
 
 TEST_F(VeilContrast, TextStandsOutOnEveryVeilOverEveryStoryBackground) {
     const std::vector<Background> backgrounds = storyBackgrounds();
     ASSERT_GE(backgrounds.size(), 10u) << "no story backgrounds read from " << kRecipe;
-    // Opaque veils hide the background: one is enough. See-through ones go over every one.
-    const std::vector<ActionId> opaque = {
-        ActionId::MaskNarration,     ActionId::MaskNarrationPink,  ActionId::MaskNarrationOrange,
-        ActionId::MaskNarrationBlue, ActionId::MaskNarrationGreen, ActionId::MaskNarrationPurple};
-    const std::vector<ActionId> seeThrough = {ActionId::MaskText,       ActionId::MaskTextPink,
-                                              ActionId::MaskTextOrange, ActionId::MaskTextBlue,
-                                              ActionId::MaskTextGreen,  ActionId::MaskTextPurple};
     double lowest = 100;
-    for (ActionId kind : opaque) {
-        SCOPED_TRACE(static_cast<int>(kind));
-        const double contrast = contrastOver(backgrounds.front(), kind);
+    for (const VeilCase& c : veilCases(backgrounds)) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " over " + c.background.frame);
+        const double contrast = contrastOver(c.background, c.kind);
         EXPECT_GE(contrast, 4.5);
         lowest = std::min(lowest, contrast);
     }
-    for (ActionId kind : seeThrough) {
-        for (const Background& background : backgrounds) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " over " + background.frame);
-            const double contrast = contrastOver(background, kind);
-            EXPECT_GE(contrast, 4.5);
-            lowest = std::min(lowest, contrast);
-        }
-    }
     RecordProperty("lowest_contrast_x100", static_cast<int>(lowest * 100));
+}
+
+// The high-contrast option makes the halo solid: against what lies around the letters the text
+// stands out at least 10:1 on every veil over every background, where without the option the
+// coloured and see-through veils fall below that.
+TEST_F(VeilContrast, HighContrastMakesTheHaloAroundTheLettersSolidOnEveryVeil) {
+    const std::vector<Background> backgrounds = storyBackgrounds();
+    ASSERT_GE(backgrounds.size(), 10u);
+    double lowestPlain = 100, lowestHigh = 100;
+    for (const VeilCase& c : veilCases(backgrounds)) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " over " + c.background.frame);
+        access_options::setHighContrast(false);
+        lowestPlain = std::min(lowestPlain, contrastOver(c.background, c.kind, Ground::HaloMean));
+        access_options::setHighContrast(true);
+        const double high = contrastOver(c.background, c.kind, Ground::HaloMean);
+        EXPECT_GE(high, 10.0);
+        lowestHigh = std::min(lowestHigh, high);
+    }
+    EXPECT_LT(lowestPlain, 10.0);
+    RecordProperty("lowest_plain_x100", static_cast<int>(lowestPlain * 100));
+    RecordProperty("lowest_high_contrast_x100", static_cast<int>(lowestHigh * 100));
 }
 
 }  // namespace

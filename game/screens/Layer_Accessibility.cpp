@@ -1,0 +1,227 @@
+// The accessibility and comfort page: layout, the option rows and the sample line.
+#include "game/screens/Layer_Accessibility.h"
+
+#include <algorithm>
+
+#include "engine/core/stage.h"
+#include "engine/render/color_layer.h"
+#include "engine/render/label.h"
+#include "engine/render/nine_slice_sprite.h"
+#include "engine/render/sprite.h"
+#include "engine/widgets/image_button.h"
+#include "game/base/ButtonPulse.h"
+#include "game/base/NodeEdges.h"
+#include "game/base/SelfVoicing.h"
+#include "game/base/SpriteOrEmpty.h"
+#include "game/gameplay/Layer_GamePlay.h"
+#include "game/state/AccessSettings.h"
+
+namespace {
+
+constexpr const char* kBlackFont = "fonts/NotoSerifJP-Black.otf";
+constexpr const char* kLightFont = "fonts/NotoSerifJP-Light.otf";
+constexpr engine::Color4 kWhite{255, 255, 255, 255};
+constexpr engine::Color4 kGray{150, 150, 150, 255};
+constexpr engine::Color4 kSampleBox{16, 21, 34, 235};  // the story's text box
+constexpr float kTitleFontSize = 44;
+constexpr float kSectionFontSize = 44;
+constexpr float kRowFontSize = 34;
+constexpr float kButtonFontSize = 30;
+constexpr engine::Size kButtonSize{120, 70};
+constexpr float kButtonGap = 10;
+constexpr float kMargin = 30;
+constexpr float kLineHeight = 3;
+constexpr float kRowGap = 22;
+constexpr float kSamplePadding = 14;
+// The sample holds two lines at the largest size.
+constexpr int kSampleLines = 2;
+
+size_t indexOf(bool on) {
+    return on ? 0 : 1;  // ON first, OFF second
+}
+
+}  // namespace
+
+Layer_Accessibility* Layer_Accessibility::create() {
+    return createScreen<Layer_Accessibility>();
+}
+
+void Layer_Accessibility::constructLayout() {
+    Layer_Base::constructLayout();
+    phoneScreenSprite->setVisible(true);
+    swallowEveryTouch();
+
+    const float left = screenOrigin.x;
+    const float top = screenOrigin.y + screenSize.height;
+
+    auto* back = engine::ImageButton::create("btn_back.png");
+    back->onClick([this](engine::Node* s) { onClickBackMenu(s); });
+    addChild(back, kZControls);
+    placeLeftEdge(back, left + 20);
+    placeTopEdge(back, top - 20);
+    runButtonPulse(back);
+
+    auto* title = engine::Label::create(kTitle, kBlackFont, kTitleFontSize);
+    title->setPosition(left + screenSize.width / 2, back->position().y);
+    addChild(title, kZControls);
+
+    engine::Sprite* header = spriteOrEmpty("icon_header_config.png");
+    addChild(header, kZControls);
+    placeRightEdge(header, left + screenSize.width - 20);
+    placeTopEdge(header, top - 20);
+
+    namespace opt = access_options;
+    const std::vector<std::string> onOff = {"ON", "OFF"};
+    float y = addSection("読み進め", std::min(bottomEdge(back), bottomEdge(header)) - 20);
+    y = addRow(
+        "未読もスキップ", onOff, [] { return indexOf(opt::skipUnread()); },
+        [](size_t i) { opt::setSkipUnread(i == 0); }, y - kRowGap);
+    y = addRow(
+        "オート速度", {"遅い", "普通", "速い"}, [] { return opt::autoSpeedStep(); },
+        [](size_t i) { opt::setAutoSecondsPerLetter(opt::kAutoSpeedSteps[i]); }, y - kRowGap);
+    y = addRow(
+        "読み上げ", onOff, [] { return indexOf(self_voicing::isOn()); },
+        [](size_t i) { self_voicing::setOn(i == 0); }, y - kRowGap);
+
+    y = addSection("表示", y - 40);
+    y = addRow(
+        "文字の大きさ", {"100%", "125%", "150%"},
+        [] {
+            const auto& steps = opt::kTextSizeSteps;
+            return static_cast<size_t>(
+                std::find(steps.begin(), steps.end(), opt::textSizePercent()) - steps.begin());
+        },
+        [](size_t i) { opt::setTextSizePercent(opt::kTextSizeSteps[i]); }, y - kRowGap);
+    y = addSample(y - kRowGap);
+    y = addRow(
+        "動きを減らす", onOff, [] { return indexOf(opt::reducedMotion()); },
+        [](size_t i) { opt::setReducedMotion(i == 0); }, y - kRowGap);
+    addRow(
+        "高コントラスト", onOff, [] { return indexOf(opt::highContrast()); },
+        [](size_t i) { opt::setHighContrast(i == 0); }, y - kRowGap);
+
+    showChoices();
+    // V turns self-voicing on and off over the page too.
+    selfVoicingListener_ = engine::Stage::instance().events().listen(
+        access_options::kEventSelfVoicingChanged, 1, [this](void*) { showChoices(); });
+}
+
+void Layer_Accessibility::onStageExit() {
+    engine::Stage::instance().events().unlisten(selfVoicingListener_);
+    selfVoicingListener_ = 0;
+    Layer_Base::onStageExit();
+}
+
+Layer_Accessibility::~Layer_Accessibility() {
+    engine::Stage::instance().events().unlisten(selfVoicingListener_);
+}
+
+// A section title with its top edge at `top` and the white line under it; returns the line's
+// lower edge.
+float Layer_Accessibility::addSection(const char* text, float top) {
+    auto* label = engine::Label::create(text, kBlackFont, kSectionFontSize);
+    addChild(label, kZControls);
+    placeLeftEdge(label, screenOrigin.x + kMargin);
+    placeTopEdge(label, top);
+    auto* line = engine::ColorLayer::create(kWhite, {screenSize.width - 2 * kMargin, kLineHeight});
+    const float lineBottom = bottomEdge(label) - 5;
+    line->setPosition(screenOrigin.x + kMargin, lineBottom);
+    addChild(line, kZLines);
+    return lineBottom;
+}
+
+// An option row with its top edge at `top`: the title on the left, a button per choice on the
+// right (the last one's right edge at the screen's margin). Returns the row's bottom edge.
+float Layer_Accessibility::addRow(const char* text, const std::vector<std::string>& captions,
+                                  std::function<size_t()> chosen,
+                                  std::function<void(size_t)> choose, float top) {
+    const float y = top - kButtonSize.height / 2;
+    auto* label = engine::Label::create(text, kLightFont, kRowFontSize);
+    addChild(label, kZControls);
+    placeLeftEdge(label, screenOrigin.x + kMargin);
+    label->setPosition(label->position().x, y);
+
+    Row row{text, {}, std::move(chosen)};
+    const float count = static_cast<float>(captions.size());
+    float x = screenOrigin.x + screenSize.width - kMargin -
+              (count * kButtonSize.width + (count - 1) * kButtonGap) + kButtonSize.width / 2;
+    auto shared = std::make_shared<std::function<void(size_t)>>(std::move(choose));
+    for (size_t i = 0; i < captions.size(); ++i) {
+        auto* button = engine::ImageButton::createStretchable("btn_a.png", kButtonSize);
+        if (auto* highlight = engine::NineSliceSprite::create("btn_b.9.png")) {
+            highlight->setContentSize(kButtonSize);
+            highlight->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
+            button->addChild(highlight, 1, kTagHighlight);
+        }
+        auto* caption = engine::Label::create(captions[i], kBlackFont, kButtonFontSize);
+        caption->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
+        button->addChild(caption, 2, kTagCaption);
+        button->setPosition(x, y);
+        button->onClick([this, shared, i](engine::Node*) {
+            (*shared)(i);
+            showChoices();
+            engine::Stage::instance().events().post(kEventChangeOptions);
+        });
+        addChild(button, kZControls);
+        runButtonPulse(button);
+        row.buttons.push_back(button);
+        x += kButtonSize.width + kButtonGap;
+    }
+    rows_.push_back(std::move(row));
+    return top - kButtonSize.height;
+}
+
+// The sample line in a box like the story's text box, as tall as two lines at the largest size;
+// returns the box's bottom edge.
+float Layer_Accessibility::addSample(float top) {
+    const float scale = static_cast<float>(access_options::kTextSizeSteps.back()) / 100.0f;
+    const float height =
+        kSampleLines * Layer_GamePlay::kTalkLineHeight * scale + 2 * kSamplePadding;
+    auto* box = engine::ColorLayer::create(kSampleBox, {screenSize.width - 2 * kMargin, height});
+    box->setPosition(screenOrigin.x + kMargin, top - height);
+    addChild(box, kZLines);
+    sampleTop_ = top;
+    refreshSample();
+    return top - height;
+}
+
+void Layer_Accessibility::refreshSample() {
+    if (sample_ != nullptr) sample_->removeFromParent();
+    const float scale = access_options::textScale();
+    const float width = screenSize.width - 2 * kMargin - 2 * kSamplePadding;
+    sample_ = engine::Label::create(kSampleText, kLightFont,
+                                    Layer_GamePlay::kTalkFontSize * scale, width);
+    sample_->setLineHeight(Layer_GamePlay::kTalkLineHeight * scale);
+    sample_->setAnchorPoint({0.5f, 1.0f});
+    sample_->setPosition(screenOrigin.x + screenSize.width / 2, sampleTop_ - kSamplePadding);
+    addChild(sample_, kZControls);
+}
+
+// Lights the stored choice of every row (its highlight shown, its caption white; the others
+// gray) and draws the sample at the stored size.
+void Layer_Accessibility::showChoices() {
+    for (const Row& row : rows_) {
+        const size_t chosen = row.chosen();
+        for (size_t i = 0; i < row.buttons.size(); ++i) {
+            const bool lit = i == chosen;
+            if (engine::Node* highlight = row.buttons[i]->findChild(kTagHighlight))
+                highlight->setVisible(lit);
+            if (auto* caption =
+                    dynamic_cast<engine::Label*>(row.buttons[i]->findChild(kTagCaption)))
+                caption->setTextColor(lit ? kWhite : kGray);
+        }
+    }
+    if (sample_ != nullptr) refreshSample();
+}
+
+std::vector<engine::ImageButton*> Layer_Accessibility::optionButtons(
+    const std::string& title) const {
+    for (const Row& row : rows_) {
+        if (row.title == title) return row.buttons;
+    }
+    return {};
+}
+
+void Layer_Accessibility::onClickBackMenu(engine::Node* /*sender*/) {
+    animateChangeLayer([this] { removeFromParent(); }, nullptr);
+}

@@ -1,0 +1,66 @@
+// Layer_Accessibility: the accessibility and comfort page, opened from the settings screen (as
+// its child) through its "アクセシビリティ" button. Each row is one option with a button per
+// choice, the chosen one lit as the vibration buttons are; a tap stores the choice at once and
+// announces "name_event_change_access_options", so a story underneath takes it up:
+//   読み進め: 未読もスキップ (skip goes on through unseen steps), オート速度 (auto reading's pace),
+//             読み上げ (self-voicing, which V also turns over while the page is open);
+//   表示:     文字の大きさ (100, 125, 150 % for the story's text box, veils and backlog, with a
+//             sample line drawn at the chosen size), 動きを減らす (reduced motion),
+//             高コントラスト (the veil's text on a solid black halo).
+// The back button returns to the settings. The page draws with the settings screen's sheet,
+// which stays loaded while the settings are open beneath it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/event_bus.h"
+#include "game/base/Layer_Base.h"
+
+namespace engine {
+class ImageButton;
+class Label;
+}  // namespace engine
+
+class Layer_Accessibility : public Layer_Base {
+  public:
+    static constexpr const char* kEventChangeOptions = "name_event_change_access_options";
+    static constexpr const char* kTitle = "アクセシビリティ";
+    static constexpr const char* kSampleText = "時計塔の鐘が、十年ぶりに鳴った。";
+    static constexpr int kTagHighlight = 101;
+    static constexpr int kTagCaption = 102;
+    static constexpr int kZLines = 3;
+    static constexpr int kZControls = 5;
+
+    static Layer_Accessibility* create();
+    ~Layer_Accessibility() override;
+
+    void constructLayout() override;
+    void onStageExit() override;
+    void onClickBackMenu(engine::Node* sender);
+
+    std::string typeName() const override { return "Layer_Accessibility"; }
+
+    // The buttons of the row titled `title`, in their order (empty for an unknown title).
+    std::vector<engine::ImageButton*> optionButtons(const std::string& title) const;
+    engine::Label* sampleLabel() const { return sample_; }
+
+  private:
+    struct Row {
+        std::string title;
+        std::vector<engine::ImageButton*> buttons;
+        std::function<size_t()> chosen;  // the index of the stored choice
+    };
+    float addSection(const char* title, float top);
+    float addRow(const char* title, const std::vector<std::string>& captions,
+                 std::function<size_t()> chosen, std::function<void(size_t)> choose, float top);
+    float addSample(float top);
+    void showChoices();
+    void refreshSample();
+
+    std::vector<Row> rows_;
+    engine::EventBus::ListenerId selfVoicingListener_ = 0;
+    engine::Label* sample_ = nullptr;
+    float sampleTop_ = 0;
+};
