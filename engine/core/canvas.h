@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,9 +29,14 @@ class PixelOwner {
     // Gives the pixels of `version` up to a canvas that keeps its own copy, which uploads them
     // and frees them: the owner holds them no more afterwards, as after keptByCanvas, so a large
     // picture is never held twice. Empty when the owner cannot give them up; the canvas then
-    // copies from pixelsForUpload.
-    virtual std::vector<uint8_t> handOverPixels(uint64_t version) {
+    // copies from pixelsForUpload. While they are still being decoded elsewhere, rows already
+    // finished may go to `early` (the pixels from the top row, read-only while the call lasts,
+    // and the new rows from `top` on), so the canvas can upload them meanwhile; rows given
+    // again from the top replace those given before.
+    using RowsReady = std::function<void(const uint8_t* pixels, int top, int count)>;
+    virtual std::vector<uint8_t> handOverPixels(uint64_t version, const RowsReady& early) {
         (void)version;
+        (void)early;
         return {};
     }
     // That canvas has let its copy go (unused a while, or the canvas itself went).

@@ -163,8 +163,15 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
     }
     const size_t bytes = static_cast<size_t>(source.width) * source.height * 4;
     std::vector<uint8_t> handed;
+    int uploadedRows = 0;  // rows that went in while the rest was still being decoded
     if (owner && keepsForOwners_) {
-        handed = owner->handOverPixels(source.version);
+        SDL_Texture* texture = up.texture;
+        handed = owner->handOverPixels(
+            source.version, [&](const uint8_t* rows, int top, int count) {
+                if (top > uploadedRows) return;  // rows go in without gaps (again, from 0)
+                upload(texture, source.width, top, top + count, rows, nullptr);
+                uploadedRows = top + count;
+            });
         if (!handed.empty() && handed.size() != bytes) {  // not this picture: decode it again
             handed = {};
             owner->droppedByCanvas(source.version);
@@ -177,7 +184,9 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
         textures_.erase(source.id);
         return nullptr;
     }
-    upload(up.texture, source.width, source.height, pixels, handed.empty() ? nullptr : &handed);
+    if (handed.empty()) uploadedRows = 0;  // copied whole from the source
+    upload(up.texture, source.width, uploadedRows, source.height, pixels,
+           handed.empty() ? nullptr : &handed);
     up.version = source.version;
     up.lastUsed = frame_;
     up.owned = owner != nullptr;
@@ -186,16 +195,16 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
     return up.texture;
 }
 
-void RendererCanvas::upload(SDL_Texture* texture, int width, int height, const uint8_t* rgba,
-                            std::vector<uint8_t>* owned) {
+void RendererCanvas::upload(SDL_Texture* texture, int width, int firstRow, int endRow,
+                            const uint8_t* rgba, std::vector<uint8_t>* owned) {
     // Strips of rows: a conversion needs only a strip's buffer, and pixels the canvas owns give
     // each strip's memory back once it is in the texture.
     const size_t row = static_cast<size_t>(width) * 4;
     const int rowsPerStrip = static_cast<int>(std::max<size_t>(1, kUploadStripBytes / row));
     const bool convert = textureFormat_ != SDL_PIXELFORMAT_RGBA32;
-    if (convert) converted_.resize(row * std::min(rowsPerStrip, height));
-    for (int top = 0; top < height; top += rowsPerStrip) {
-        const int rows = std::min(rowsPerStrip, height - top);
+    if (convert) converted_.resize(row * std::min(rowsPerStrip, std::max(endRow - firstRow, 1)));
+    for (int top = firstRow; top < endRow; top += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, endRow - top);
         const uint8_t* strip = rgba + row * top;
         const SDL_Rect area{0, top, width, rows};
         if (convert) {

@@ -75,9 +75,10 @@ class RendererCanvas : public Canvas {
     // How one pass turns a quad's colour into what SDL draws.
     enum class Pass { AsGiven, AlphaOnly, ColourOnly };
     SDL_Texture* textureFor(const PixelSource& source);
-    // Fills the texture from RGBA8 pixels, converted to the texture format on the way. `owned`:
-    // the pixels are the canvas's to free, and they are freed as they go in.
-    void upload(SDL_Texture* texture, int width, int height, const uint8_t* rgba,
+    // Fills rows [firstRow, endRow) of the texture from RGBA8 pixels (`rgba` from row 0),
+    // converted to the texture format on the way. `owned`: the pixels are the canvas's to free,
+    // and they are freed as they go in.
+    void upload(SDL_Texture* texture, int width, int firstRow, int endRow, const uint8_t* rgba,
                 std::vector<uint8_t>* owned);
     void drawPass(SDL_Texture* texture, Size textureSize, const Quad* quads, size_t count,
                   SDL_BlendMode blend, Pass pass);

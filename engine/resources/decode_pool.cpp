@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "engine/resources/resource_files.h"
@@ -100,7 +101,24 @@ void DecodePool::decodeInto(Job& job) {
     std::vector<std::optional<Image>> images(std::max<size_t>(job.parts().size(), 1));
     if (auto bytes = ResourceFiles::readResolved(job.path())) {
         if (job.parts().empty()) {
-            images[0] = Image::decode(*bytes, &error);
+            // Row by row when it can be, telling whoever waits as bands of rows are done.
+            const auto size = probePictureSize(*bytes);
+            const Image::RowsDone progress = [&job, &size](const uint8_t* pixels, int rows) {
+                {
+                    std::lock_guard lock(job.mutex_);
+                    job.partial_ = pixels;
+                    job.partialSize_ = *size;
+                    job.rowsDone_ = rows;
+                }
+                job.done_.notify_all();
+            };
+            if (size && pictureSizeAllowed(*size)) {
+                if (auto whole = Image::decodeParts(*bytes, {{0, 0, size->width, size->height}},
+                                                    &error, &progress))
+                    images[0] = std::move(whole->front());
+            } else {
+                images[0] = Image::decode(*bytes, &error);  // for its reason
+            }
         } else if (auto parts = Image::decodeParts(*bytes, job.parts(), &error)) {
             for (size_t i = 0; i < parts->size(); ++i) images[i] = std::move((*parts)[i]);
         }
@@ -109,12 +127,14 @@ void DecodePool::decodeInto(Job& job) {
         std::lock_guard lock(job.mutex_);
         job.images_ = std::move(images);
         if (!job.images_[0]) job.error_ = std::move(error);
+        job.partial_ = nullptr;
         job.state_ = Job::State::Done;
     }
     job.done_.notify_all();
 }
 
-std::optional<Image> DecodePool::finish(Job& job, size_t part, std::string* error) {
+std::optional<Image> DecodePool::finish(Job& job, size_t part, std::string* error,
+                                        const RowsReady& early) {
     std::unique_lock lock(job.mutex_);
     if (job.state_ == Job::State::Queued) {
         job.state_ = Job::State::Running;  // claimed: a worker that pops it leaves it alone
@@ -123,7 +143,21 @@ std::optional<Image> DecodePool::finish(Job& job, size_t part, std::string* erro
         lock.lock();
     } else if (job.state_ == Job::State::Running) {
         ++job.waiting_;
-        job.done_.wait(lock, [&job] { return job.state_ == Job::State::Done; });
+        int given = 0;  // rows handed to `early`
+        for (;;) {
+            job.done_.wait(lock, [&] {
+                return job.state_ == Job::State::Done || (early && job.rowsDone_ > given);
+            });
+            if (job.state_ == Job::State::Done) break;
+            // The worker writes only rows below rowsDone_; the ones above stay as they are.
+            const uint8_t* pixels = job.partial_;
+            const PictureSize size = job.partialSize_;
+            const int done = job.rowsDone_;
+            lock.unlock();
+            early(pixels, size, given, done - given);
+            given = done;
+            lock.lock();
+        }
         --job.waiting_;
     }
     if (part >= job.images_.size()) return std::nullopt;

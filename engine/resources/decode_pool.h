@@ -48,6 +48,10 @@ class DecodePool {
         int waiting_ = 0;
         std::vector<std::optional<Image>> images_;  // one per part, or the whole picture
         std::string error_;
+        // While a worker decodes the whole picture row by row: its pixels, size and rows done.
+        const uint8_t* partial_ = nullptr;
+        PictureSize partialSize_;
+        int rowsDone_ = 0;
     };
 
     // The game's pool; its workers start with the first job.
@@ -64,8 +68,14 @@ class DecodePool {
                                 std::vector<PixelRect> parts = {});
     // The job's picture (part `part`, for a job of parts), decoded on this thread when no worker
     // has started the job, else waited for. Each is taken once: a second call gives nullopt. On
-    // failure the reason goes to *error.
-    std::optional<Image> finish(Job& job, size_t part = 0, std::string* error = nullptr);
+    // failure the reason goes to *error. While a worker decodes a whole picture, `early` is given
+    // its rows as they are finished (the picture's pixels, read-only, from its top row, its size
+    // as the file declares it, and the rows from `top` on that are new), so they can be used
+    // while the rest decodes.
+    using RowsReady =
+        std::function<void(const uint8_t* pixels, PictureSize size, int top, int count)>;
+    std::optional<Image> finish(Job& job, size_t part = 0, std::string* error = nullptr,
+                                const RowsReady& early = {});
 
     // For tests: paused workers start no further job (one they hold goes on); and a hook that
     // runs on a worker after it took a job and before it decodes it.

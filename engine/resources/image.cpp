@@ -258,8 +258,12 @@ namespace {
 // regions' pixels into `parts`. False when libpng reported an error; `interlaced` when the rows
 // do not come one after the other (nothing is read then). Kept apart, with nothing but plain
 // values, for the jump libpng makes on errors.
+// Rows of the first part are reported to `progress` in bands of this many.
+constexpr int kProgressRows = 64;
+
 bool readPngRegions(png_structp png, png_infop info, uint8_t* row, size_t rowBytes, int bottom,
-                    const PixelRect* regions, Image* parts, size_t count, bool* interlaced) {
+                    const PixelRect* regions, Image* parts, size_t count, bool* interlaced,
+                    const Image::RowsDone* progress) {
     if (setjmp(png_jmpbuf(png)) != 0) return false;
     png_read_info(png, info);
     *interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
@@ -273,14 +277,23 @@ bool readPngRegions(png_structp png, png_infop info, uint8_t* row, size_t rowByt
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != rowBytes)
         png_error(png, "cannot be read as 8-bit RGBA of its declared size");
+    // A single part as wide as the picture takes its rows straight from the decoder.
+    const bool straight = count == 1 && regions[0].x == 0 &&
+                          static_cast<size_t>(regions[0].width) * 4 == rowBytes;
     for (int y = 0; y < bottom; ++y) {
-        png_read_row(png, row, nullptr);
-        for (size_t i = 0; i < count; ++i) {
+        const PixelRect& first = regions[0];
+        const bool inFirst = y >= first.y && y < first.y + first.height;
+        uint8_t* into = straight && inFirst ? parts[0].data() + (y - first.y) * rowBytes : row;
+        png_read_row(png, into, nullptr);
+        for (size_t i = straight ? 1 : 0; i < count; ++i) {
             const PixelRect& r = regions[i];
             if (y < r.y || y >= r.y + r.height) continue;
             std::memcpy(parts[i].data() + static_cast<size_t>(y - r.y) * r.width * 4,
                         row + static_cast<size_t>(r.x) * 4, static_cast<size_t>(r.width) * 4);
         }
+        const int done = y + 1 - first.y;
+        if (progress && inFirst && (done % kProgressRows == 0 || done == first.height))
+            (*progress)(parts[0].data(), done);
     }
     return true;
 }
@@ -289,7 +302,8 @@ bool readPngRegions(png_structp png, png_infop info, uint8_t* row, size_t rowByt
 
 std::optional<std::vector<Image>> Image::decodePngRows(std::string_view bytes,
                                                        const std::vector<PixelRect>& regions,
-                                                       std::string* error) {
+                                                       std::string* error,
+                                                       const RowsDone* progress) {
     const auto declared = probePng(bytes);
     if (!declared) {
         setError(error, "not a readable PNG picture (no size in its header)");
@@ -313,7 +327,7 @@ std::optional<std::vector<Image>> Image::decodePngRows(std::string_view bytes,
     std::vector<uint8_t> row(static_cast<size_t>(declared->width) * 4);
     bool interlaced = false;
     const bool read = readPngRegions(png, info, row.data(), row.size(), bottom, regions.data(),
-                                     parts.data(), parts.size(), &interlaced);
+                                     parts.data(), parts.size(), &interlaced, progress);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!read) {
         setError(error, "not a readable PNG picture (" + source.error + ")");
@@ -328,7 +342,8 @@ std::optional<std::vector<Image>> Image::decodePngRows(std::string_view bytes,
 
 std::optional<std::vector<Image>> Image::decodeParts(std::string_view bytes,
                                                      const std::vector<PixelRect>& regions,
-                                                     std::string* error) {
+                                                     std::string* error,
+                                                     const RowsDone* progress) {
     auto declared = probePictureSize(bytes, error);
     if (!declared || !pictureSizeAllowed(*declared, error)) return std::nullopt;
     for (const PixelRect& region : regions) {
@@ -341,7 +356,7 @@ std::optional<std::vector<Image>> Image::decodeParts(std::string_view bytes,
     }
     if (bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
         std::string reason;
-        auto parts = decodePngRows(bytes, regions, &reason);
+        auto parts = decodePngRows(bytes, regions, &reason, progress);
         if (parts || !reason.empty()) {
             if (!parts) setError(error, reason);
             return parts;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,9 +50,14 @@ class Image {
     // frames of a sheet can be had without the whole sheet in memory; a JPEG or an interlaced
     // PNG is decoded whole and cut. nullopt (with a reason) as for decode, and when a region lies
     // outside the picture.
+    // `progress`, when given, is told as each band of rows of the first part is finished (where
+    // that part's pixels lie and how many rows from its top are done), so a reader may take them
+    // while the rest is decoded; PNGs read row by row only.
+    using RowsDone = std::function<void(const uint8_t* pixels, int rows)>;
     static std::optional<std::vector<Image>> decodeParts(std::string_view bytes,
                                                          const std::vector<PixelRect>& regions,
-                                                         std::string* error = nullptr);
+                                                         std::string* error = nullptr,
+                                                         const RowsDone* progress = nullptr);
     // Reads and decodes a resource file found through the search paths.
     static std::optional<Image> load(const std::string& name, std::string* error = nullptr);
 
@@ -81,7 +87,8 @@ class Image {
     // nullopt with an empty reason when the PNG's rows do not come one after the other.
     static std::optional<std::vector<Image>> decodePngRows(std::string_view bytes,
                                                            const std::vector<PixelRect>& regions,
-                                                           std::string* error);
+                                                           std::string* error,
+                                                           const RowsDone* progress);
 
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;

@@ -86,11 +86,20 @@ void Texture::prefetchTogether(const std::vector<Texture*>& textures, bool first
     }
 }
 
-Image Texture::decodePixels() const {
+Image Texture::decodePixels(const RowsReady& early) const {
     std::string error = "not found";
     std::optional<Image> decoded;
+    bool gaveRows = false;
     if (state_ == State::Decoding) {
-        decoded = DecodePool::instance().finish(*job_, jobPart_, &error);
+        DecodePool::RowsReady rows;
+        if (early) {  // only rows of the picture as it was declared
+            rows = [&](const uint8_t* pixels, PictureSize size, int top, int count) {
+                if (size.width != width_ || size.height != height_) return;
+                early(pixels, top, count);
+                gaveRows = true;
+            };
+        }
+        decoded = DecodePool::instance().finish(*job_, jobPart_, &error, rows);
         job_.reset();
     } else if (auto bytes = ResourceFiles::readResolved(path_)) {
         if (!part_) {
@@ -107,13 +116,14 @@ Image Texture::decodePixels() const {
         std::fprintf(stderr, "resources: texture '%s' cannot be decoded (%s); drawn transparent\n",
                      name_.c_str(), error.c_str());
         decoded = Image(width_, height_);
+        if (gaveRows) early(decoded->data(), 0, height_);  // none of the rows given stands
     }
     return std::move(*decoded);
 }
 
-void Texture::ensurePixels() const {
+void Texture::ensurePixels(const RowsReady& early) const {
     if (state_ == State::AtHand) return;
-    image_ = decodePixels();
+    image_ = decodePixels(early);
     state_ = State::AtHand;
     makeWantedMasks(image_);
 }
@@ -178,10 +188,10 @@ void Texture::droppedByCanvas(uint64_t version) {
     if (version == version_ && state_ == State::KeptByCanvas) state_ = State::Deferred;
 }
 
-std::vector<uint8_t> Texture::handOverPixels(uint64_t version) {
+std::vector<uint8_t> Texture::handOverPixels(uint64_t version, const RowsReady& early) {
     // Only pixels that can be decoded from their file again are given up.
     if (version != version_ || path_.empty()) return {};
-    ensurePixels();  // makes the alpha masks asked for, before the pixels go
+    ensurePixels(early);  // makes the alpha masks asked for, before the pixels go
     state_ = State::KeptByCanvas;
     return image_.takePixels();
 }

@@ -88,7 +88,7 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
 
     const uint8_t* pixelsForUpload() override;
     void keptByCanvas(uint64_t version) override;
-    std::vector<uint8_t> handOverPixels(uint64_t version) override;
+    std::vector<uint8_t> handOverPixels(uint64_t version, const RowsReady& early) override;
     void droppedByCanvas(uint64_t version) override;
     bool holdsUploads() const override { return keptAside_; }
     // Set while the texture's sheet is kept aside for a later load: canvases then keep their
@@ -103,10 +103,10 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
         KeptByCanvas,  // dropped here after a canvas took its own copy
     };
     Texture(Image image, std::string name);
-    void ensurePixels() const;
-    // The pixels decoded from the file (or finished by the pool); a transparent picture of the
-    // declared size, reported, when that fails.
-    Image decodePixels() const;
+    void ensurePixels(const RowsReady& early = {}) const;
+    // The pixels decoded from the file (or finished by the pool, its finished rows going to
+    // `early` meanwhile); a transparent picture of the declared size, reported, when that fails.
+    Image decodePixels(const RowsReady& early = {}) const;
     void makeWantedMasks(const Image& pixels) const;
 
     uint64_t id_;

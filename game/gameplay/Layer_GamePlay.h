@@ -218,6 +218,8 @@ class Layer_GamePlay : public Layer_Base {
     void showChoiceOverlay();
     // Moves the veil's question onto the choice overlay, to stand above the buttons' top edge.
     void liftChoiceQuestion(engine::Node* overlay, float buttonsTop);
+    float choiceQuestionY(float buttonsTop, float height) const;
+    void refreshChoiceQuestion();
     void chooseBranch(const std::string& branch, bool first);
     // Ends the scene; true when the story went back into a parent scene (already shown).
     bool endScene();

@@ -37,6 +37,7 @@ constexpr float kLowerFontSize = 60;
 constexpr float kChoiceFontSize = 36;
 constexpr engine::Color4 kChoiceTextColor{62, 42, 24, 255};
 constexpr float kChoiceQuestionGap = 40;  // between the question and the first button
+constexpr int kTagChoiceQuestion = 1;     // the question's copy on the choice overlay
 constexpr double kFadeInSeconds = 0.5;
 
 std::function<void(int)>& progressWriteHook() {
@@ -202,16 +203,39 @@ void Layer_GamePlay::liftChoiceQuestion(engine::Node* overlay, float buttonsTop)
     const engine::Size size = asked->contentSize();
     const engine::Vec2 centre = asked->toWorld({size.width / 2, size.height / 2});
     question->setPosition(centre - origin);
-    overlay->addChild(question);
+    overlay->addChild(question, 0, kTagChoiceQuestion);
     asked->setVisible(false);
 
-    // Its lower edge a gap above the buttons, its upper edge kept inside the phone screen.
-    const float top = screenOrigin.y + screenSize.height - kChoiceQuestionGap;
-    const float y = std::min(buttonsTop + kChoiceQuestionGap + size.height / 2,
-                             top - size.height / 2);
+    const float y = choiceQuestionY(buttonsTop, size.height);
     question->startAction(engine::act::chain(
         {engine::act::delay(2.0),
          engine::act::moveTo(0.3, engine::Vec2{centre.x, y} - origin)}));
+}
+
+// The question's centre: its lower edge a gap above the buttons, its upper edge kept inside the
+// phone screen.
+float Layer_GamePlay::choiceQuestionY(float buttonsTop, float height) const {
+    const float top = screenOrigin.y + screenSize.height - kChoiceQuestionGap;
+    return std::min(buttonsTop + kChoiceQuestionGap + height / 2, top - height / 2);
+}
+
+// The question on the choice overlay takes the veil's text as it is now laid out (the player's
+// text size or contrast changed) and stands where it belongs above the buttons.
+void Layer_GamePlay::refreshChoiceQuestion() {
+    engine::Node* overlay = findChild(kTagChoice);
+    auto* mask = dynamic_cast<Layer_Mask*>(findChild(kTagMask));
+    auto* question =
+        overlay ? dynamic_cast<engine::Label*>(overlay->findChild(kTagChoiceQuestion)) : nullptr;
+    if (question == nullptr || mask == nullptr || mask->textLabel() == nullptr) return;
+    const engine::Label* asked = mask->textLabel();
+    question->setFont(asked->fontFile(), asked->fontSize());
+    question->setLineHeight(asked->lineHeight());
+    question->setShadow(asked->shadowColor(), asked->shadowRadius());
+    question->stopActions();
+    const float centreY = screenOrigin.y + screenSize.height / 2;
+    const float buttonHeight = overlay->children().front()->contentSize().height;
+    const float y = choiceQuestionY(centreY + buttonHeight + 20, question->contentSize().height);
+    question->setPosition(question->position().x, y - overlay->position().y);
 }
 
 void Layer_GamePlay::onClickChoiceOne(engine::Node* /*sender*/) {

@@ -393,8 +393,8 @@ engine::Label* Layer_GamePlay::setTalkText(const std::string& shown) {
 }
 
 // The player changed an option on the accessibility page (over the story, through the pause
-// menu and the settings): the text box, a talk text on screen and a veil's text take the new
-// size and contrast at once; a text still appearing is shown whole.
+// menu and the settings): the text box, a talk text on screen, a veil's text and a choice's
+// question take the new size and contrast at once; a text still appearing is shown whole.
 void Layer_GamePlay::applyAccessOptions(void* /*event*/) {
     layoutTextBox();
     if (engine::Label* shown = talkText_.get(); shown != nullptr && textScrollView->isVisible()) {
@@ -402,6 +402,7 @@ void Layer_GamePlay::applyAccessOptions(void* /*event*/) {
         setTalkText(shown->text());
     }
     if (auto* mask = dynamic_cast<Layer_Mask*>(findChild(kTagMask))) mask->applyTextOptions();
+    refreshChoiceQuestion();
 }
 
 // --- background and silhouettes --------------------------------------------------------------

@@ -106,6 +106,32 @@ TEST_F(DeferredPicture, FirstDrawIsCompleteWhateverTheDecodingHasReached) {
     }
 }
 
+// A tall picture drawn by a keeping canvas while a worker decodes it: the canvas takes its rows
+// band by band as they are finished, and the frame shows it whole.
+TEST_F(DeferredPicture, APictureStillBeingDecodedGoesInByBandsAndShowsWhole) {
+    const int width = 300, height = 1000;
+    CapturedImage tall{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
+    for (size_t i = 0; i < tall.rgba.size(); ++i)
+        tall.rgba[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i / 4 / width * 3 + i % 4 * 50));
+    ASSERT_TRUE(writePng(tall, folder_.path() + "/tall.png"));
+    DecodePool& pool = DecodePool::instance();
+    pool.setStartHook([](const DecodePool::Job& job) {
+        while (job.waiting() == 0) std::this_thread::yield();  // until the game's thread waits
+    });
+    auto frame = FrameCache::instance().find("tall.png");
+    ASSERT_TRUE(frame);
+    frame->texture()->prefetch();
+    auto canvas = OffscreenCanvas::create(width, height);
+    Retained<Sprite> sprite(Sprite::createWithFrame(frame));
+    sprite->setPosition(width / 2.0f, height / 2.0f);
+    canvas->beginFrame({0, 0, 0, 255});
+    sprite->visit(*canvas, DrawContext{});
+    canvas->endFrame();
+    pool.setStartHook(nullptr);
+    EXPECT_EQ(canvas->readPixels().rgba, tall.rgba);
+    EXPECT_FALSE(frame->texture()->hasPixelsAtHand()) << "kept once, by the canvas";
+}
+
 TEST_F(DeferredPicture, AKeepingCanvasTakesThePixelsAndAnotherCanvasStillGetsThem) {
     ASSERT_TRUE(FrameCache::instance().addSheet("whole.plist"));
     auto frame = FrameCache::instance().find("whole_frame.png");
@@ -139,7 +165,7 @@ class CountingOwner : public PixelOwner {
         ++copied;
         return image_.data();
     }
-    std::vector<uint8_t> handOverPixels(uint64_t) override {
+    std::vector<uint8_t> handOverPixels(uint64_t, const RowsReady&) override {
         ++handedOver;
         Image copy = image_;  // the test keeps its own to compare with
         return copy.takePixels();

@@ -277,5 +277,35 @@ TEST_F(AccessOptions, AChangeOverARunningStoryIsTakenUpAtOnce) {
     }
 }
 
+TEST_F(AccessOptions, AChoicesQuestionTakesAChangeAndStaysAboveTheButtons) {
+    writeScript("2", {{.action = 9,
+                       .text = "扉の向こうで鐘が鳴った。\n行くか、戻るか。\nヒカルは決めた。",
+                       .choiceOne = "行く",
+                       .choiceTwo = "帰る",
+                       .fileOne = "2A",
+                       .fileTwo = "2B"}});
+    Layer_GamePlay* play = startStory("2", 1);
+    tapThroughText();
+    advance(3.5);
+    engine::Node* overlay = play->findChild(Layer_GamePlay::kTagChoice);
+    ASSERT_NE(overlay, nullptr);
+    engine::Label* question = nullptr;
+    engine::Node* firstButton = nullptr;
+    for (engine::Node* child : overlay->children()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child)) question = label;
+        else if (firstButton == nullptr) firstButton = child;
+    }
+    ASSERT_NE(question, nullptr);
+    opt::setTextSizePercent(150);
+    opt::setHighContrast(true);
+    engine::Stage::instance().events().post(Layer_Accessibility::kEventChangeOptions);
+    advance(0.1);
+    EXPECT_FLOAT_EQ(question->fontSize(), 45);
+    EXPECT_EQ(question->shadowColor(), (engine::Color4{0, 0, 0, 255}));
+    const engine::Rect box = worldBox(question);
+    EXPECT_GT(box.minY(), worldBox(firstButton).maxY());
+    EXPECT_LE(box.maxY(), play->screenOrigin.y + play->screenSize.height);
+}
+
 }  // namespace
 }  // namespace story_test
