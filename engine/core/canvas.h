@@ -102,6 +102,10 @@ class Canvas {
     // The part of design space that can still show pixels (the current clip within the view),
     // so nodes can skip content that lies wholly outside it.
     virtual Rect visibleArea() const = 0;
+
+    // Where design space lands on the target's pixels (x right, y down), for nodes that line
+    // their pictures up with the pixel grid. The identity for a canvas without pixels.
+    virtual Affine designToPixels() const { return Affine::identity(); }
 };
 
 }  // namespace engine

@@ -80,6 +80,41 @@ const GlyphCell& Font::glyph(char32_t cp) {
     return glyphs_.emplace(cp, renderGlyph(cp)).first->second;
 }
 
+const HaloCell& Font::halo(char32_t cp, const HaloSpread& spread, uint8_t alpha) {
+    const HaloKey key{cp, alpha, spread};
+    auto it = halos_.find(key);
+    if (it != halos_.end()) return it->second;
+    return halos_.emplace(key, renderHalo(cp, spread, alpha)).first->second;
+}
+
+HaloCell Font::renderHalo(char32_t cp, const HaloSpread& spread, uint8_t alpha) {
+    HaloCell halo;
+    const GlyphCell glyphCell = glyph(cp);
+    if (glyphCell.empty()) return halo;
+    const Page& from = pages_[glyphCell.page];
+    const size_t stride = static_cast<size_t>(from.size) * 4;
+    const HaloPicture picture =
+        composeHalo(&from.pixels[glyphCell.y * stride + static_cast<size_t>(glyphCell.x) * 4],
+                    stride, glyphCell.width, glyphCell.height, spread, alpha);
+    int page = 0, x = 0, y = 0;
+    if (picture.width <= 0 || !reserve(picture.width, picture.height, page, x, y)) return halo;
+    Page& to = pages_[page];
+    for (int row = 0; row < picture.height; ++row) {
+        uint8_t* out = &to.pixels[(static_cast<size_t>(y + row) * to.size + x) * 4];
+        const uint8_t* coverage = &picture.alpha[static_cast<size_t>(row) * picture.width];
+        for (int col = 0; col < picture.width; ++col, out += 4) {
+            out[0] = out[1] = out[2] = 255;
+            out[3] = coverage[col];
+        }
+    }
+    ++to.source.version;
+    halo.cell = {page, x, y, picture.width, picture.height, 0};
+    halo.left = picture.left;
+    // The picture's top is `top` pixels below the glyph's top, and it is taller by the spread.
+    halo.bottom = -(picture.height - glyphCell.height + picture.top);
+    return halo;
+}
+
 bool Font::reserve(int width, int height, int& page, int& x, int& y) {
     if (width + kPadding > kLargestPageSize || height + kPadding > kLargestPageSize) return false;
     if (!pages_.empty()) {

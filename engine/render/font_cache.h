@@ -6,6 +6,7 @@
 // canvas uploads like any other picture, so a screen full of labels draws from a few textures.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/canvas.h"
+#include "engine/render/text_halo.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -28,6 +30,14 @@ struct GlyphCell {
     int x = 0, y = 0, width = 0, height = 0;
     int offsetX = 0;
     bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// A glyph's halo (see text_halo.h) drawn once into the atlas: white, its coverage in alpha. The
+// cell's lower-left corner lies `left` pixels right of and `bottom` pixels above the glyph
+// cell's (both <= 0, y up as in design space). An empty cell: nothing to draw.
+struct HaloCell {
+    GlyphCell cell;
+    int left = 0, bottom = 0;
 };
 
 // One open font file and the pixel size it is set to now.
@@ -54,6 +64,9 @@ class Font {
     float advance(char32_t cp);                 // pen advance in pixels (0 if the font lacks it)
     float kerning(char32_t previous, char32_t cp);
     const GlyphCell& glyph(char32_t cp);  // renders into the atlas on first use
+    // The glyph's halo with its copies spread so (see text_halo.h), each copy at `alpha`; made
+    // into the atlas on first use.
+    const HaloCell& halo(char32_t cp, const HaloSpread& spread, uint8_t alpha);
     const PixelSource& page(int index) const { return pages_[index].source; }
     size_t pageCount() const { return pages_.size(); }
 
@@ -65,6 +78,7 @@ class Font {
         int penX = 0, penY = 0, rowHeight = 0;
     };
     GlyphCell renderGlyph(char32_t cp);
+    HaloCell renderHalo(char32_t cp, const HaloSpread& spread, uint8_t alpha);
     bool reserve(int width, int height, int& page, int& x, int& y);
     TTF_Font* sized();  // the shared face, set to this font's size
 
@@ -77,6 +91,13 @@ class Font {
     std::unordered_map<char32_t, float> advances_;
     std::unordered_map<uint64_t, float> kernings_;
     std::unordered_map<char32_t, GlyphCell> glyphs_;
+    struct HaloKey {
+        char32_t cp;
+        uint8_t alpha;
+        HaloSpread spread;  // the radius with the target's rounding
+        auto operator<=>(const HaloKey&) const = default;
+    };
+    std::map<HaloKey, HaloCell> halos_;
     std::vector<Page> pages_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/canvas.h"
 #include "engine/render/font_cache.h"
+#include "engine/render/text_halo.h"
 
 namespace engine {
 namespace {
@@ -40,30 +41,76 @@ bool overlaps(const Affine& world, Size size, const Rect& area) {
              box.minY() > area.maxY());
 }
 
-// Where the halo's copies of a glyph go: eight directions at the full radius and eight at half
-// of it, so the halo is densest against the strokes and fades outwards.
-const std::vector<Vec2>& haloDirections() {
-    static const std::vector<Vec2> directions = [] {
-        std::vector<Vec2> out;
-        for (float reach : {1.0f, 0.5f}) {
-            for (int i = 0; i < 8; ++i) {
-                const float angle = static_cast<float>(i) * 3.14159265f / 4.0f;
-                out.push_back({std::cos(angle) * reach, std::sin(angle) * reach});
-            }
-        }
-        return out;
-    }();
-    return directions;
+bool haloCellsEnabled = true;
+
+// Quads in one list per atlas page, for a batch that may draw from several.
+using QuadsByPage = std::vector<std::vector<Quad>>;
+
+void addQuad(QuadsByPage& byPage, int page, const Quad& quad) {
+    if (byPage.size() <= static_cast<size_t>(page)) byPage.resize(page + 1);
+    byPage[page].push_back(quad);
 }
 
-// The halo's quads of one glyph at `origin`, at the shadow's colour times `opacity`.
-void appendHalo(std::vector<Quad>& quads, const Affine& world, Vec2 origin, const GlyphCell& cell,
+// How the halo's copies of a glyph cell at `origin` spread on the target (see text_halo.h):
+// on whole pixels after where the glyph lands when it reaches the target upright and at its own
+// size, else at their fractional shifts, as filtering puts them.
+HaloSpread spreadOnTarget(const Affine& toPixels, Vec2 origin, const GlyphCell& cell,
+                          float radius) {
+    constexpr float kSlack = 1e-4f;
+    const bool ownSize = std::abs(toPixels.a - 1) < kSlack && std::abs(toPixels.d + 1) < kSlack &&
+                         std::abs(toPixels.b) < kSlack && std::abs(toPixels.c) < kSlack;
+    if (!ownSize) return smoothHaloSpread(radius);
+    return haloSpread(radius,
+                      toPixels.apply({origin.x, origin.y + static_cast<float>(cell.height)}));
+}
+
+// The halo cell of the glyph `cp` drawn at `origin` under `world` on a canvas whose pixels
+// `toPixels` maps design space onto, each copy at `alpha`.
+const HaloCell& haloCell(Font& font, char32_t cp, const Affine& world, const Affine& toPixels,
+                         Vec2 origin, const GlyphCell& cell, float radius, uint8_t alpha) {
+    return font.halo(cp, spreadOnTarget(toPixels * world, origin, cell, radius), alpha);
+}
+
+// The halo's quads of the glyph `cp` at `origin`, at the shadow's colour times `opacity`, onto
+// the lists of the pages they draw from. Fully opaque, the glyph's halo cell (one quad); fading,
+// copy by copy, because the blend of faded copies is not a faded blend of copies.
+void appendHalo(QuadsByPage& byPage, Font& font, char32_t cp, const Affine& world,
+                const Affine& toPixels, Vec2 origin, const GlyphCell& cell,
                 const TextShadow& shadow, float opacity) {
     if (shadow.radius <= 0 || shadow.color.a == 0) return;
     const Color4 color =
         modulate(shadow.color.rgb(), {255, 255, 255}, opacity * (shadow.color.a / 255.0f));
+    if (color.a == 0) return;
+    if (haloCellsEnabled && opacity >= 1.0f) {
+        const HaloCell& halo =
+            haloCell(font, cp, world, toPixels, origin, cell, shadow.radius, color.a);
+        if (halo.cell.empty()) return;
+        const Vec2 corner =
+            origin + Vec2(static_cast<float>(halo.left), static_cast<float>(halo.bottom));
+        addQuad(byPage, halo.cell.page,
+                cellQuad(world, corner, halo.cell, {color.r, color.g, color.b, 255}));
+        return;
+    }
     for (const Vec2& d : haloDirections())
-        quads.push_back(cellQuad(world, origin + d * shadow.radius, cell, color));
+        addQuad(byPage, cell.page, cellQuad(world, origin + d * shadow.radius, cell, color));
+}
+
+// The lists every label and letter fill and draw in turn (one thread draws), kept so that a
+// frame allocates nothing.
+QuadsByPage& sharedQuads() {
+    static QuadsByPage byPage;
+    for (auto& quads : byPage) quads.clear();
+    return byPage;
+}
+
+// Draws and empties the lists, page by page.
+void drawByPage(Canvas& canvas, const Font& font, QuadsByPage& byPage) {
+    for (size_t page = 0; page < byPage.size(); ++page) {
+        if (byPage[page].empty()) continue;
+        canvas.drawQuads(&font.page(static_cast<int>(page)), byPage[page].data(),
+                         byPage[page].size());
+        byPage[page].clear();
+    }
 }
 
 }  // namespace
@@ -196,6 +243,24 @@ void Label::relayout() {
     setContentSize({boxWidth, boxHeight});
 }
 
+void Label::prepareHalo(const Canvas& canvas, const Affine& world) {
+    // While the letters draw themselves, their halo cells are all made here, on the label's
+    // first frame, rather than each by its letter as a reveal reaches it: every new cell changes
+    // its atlas page, which the canvas would then upload again frame after frame.
+    if (shadow_.radius <= 0 || shadow_.color.a == 0 || !haloCellsEnabled) return;
+    const Affine toPixels = canvas.designToPixels();
+    for (size_t i = 0; i < placed_.size(); ++i) {
+        const Placed& p = placed_[i];
+        if (!p.drawable || p.line < 0) continue;
+        haloCell(*font_, codepoints_[i], world, toPixels, p.origin, font_->glyph(codepoints_[i]),
+                 shadow_.radius, shadow_.color.a);
+    }
+}
+
+void Label::setHaloCells(bool enabled) {
+    haloCellsEnabled = enabled;
+}
+
 void Label::dropLetters() {
     // Last letter first: each is then the last child, so removing all of them is linear.
     for (auto weak = letters_.rbegin(); weak != letters_.rend(); ++weak) {
@@ -238,37 +303,30 @@ void Label::setLetterColor(int index, Color3 color) {
 }
 
 void Label::draw(Canvas& canvas, const DrawContext& ctx) {
-    if (lettersMade_ || !font_ || placed_.empty()) return;
+    if (!font_ || placed_.empty()) return;
     if (!overlaps(ctx.world, contentSize(), canvas.visibleArea())) return;
-    static std::vector<std::vector<Quad>> byPage;
-    byPage.resize(std::max(byPage.size(), font_->pageCount()));
-    for (auto& quads : byPage) quads.clear();
+    if (lettersMade_) return prepareHalo(canvas, ctx.world);
+    const Affine toPixels = canvas.designToPixels();
+    QuadsByPage& byPage = sharedQuads();
     const float alpha = ctx.opacity * (textColor_.a / 255.0f);
-    const auto flush = [&] {
-        for (size_t page = 0; page < font_->pageCount(); ++page) {
-            if (!byPage[page].empty())
-                canvas.drawQuads(&font_->page(static_cast<int>(page)), byPage[page].data(),
-                                 byPage[page].size());
-            byPage[page].clear();
-        }
-    };
     if (shadow_.radius > 0) {  // the whole halo first, so that no halo covers a letter
         for (size_t i = 0; i < placed_.size(); ++i) {
             const Placed& p = placed_[i];
             if (!p.drawable || p.line < 0) continue;
             const GlyphCell& cell = font_->glyph(codepoints_[i]);
-            appendHalo(byPage[cell.page], ctx.world, p.origin, cell, shadow_, ctx.opacity);
+            appendHalo(byPage, *font_, codepoints_[i], ctx.world, toPixels, p.origin, cell,
+                       shadow_, ctx.opacity);
         }
-        flush();
+        drawByPage(canvas, *font_, byPage);
     }
     for (size_t i = 0; i < placed_.size(); ++i) {
         const Placed& p = placed_[i];
         if (!p.drawable || p.line < 0) continue;
         const GlyphCell& cell = font_->glyph(codepoints_[i]);
-        byPage[cell.page].push_back(
-            cellQuad(ctx.world, p.origin, cell, modulate(p.color, ctx.tint, alpha)));
+        addQuad(byPage, cell.page,
+                cellQuad(ctx.world, p.origin, cell, modulate(p.color, ctx.tint, alpha)));
     }
-    flush();
+    drawByPage(canvas, *font_, byPage);
 }
 
 void Label::setShadow(Color4 color, float radius) {
@@ -295,13 +353,21 @@ bool LetterSprite::init(Font* font, char32_t cp, uint8_t alpha) {
 void LetterSprite::draw(Canvas& canvas, const DrawContext& ctx) {
     const GlyphCell& cell = font_->glyph(cp_);
     if (cell.empty()) return;
-    // The halo fades in and out with the letter.
-    static std::vector<Quad> quads;
-    quads.clear();
-    appendHalo(quads, ctx.world, {0, 0}, cell, shadow_, ctx.opacity);
-    quads.push_back(cellQuad(ctx.world, {0, 0}, cell,
-                             modulate({255, 255, 255}, ctx.tint, ctx.opacity * (alpha_ / 255.0f))));
-    canvas.drawQuads(&font_->page(cell.page), quads.data(), quads.size());
+    // The halo fades in and out with the letter, and lies under it: drawn first where it comes
+    // from another page, else in the letter's own batch.
+    QuadsByPage& byPage = sharedQuads();
+    appendHalo(byPage, *font_, cp_, ctx.world, canvas.designToPixels(), {0, 0}, cell, shadow_,
+               ctx.opacity);
+    for (size_t page = 0; page < byPage.size(); ++page) {
+        if (page != static_cast<size_t>(cell.page) && !byPage[page].empty()) {
+            drawByPage(canvas, *font_, byPage);
+            break;
+        }
+    }
+    addQuad(byPage, cell.page,
+            cellQuad(ctx.world, {0, 0}, cell,
+                     modulate({255, 255, 255}, ctx.tint, ctx.opacity * (alpha_ / 255.0f))));
+    drawByPage(canvas, *font_, byPage);
 }
 
 std::string LetterSprite::describe() const {

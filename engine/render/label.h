@@ -62,6 +62,10 @@ class Label : public Node {
     void setShadow(Color4 color, float radius);
     Color4 shadowColor() const { return shadow_.color; }
     float shadowRadius() const { return shadow_.radius; }
+    // Halos draw from the font's halo cells (each glyph's halo blended once into the atlas, one
+    // quad a letter) wherever they are fully opaque. Off, every halo draws copy by copy: the
+    // reference the cells are held to. On by default.
+    static void setHaloCells(bool enabled);
 
     // The laid-out lines as text (for tests and tools).
     int lineCount() const { return static_cast<int>(lines_.size()); }
@@ -84,6 +88,7 @@ class Label : public Node {
         bool drawable = false;
     };
     void relayout();
+    void prepareHalo(const Canvas& canvas, const Affine& world);
     void dropLetters();
     void makeLetters();
 

@@ -79,6 +79,12 @@ void RendererCanvas::setViewport(SDL_Rect pixels, Size design) {
                design.height > 0 ? design.height : static_cast<float>(viewport_.h)};
 }
 
+Affine RendererCanvas::designToPixels() const {
+    const float sx = viewport_.w / design_.width, sy = viewport_.h / design_.height;
+    return {sx, 0, 0, -sy, static_cast<float>(viewport_.x),
+            static_cast<float>(viewport_.y) + viewport_.h};
+}
+
 Vec2 RendererCanvas::designToPixel(Vec2 p) const {
     return {viewport_.x + p.x * viewport_.w / design_.width,
             viewport_.y + (design_.height - p.y) * viewport_.h / design_.height};
@@ -238,7 +244,14 @@ bool asRectCopy(const Vec2 p[4], const Vec2 t[4], bool textured, RectCopy& out) 
     if (p[3].y > p[0].y) flip |= SDL_FLIP_VERTICAL;  // pixel y grows downwards
     float x0 = std::min(p[0].x, p[1].x), x1 = std::max(p[0].x, p[1].x);
     float y0 = std::min(p[0].y, p[3].y), y1 = std::max(p[0].y, p[3].y);
-    out.dst = {x0, y0, x1 - x0, y1 - y0};
+    // SDL cuts the size down to whole pixels too: a picture 22 wide at a fractional position
+    // may come out 21.999998 wide and lose a column, squeezed. A size whole but for rounding
+    // stays whole.
+    const auto whole = [](float size) {
+        const float nearest = std::round(size);
+        return std::abs(size - nearest) < 1e-3f ? nearest : size;
+    };
+    out.dst = {x0, y0, whole(x1 - x0), whole(y1 - y0)};
     out.flip = flip;
     if (!textured) return true;
     if (t[0].y != t[1].y || t[2].y != t[3].y || t[0].x != t[3].x || t[1].x != t[2].x) return false;

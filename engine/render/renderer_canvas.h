@@ -44,6 +44,7 @@ class RendererCanvas : public Canvas {
     void pushClip(Rect design) override;
     void popClip() override;
     Rect visibleArea() const override;
+    Affine designToPixels() const override;
 
     size_t uploadedTextureCount() const { return textures_.size(); }
     size_t uploadedBytes() const;  // width x height x 4 of every upload
