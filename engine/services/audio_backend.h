@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class SampleFeed;
+
 class AudioBackend {
   public:
     virtual ~AudioBackend() = default;
@@ -31,6 +33,10 @@ class AudioBackend {
 
     virtual bool preloadEffect(const std::string& path, std::string& error) = 0;
     virtual void unloadEffect(const std::string& path) = 0;
+
+    // The feed mixed over everything else (the reading voice), for samples of `sampleRate` Hz;
+    // asking again for the same rate gives the same feed. Null when sound goes nowhere.
+    virtual std::shared_ptr<SampleFeed> speechFeed(int sampleRate) = 0;
 };
 
 // Opens SDL's audio subsystem and SDL_mixer; nullptr (with the reason) when no device opens.

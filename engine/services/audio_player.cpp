@@ -214,6 +214,10 @@ void AudioPlayer::unloadEffect(const std::string& name) {
     if (path && backend_) backend_->unloadEffect(*path);
 }
 
+std::shared_ptr<SampleFeed> AudioPlayer::speechFeed(int sampleRate) {
+    return backend().speechFeed(sampleRate);
+}
+
 void AudioPlayer::clearRecord() {
     AudioRecord fresh;
     fresh.musicName = record_.musicName;

@@ -26,6 +26,7 @@
 namespace engine {
 
 class AudioBackend;
+class SampleFeed;
 
 enum class AudioBackendKind {
     Automatic,  // SDL_mixer when an audio device opens, else silent
@@ -110,6 +111,12 @@ class AudioPlayer {
     // Decodes an effect ahead of its first play; unload stops it and frees it.
     void preloadEffect(const std::string& name);
     void unloadEffect(const std::string& name);
+
+    // The feed a reading voice hands its samples of `sampleRate` Hz to, mixed over the music and
+    // effects at full level (neither volume applies: muting the music must not mute the voice).
+    // Null when sound goes nowhere. Starts the player when it has not started. A feed outlives
+    // shutdown() but is no longer heard: ask again after a restart.
+    std::shared_ptr<SampleFeed> speechFeed(int sampleRate);
 
     const AudioRecord& record() const { return record_; }
     // Forgets the history (effects, stops, counters, unplayable names); keeps the current

@@ -1,7 +1,9 @@
 // The audio backend over SDL_mixer: one music stream and a fixed set of effect channels. Each
 // effect gets a free channel (the oldest one is taken over when all are busy); the channel
 // remembers the effect's id and gain so stopping one effect and changing the effects volume
-// reach the right sounds. Decoded effects are kept until unloaded or shut down.
+// reach the right sounds. Decoded effects are kept until unloaded or shut down. The speech feed
+// is mixed in after everything else, on the mixer's own thread, so a voice shares the one
+// device the music holds.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/services/audio_backend.h"
+#include "engine/services/sample_feed.h"
 
 namespace engine {
 namespace {
@@ -30,6 +33,7 @@ class MixerAudioBackend final : public AudioBackend {
     MixerAudioBackend() : channelIds_(kEffectChannels, 0), channelGains_(kEffectChannels, 1.0f) {}
 
     ~MixerAudioBackend() override {
+        Mix_SetPostMix(nullptr, nullptr);  // a feed still held by a voice is no longer mixed
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
@@ -110,7 +114,24 @@ class MixerAudioBackend final : public AudioBackend {
         chunks_.erase(found);
     }
 
+    std::shared_ptr<SampleFeed> speechFeed(int sampleRate) override {
+        if (feed_ && feed_->sourceRate() == sampleRate) return feed_;
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        if (sampleRate <= 0 || Mix_QuerySpec(&frequency, &format, &channels) == 0) return nullptr;
+        auto feed = std::make_shared<SampleFeed>(sampleRate, frequency, format, channels);
+        if (!feed->isReady()) return nullptr;
+        // Swapped under the mixer's lock: the old feed is not mixed once this returns.
+        Mix_SetPostMix(mixFeed, feed.get());
+        feed_ = std::move(feed);
+        return feed_;
+    }
+
   private:
+    static void SDLCALL mixFeed(void* feed, Uint8* stream, int bytes) {
+        static_cast<SampleFeed*>(feed)->mixInto(stream, bytes);
+    }
+
     Mix_Chunk* chunk(const std::string& path, std::string& error) {
         if (auto found = chunks_.find(path); found != chunks_.end()) return found->second;
         Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
@@ -136,6 +157,7 @@ class MixerAudioBackend final : public AudioBackend {
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<int> channelIds_;
     std::vector<float> channelGains_;
+    std::shared_ptr<SampleFeed> feed_;
 };
 
 }  // namespace

@@ -44,6 +44,9 @@ class SilentAudioBackend final : public AudioBackend {
     }
     void unloadEffect(const std::string&) override {}
 
+    // Nobody would hear it: a voice asking for one knows it cannot speak.
+    std::shared_ptr<SampleFeed> speechFeed(int) override { return nullptr; }
+
   private:
     bool musicOn_ = false;
     bool musicPaused_ = false;

@@ -4,8 +4,8 @@
 // everything at once. Saying never waits: voices speak on a thread of their own.
 //
 // The voice is chosen on first use: speech-dispatcher when its daemon is running and answers
-// (it is never started on the player's behalf), else libespeak-ng with the language's voice on
-// the sound device, else silence. One line on stderr names the voice, or why nothing speaks.
+// (it is never started on the player's behalf), else libespeak-ng with the language's voice,
+// mixed into the game's own sound output (the audio player's speech feed), else silence. One line on stderr names the voice, or why nothing speaks.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +36,9 @@ class SpeechVoice {
 
 // The voice of a running speech-dispatcher daemon; null (with the reason) when none answers.
 std::unique_ptr<SpeechVoice> makeDispatcherVoice(std::string& error);
-// libespeak-ng on the sound device, speaking `language` unless a text asks for another; null
-// (with the reason) when the library's data, the language's voice or a sound device is missing.
+// libespeak-ng through the audio player's speech feed, speaking `language` unless a text asks for
+// another; null (with the reason) when the library's data, the language's voice or the game's
+// sound output is missing.
 std::unique_ptr<SpeechVoice> makeEspeakVoice(const std::string& language, std::string& error);
 
 // A spoken text in memory: 16-bit mono samples.

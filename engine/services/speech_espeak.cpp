@@ -1,15 +1,19 @@
 // Speech through libespeak-ng: synthesis into memory (the buffer voice and synthesiseSpeech) and
-// the playing voice, which synthesises on its queue's thread and hands the samples to an SDL
-// sound device of its own. libespeak-ng keeps one global synthesiser, so every use of it holds
+// the playing voice, which synthesises on its queue's thread and hands the samples to the game's
+// own sound output (the audio player's speech feed, mixed over the music on the one device the
+// game holds: where only one device can be open, a device of the voice's own would stay
+// silent). libespeak-ng keeps one global synthesiser, so every use of it holds
 // one lock; it is set up once, in synchronous mode (the samples come back through a call-back,
 // nothing is played by the library itself).
-#include <SDL2/SDL.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <mutex>
 
+#include "engine/services/audio_player.h"
+#include "engine/services/sample_feed.h"
 #include "engine/services/speech.h"
 #include "engine/services/speech_queue.h"
 
@@ -104,50 +108,61 @@ void reportOnce(std::string& lastReported, const std::string& error) {
 
 class EspeakVoice final : public SpeechVoice {
   public:
-    EspeakVoice(SDL_AudioDeviceID device, std::string language)
-        : device_(device), language_(std::move(language)),
+    EspeakVoice(int sampleRate, std::shared_ptr<SampleFeed> feed, std::string language)
+        : sampleRate_(sampleRate), language_(std::move(language)), feed_(std::move(feed)),
           queue_(std::make_unique<SpeechQueue>(
               [this](const SpeechQueue::Utterance& u, const SpeechQueue::StillWanted& wanted) {
                   speak(u, wanted);
               })) {}
 
     ~EspeakVoice() override {
-        queue_.reset();  // the thread ends before the device goes
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        queue_.reset();  // the thread ends before the feed is let go
+        if (feed_) feed_->clear();
     }
 
     std::string name() const override { return "espeak-ng"; }
 
     void say(const std::string& text, const std::string& language, SpeechTiming timing) override {
-        const bool replaces = timing == SpeechTiming::Replace;
-        // Under the sound lock, so no chunk of the replaced text is queued after the clearing.
+        // Asked on the game's thread for every text: the sound output may have been started
+        // afresh (or silently) since. Silencing asks nothing, so it never starts the output.
+        std::shared_ptr<SampleFeed> feed;
+        if (!text.empty()) feed = AudioPlayer::instance().speechFeed(sampleRate_);
+        // Under the sound lock, so no chunk of the replaced text is fed after the clearing.
         std::lock_guard lock(soundMutex_);
+        if (!text.empty() && feed != feed_) {
+            if (feed_) feed_->clear();
+            feed_ = std::move(feed);
+        }
+        const bool replaces = timing == SpeechTiming::Replace;
         queue_->push({text, language.empty() ? language_ : language, replaces});
-        if (replaces) SDL_ClearQueuedAudio(device_);
+        if (replaces && feed_) feed_->clear();
     }
 
     void hush() override { say({}, {}, SpeechTiming::Replace); }
 
   private:
-    // On the queue's thread.
+    // On the queue's thread: synthesis only; the sound output takes the samples at its pace.
     void speak(const SpeechQueue::Utterance& utterance, const SpeechQueue::StillWanted& wanted) {
         if (utterance.text.empty()) return;
         const SampleSink sink = [this, &wanted](const int16_t* samples, int count) {
             std::lock_guard lock(soundMutex_);
-            if (!wanted()) return false;
-            return SDL_QueueAudio(device_, samples, static_cast<Uint32>(count) * 2) == 0;
+            return wanted() && feed_ && feed_->write(samples, count);
         };
         std::string error;
-        std::lock_guard lock(espeak().mutex);
-        if (!synthesiseLocked(utterance.text, utterance.language, sink, error))
-            reportOnce(lastError_, error);
+        {
+            std::lock_guard lock(espeak().mutex);
+            if (!synthesiseLocked(utterance.text, utterance.language, sink, error))
+                reportOnce(lastError_, error);
+        }
+        std::lock_guard lock(soundMutex_);
+        if (wanted() && feed_) feed_->finishText();
     }
 
-    SDL_AudioDeviceID device_;
+    const int sampleRate_;
     std::string language_;
     std::mutex soundMutex_;
-    std::string lastError_;  // the queue's thread's own
+    std::shared_ptr<SampleFeed> feed_;  // under soundMutex_
+    std::string lastError_;             // the queue's thread's own
     std::unique_ptr<SpeechQueue> queue_;
 };
 
@@ -187,24 +202,12 @@ std::unique_ptr<SpeechVoice> makeEspeakVoice(const std::string& language, std::s
         rate = setUpLocked(error);
         if (rate == 0 || !selectVoiceLocked(language, error)) return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("no sound (") + SDL_GetError() + ")";
+    std::shared_ptr<SampleFeed> feed = AudioPlayer::instance().speechFeed(rate);
+    if (!feed) {
+        error = "the game has no sound output";
         return nullptr;
     }
-    SDL_AudioSpec wanted{};
-    wanted.freq = rate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = 1024;
-    // No call-back: samples are queued; SDL converts them to what the device takes.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device == 0) {
-        error = std::string("no sound device (") + SDL_GetError() + ")";
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    SDL_PauseAudioDevice(device, 0);
-    return std::make_unique<EspeakVoice>(device, language);
+    return std::make_unique<EspeakVoice>(rate, std::move(feed), language);
 }
 
 }  // namespace engine

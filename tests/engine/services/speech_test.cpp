@@ -1,5 +1,7 @@
 // Speech: libespeak-ng's Japanese voice synthesised into memory, the choice of voice when no
-// speech-dispatcher daemon runs, the playing voice's thread under replacing texts, and what the
+// speech-dispatcher daemon runs, the playing voice's thread under replacing texts, its samples
+// mixed into the game's own sound output (SDL's dummy device, which plays in real time into
+// nothing) and cut there by a replacing text or hush(), and what the
 // speech-dispatcher voice sends a daemon (a small stand-in speaking its protocol on a socket).
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -18,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/services/audio_player.h"
+#include "engine/services/sample_feed.h"
 #include "engine/services/speech.h"
 
 namespace engine {
@@ -104,6 +108,63 @@ TEST_F(DaemonSocket, TheServiceSpeaksWithEspeakAndSurvivesTextsReplacedMidSenten
     speech.say(kLine, "ja");
     speech.shutdown();  // while it speaks: the thread ends, nothing is left behind
     EXPECT_EQ(speech.voiceName(), "");
+}
+
+// Waits (up to five seconds) until the feed has mixed `frames` frames of output in all.
+uint64_t mixedAtLeast(const SampleFeed& feed, uint64_t frames) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (feed.mixedFrames() < frames && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return feed.mixedFrames();
+}
+
+TEST_F(DaemonSocket, EspeakIsMixedIntoTheGamesSoundOutputAndCutThereByAReplacingTextOrHush) {
+    AudioPlayer& audio = AudioPlayer::instance();
+    audio.start(AudioBackendKind::Mixer);
+    ASSERT_FALSE(audio.isSilent());
+    Speech& speech = Speech::instance();
+    ASSERT_TRUE(speech.isAvailable("ja"));
+    ASSERT_EQ(speech.voiceName(), "espeak-ng");
+
+    std::string error;
+    SpeechSamples reply;
+    ASSERT_TRUE(synthesiseSpeech("はい", "ja", reply, error)) << error;
+    const std::shared_ptr<SampleFeed> feed = audio.speechFeed(reply.sampleRate);
+    ASSERT_NE(feed, nullptr);
+    const uint64_t replyFrames =
+        reply.samples.size() * static_cast<uint64_t>(feed->outputRate()) / reply.sampleRate;
+    // The device's own buffer and the rate conversion's tail.
+    const uint64_t slack = static_cast<uint64_t>(feed->outputRate()) / 10;
+
+    const std::string longText = std::string(kLine) + kLine + kLine + kLine;
+    speech.say(longText, "ja");
+    ASSERT_GT(mixedAtLeast(*feed, 1), 0u) << "nothing said reached the game's sound output";
+
+    speech.say("はい", "ja");
+    const uint64_t atReplace = feed->mixedFrames();
+    mixedAtLeast(*feed, atReplace + replyFrames * 9 / 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const uint64_t afterReplace = feed->mixedFrames() - atReplace;
+    EXPECT_GE(afterReplace, replyFrames * 9 / 10) << "the replacing text was not heard whole";
+    EXPECT_LE(afterReplace, replyFrames + slack) << "the replaced text went on being heard";
+
+    speech.say(longText, "ja");
+    mixedAtLeast(*feed, feed->mixedFrames() + 1);
+    speech.hush();
+    const uint64_t atHush = feed->mixedFrames();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(feed->mixedFrames(), atHush) << "something was heard after hush()";
+
+    // Muting the music and the effects leaves the reading voice as loud as it was.
+    audio.setMusicVolume(0.0f);
+    audio.setEffectsVolume(0.0f);
+    speech.say("はい", "ja");
+    EXPECT_GT(mixedAtLeast(*feed, atHush + replyFrames * 9 / 10), atHush);
+    audio.setMusicVolume(1.0f);
+    audio.setEffectsVolume(1.0f);
+
+    speech.shutdown();
+    audio.shutdown();
 }
 
 // A daemon's stand-in on a unix socket: answers every command, keeps the commands and the texts

@@ -1,7 +1,7 @@
 // The application frame: the app-name table, launch (settings, view reuse, environment, search
 // paths, ads), the root scene with the phone frame laid out from the pictures' sizes, the
 // process-wide owner replacing the application (audio shut down, music forgotten), background
-// and foreground, and the desktop host's start.
+// and foreground (what is read aloud stops), and the desktop host's start.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -19,6 +19,7 @@
 #include "engine/services/audio_player.h"
 #include "engine/services/device.h"
 #include "engine/services/persistent_store.h"
+#include "engine/services/speech.h"
 #include "game/app/AppNames.h"
 #include "game/app/ApplicationOwner.h"
 #include "game/app/BackgroundLayer.h"
@@ -41,6 +42,18 @@ TEST(AppNamesTest, FifteenNamesInLauncherOrder) {
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(APP_NAMES[i], expected[i]) << i;
     EXPECT_EQ(std::strlen(APP_NAMES[6]), 15u);  // five kana of three bytes, not a longer word
 }
+
+// Counts the times it was silenced.
+class HushCountingVoice final : public engine::SpeechVoice {
+  public:
+    explicit HushCountingVoice(int& hushes) : hushes_(hushes) {}
+    std::string name() const override { return "hush counter"; }
+    void say(const std::string&, const std::string&, engine::SpeechTiming) override {}
+    void hush() override { ++hushes_; }
+
+  private:
+    int& hushes_;
+};
 
 class AppTest : public testing::Test {
   protected:
@@ -188,9 +201,13 @@ TEST_F(AppTest, BackgroundPausesTheLoopAndSoundAndForegroundResumesThem) {
     startSilentAudio();
     SoundController::getInstance().playBGM("bgm_story.mp3");
     audio().playEffect("rain.mp3", true);
+    int hushes = 0;
+    engine::Speech::instance().useVoice(std::make_unique<HushCountingVoice>(hushes));
     harness().advanceFrames(10);
 
     currentApplication()->enteredBackground();
+    EXPECT_EQ(hushes, 1) << "what was read aloud goes on in the background";
+    engine::Speech::instance().useVoice(nullptr);
     EXPECT_FALSE(stage().isLoopRunning());
     EXPECT_TRUE(audio().record().musicPaused);
     EXPECT_TRUE(audio().record().effectsPaused);
