@@ -68,16 +68,26 @@ HaloPicture composeHalo(const uint8_t* rgba, size_t stride, int width, int heigh
     // What shows through after every copy: each one lets (1 - its alpha) of what lies beneath
     // through, so the halo's own alpha is one minus the product.
     std::vector<float> through(static_cast<size_t>(out.width) * out.height, 1.0f);
-    std::vector<float> copy(through.size());
+    std::vector<float> copy;  // one copy's coverage, for copies off whole pixels
     const float perCopy = static_cast<float>(alpha) / (255.0f * 255.0f);
     for (size_t k = 0; k < spread.x.size(); ++k) {
         const Vec2 o{spread.x[k], spread.y[k]};
-        // The copy's coverage on the cell's pixels: a fractional shift spreads each texel over
-        // the four pixels it straddles, as filtering would.
-        std::fill(copy.begin(), copy.end(), 0.0f);
         const float fx = o.x - std::floor(o.x), fy = o.y - std::floor(o.y);
         const int ox = static_cast<int>(std::floor(o.x)) - out.left;
         const int oy = static_cast<int>(std::floor(o.y)) - out.top;
+        if (fx == 0 && fy == 0) {  // on whole pixels: each texel covers one pixel
+            for (int y = 0; y < height; ++y) {
+                const uint8_t* texel = rgba + static_cast<size_t>(y) * stride + 3;
+                float* row = &through[static_cast<size_t>(y + oy) * out.width + ox];
+                for (int x = 0; x < width; ++x, texel += 4) {
+                    if (*texel != 0) row[x] *= 1.0f - static_cast<float>(*texel) * perCopy;
+                }
+            }
+            continue;
+        }
+        // The copy's coverage on the cell's pixels: a fractional shift spreads each texel over
+        // the four pixels it straddles, as filtering would.
+        copy.assign(through.size(), 0.0f);
         const float weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
         for (int y = 0; y < height; ++y) {
             const uint8_t* texel = rgba + static_cast<size_t>(y) * stride + 3;
