@@ -10,6 +10,7 @@
 #include "game/app/ApplicationOwner.h"
 #include "game/app/DesktopKeys.h"
 #include "game/base/SelfVoicing.h"
+#include "game/state/AccessSettings.h"
 #include "game/gameplay/StoryPace.h"
 #include "host/window_shot.h"
 
@@ -174,7 +175,12 @@ void setLitButton(engine::ImageButton* button) {
     engine::ImageButton* was = state.lit.get();
     if (was == button) return;
     if (was != nullptr) was->setHovered(false);
-    if (button != nullptr) button->setHovered(true);
+    if (button != nullptr) {
+        // Under reduced motion the light still shows, but the button does not grow.
+        button->setHoverZoom(access_options::reducedMotion() ? 0.0f
+                                                             : engine::ImageButton::kDefaultHoverZoom);
+        button->setHovered(true);
+    }
     state.lit = button;
 }
 

@@ -76,6 +76,7 @@ class ImageButton : public Widget {
     void setHovered(bool on);
     bool isHovered() const { return hovered_; }
     // Extra scale while hovered: 0.04 shows the face at 104 % (times any press zoom).
+    static constexpr float kDefaultHoverZoom = 0.04f;  // the face grows by 4% under the mouse
     void setHoverZoom(float extra);
     float hoverZoom() const { return hoverZoom_; }
     // How far the hover look has come in, 0 (none) to 1 (fully lit).
@@ -121,7 +122,7 @@ class ImageButton : public Widget {
     bool pressed_ = false;
     bool hovered_ = false;
     float pressZoom_ = 0.1f;
-    float hoverZoom_ = 0.04f;
+    float hoverZoom_ = kDefaultHoverZoom;
     float pressLevel_ = 0;  // 0..1, eased towards pressed_
     float hoverLevel_ = 0;  // 0..1, eased towards hovered_
     int actionTag_ = 0;

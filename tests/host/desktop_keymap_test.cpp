@@ -24,6 +24,7 @@
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/screens/Layer_Accessibility.h"
 #include "game/screens/Layer_Setting.h"
+#include "game/state/AccessSettings.h"
 #include "host/desktop_input.h"
 #include "host/window_shot.h"
 #include "tests/game/story/pause_fixture.h"
@@ -685,6 +686,24 @@ TEST_F(Pointer, TheHandAndTheLightShowOverAButtonAClickWouldPressOnly) {
     EXPECT_FALSE(pause->isHovered()) << "the menu lies over the pause button";
     EXPECT_FALSE(isPointerOverButton());
     EXPECT_FLOAT_EQ(pause->hoverLevel(), 0.0f);
+}
+
+TEST_F(Pointer, UnderReducedMotionTheLitButtonLightsWithoutGrowing) {
+    Layer_GamePlay* play = startTalk(3);
+    auto* pause = static_cast<engine::ImageButton*>(play->findChild(Layer_GamePlay::kTagPauseButton));
+    const engine::Node* face = pause->shownPicture()->parent();
+    const engine::Vec2 onPause = middleOf(pause);
+    for (const bool reduced : {true, false}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        access_options::setReducedMotion(reduced);
+        moveTo(onPause);
+        advance(0.3);
+        EXPECT_TRUE(litAlone(pause));
+        EXPECT_FLOAT_EQ(pause->hoverLevel(), 1.0f) << "the light shows either way";
+        EXPECT_FLOAT_EQ(face->scale(), reduced ? 1.0f : 1.0f + engine::ImageButton::kDefaultHoverZoom);
+        moveTo({375, 1000});
+        advance(0.3);
+    }
 }
 
 TEST_F(Pointer, TheLitButtonMayBeRemovedAndFreedUnderThePointer) {
