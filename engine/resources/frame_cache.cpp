@@ -358,6 +358,12 @@ void FrameCache::prefetchSheet(const std::string& file, bool first) {
     if (sheet != sheets_.end()) Texture::prefetchTogether(sheet->second.read.pictures(), first);
 }
 
+void FrameCache::keepSheetResident(const std::string& file) {
+    auto sheet = sheets_.find(file);
+    if (sheet == sheets_.end()) return;
+    for (Texture* picture : sheet->second.read.pictures()) picture->setResident(true);
+}
+
 void FrameCache::prefetchFrames(const std::vector<std::string>& names, bool first) {
     std::vector<Texture*> pictures;
     for (const std::string& name : names) {

@@ -66,6 +66,9 @@ class FrameCache {
     // these names, on the decode pool (`first`: before other queued work).
     void prefetchSheet(const std::string& file, bool first = false);
     void prefetchFrames(const std::vector<std::string>& names, bool first = false);
+    // Marks the pictures of a loaded sheet as resident: once uploaded, canvases keep them however
+    // long they go unused, so a screen drawn from it after a long while needs no new decode.
+    void keepSheetResident(const std::string& file);
     // Ahead of adding `files`: reads each one not loaded yet and starts decoding the pixels of
     // those that hold one of `frames`; they are kept aside as removed sheets are, so adding them
     // later finds them read and decoded (or on the way).

@@ -90,10 +90,13 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     void keptByCanvas(uint64_t version) override;
     std::vector<uint8_t> handOverPixels(uint64_t version, const RowsReady& early) override;
     void droppedByCanvas(uint64_t version) override;
-    bool holdsUploads() const override { return keptAside_; }
+    bool holdsUploads() const override { return keptAside_ || resident_; }
     // Set while the texture's sheet is kept aside for a later load: canvases then keep their
     // copies however long they go unused.
     void setKeptAside(bool kept) { keptAside_ = kept; }
+    // Set for the pictures of a sheet that stays loaded and whose screens must never wait for
+    // a decode: canvases keep their copies however long they go unused, as for kept sheets.
+    void setResident(bool resident) { resident_ = resident; }
 
   private:
     enum class State {
@@ -120,6 +123,7 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     mutable State state_ = State::AtHand;
     mutable std::shared_ptr<DecodePool::Job> job_;
     bool keptAside_ = false;
+    bool resident_ = false;
     // The regions whose masks were asked for; an empty mask (0 x 0) is one not made yet.
     mutable std::vector<std::pair<PixelRect, AlphaMask>> masks_;
 };

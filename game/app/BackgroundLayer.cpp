@@ -45,6 +45,9 @@ void BackgroundLayer::loadSpriteFrameCached() {
     // The first frame draws the phone frame: its pictures decode at once, the rest of the common
     // sheets a little later.
     auto& cache = engine::FrameCache::instance();
+    // The common sheets stay loaded for the whole run and hold the dialogs every screen opens:
+    // their pictures stay uploaded, so a dialog opened after a long chapter never waits.
+    for (const char* sheet : kCommonSheets) cache.keepSheetResident(sheet);
     cache.prefetchFrames({kBackgroundFrame, kFrameTop, kFrameBottom, kFrameLeft, kFrameRight}, true);
     after("decode_common_sheets", kLaterPicturesDelay, [](float) {
         for (const char* sheet : kCommonSheets) engine::FrameCache::instance().prefetchSheet(sheet);

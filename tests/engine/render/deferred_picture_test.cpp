@@ -153,6 +153,26 @@ TEST_F(DeferredPicture, AKeepingCanvasTakesThePixelsAndAnotherCanvasStillGetsThe
     EXPECT_EQ(draw(frame, *another).rgba, reference().rgba) << "decoded again for it";
 }
 
+TEST_F(DeferredPicture, AKeepingCanvasLetsGoOfALongUnusedUploadUnlessItsSheetIsResident) {
+    for (const bool resident : {false, true}) {
+        SCOPED_TRACE(resident ? "resident sheet" : "plain sheet");
+        FrameCache::instance().clear();
+        ASSERT_TRUE(FrameCache::instance().addSheet("whole.plist"));
+        if (resident) FrameCache::instance().keepSheetResident("whole.plist");
+        auto frame = FrameCache::instance().find("whole_frame.png");
+        const std::shared_ptr<Texture>& texture = frame->texture();
+        auto keeping = OffscreenCanvas::create(26, 13);
+        EXPECT_EQ(draw(frame, *keeping).rgba, reference().rgba);
+        for (int i = 0; i < 1000; ++i) {  // well past the canvas's patience with unused uploads
+            keeping->beginFrame({0, 0, 0, 0});
+            keeping->endFrame();
+        }
+        EXPECT_EQ(texture->isDecodedOrOnItsWay(), resident)
+            << "a plain sheet's picture goes back to undecoded; a resident one stays uploaded";
+        EXPECT_EQ(draw(frame, *keeping).rgba, reference().rgba);
+    }
+}
+
 }  // namespace
 
 // --- uploads --------------------------------------------------------------------------------
