@@ -431,8 +431,8 @@ class RealWindow : public ::testing::TestWithParam<Manager> {
         std::optional<Shot> shot = photograph(display_);
         EXPECT_TRUE(shot.has_value()) << "no picture of the screen";
         if (!shot) return {};
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d-", ++shotCount_);
+        const std::string count = std::to_string(++shotCount_);
+        const std::string number = std::string(count.size() < 2 ? 1 : 0, '0') + count + "-";
         engine::writePng(shot->image, (shots_ / (number + name + ".png")).string());
         return *shot;
     }
