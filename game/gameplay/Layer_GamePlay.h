@@ -20,6 +20,7 @@
 #include "engine/core/event_bus.h"
 #include "engine/core/geometry.h"
 #include "game/base/Layer_Base.h"
+#include "game/base/TalkTextSize.h"
 #include "game/storydata/ActionId.h"
 #include "game/storydata/GameAction.h"
 
@@ -72,8 +73,8 @@ class Layer_GamePlay : public Layer_Base {
     static constexpr double kPauseSeconds = 2.0;
 
     // The talk text's size and line height at 100 % (the player's text size scales both).
-    static constexpr float kTalkFontSize = 30;
-    static constexpr float kTalkLineHeight = 56;
+    static constexpr float kTalkFontSize = talk_text::kFontSize;
+    static constexpr float kTalkLineHeight = talk_text::kLineHeight;
 
     static constexpr const char* kEventChangeUserName = "name_event_change_username";
     static constexpr const char* kEventReplayBgm = "name_event_replay_bgm";

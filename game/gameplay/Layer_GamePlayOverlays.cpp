@@ -15,20 +15,18 @@
 #include "engine/resources/frame_cache.h"
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
+#include "game/base/HandOver.h"
 #include "game/base/SelfVoicing.h"
 #include "game/base/SoundController.h"
+#include "game/base/StepText.h"
 #include "game/base/VisibleRect.h"
 #include "game/gameplay/Layer_GamePlay.h"
-#include "game/gameplay/Layer_Log.h"
 #include "game/gameplay/Layer_Mask.h"
-#include "game/gameplay/StepText.h"
 #include "game/phone/Layer_LineMessageDetail.h"
 #include "game/phone/Layer_ListLineMessage.h"
 #include "game/phone/Layer_ListTwitterTweet.h"
 #include "game/phone/Layer_SelectApp.h"
 #include "game/phone/LineMessage.h"
-#include "game/screens/Layer_Dictionary.h"
-#include "game/screens/Layer_PauseGame.h"
 #include "game/state/DictionaryList.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CellNumber.h"
@@ -368,17 +366,17 @@ bool Layer_GamePlay::hasAppOrVeil() const {
 
 void Layer_GamePlay::openLayerDictionary(engine::Node* /*sender*/) {
     if (hasAppOrVeil()) return;
-    if (auto* dictionary = createScreen<Layer_Dictionary>()) addChild(dictionary, kZDictionary);
+    hand_over::openOver(*this, hand_over::Overlay::Dictionary, kZDictionary);
 }
 
 void Layer_GamePlay::onClickPauseMenu(engine::Node* /*sender*/) {
     if (hasAppOrVeil()) return;
-    if (auto* menu = Layer_PauseGame::create()) addChild(menu, kZOverlay);
+    hand_over::openOver(*this, hand_over::Overlay::PauseMenu, kZOverlay);
 }
 
 void Layer_GamePlay::onClickLogMenu(engine::Node* /*sender*/) {
     if (hasAppOrVeil()) return;
     auto& game = GameController::getInstance();
     if (game.getCurrentGameStepInScene(game.getCurrentGameScene()) == 0) return;
-    if (auto* backlog = Layer_Log::create()) addChild(backlog, kZOverlay);
+    hand_over::openOver(*this, hand_over::Overlay::Backlog, kZOverlay);
 }

@@ -11,11 +11,11 @@
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/text_menu.h"
+#include "game/base/HandOver.h"
 #include "game/base/SelfVoicing.h"
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
-#include "game/screens/Layer_Profile.h"
 #include "game/state/GameController.h"
 #include "game/state/PersistentKeys.h"
 
@@ -254,7 +254,7 @@ void Layer_EnterPassCode::updateMenuDeleteText() {
 // Opens the character profiles above the lock; the entry stays as typed underneath.
 void Layer_EnterPassCode::onClickHintMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
-    openProfilesOver(this);
+    hand_over::openProfilesOver(*this);
 }
 
 // --- dots and lifecycle ----------------------------------------------------------------------

@@ -7,8 +7,8 @@
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
-#include "game/app/AppNames.h"
 #include "game/base/Utils.h"
+#include "game/phone/AppNames.h"
 
 namespace {
 
