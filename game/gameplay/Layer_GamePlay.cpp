@@ -21,7 +21,6 @@
 #include "game/gameplay/BacklogChat.h"
 #include "game/gameplay/ReadSteps.h"
 #include "game/gameplay/StoryPace.h"
-#include "game/phone/Layer_EnterPassCode.h"
 #include "game/phone/Layer_GoogleSearch.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
@@ -390,16 +389,6 @@ void Layer_GamePlay::playTouchParticle(engine::Vec2 at) {
     particle->setPosition(toLocal(at));
     particle->setRemoveWhenFinished(true);
     addChild(particle, kZParticle);
-}
-
-void Layer_GamePlay::openPasscodeLock() {
-    animateChangeLayer(
-        [this] {
-            if (auto* lock = Layer_EnterPassCode::create([this] { onNextStep(); })) {
-                addChild(lock, kZOverlay);
-            }
-        },
-        nullptr);
 }
 
 // --- events and stage hooks ------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Layer_GamePlay's overlays: the veil and picture layers, the hand-offs to the phone apps (chat,
 // conversation list, the timeline jump through the home screen), the chat notification banner,
-// the looping animation, the dictionary unlock and the handlers of the stage's menu buttons.
+// the passcode lock, the looping animation, the dictionary unlock and the handlers of the
+// stage's menu buttons.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "game/base/VisibleRect.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
+#include "game/phone/Layer_EnterPassCode.h"
 #include "game/phone/Layer_LineMessageDetail.h"
 #include "game/phone/Layer_ListLineMessage.h"
 #include "game/phone/Layer_ListTwitterTweet.h"
@@ -356,6 +358,18 @@ void Layer_GamePlay::activateDictionary(GameAction* step) {
         {act::moveTo(kDictionarySlideSeconds,
                      {screenOrigin.x + screenSize.width - width / 2 - kDictionaryMargin, y}),
          act::delay(kDictionaryShownSeconds), act::hide()}));
+}
+
+// --- passcode lock ---------------------------------------------------------------------------
+
+void Layer_GamePlay::openPasscodeLock() {
+    animateChangeLayer(
+        [this] {
+            if (auto* lock = Layer_EnterPassCode::create([this] { onNextStep(); })) {
+                addChild(lock, kZOverlay);
+            }
+        },
+        nullptr);
 }
 
 // --- menu buttons ----------------------------------------------------------------------------

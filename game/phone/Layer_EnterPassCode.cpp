@@ -60,6 +60,12 @@ std::string Layer_EnterPassCode::keyFrame(int digit, bool pushed) {
     return "btn_num_" + std::to_string(digit) + (pushed ? "_push.png" : ".png");
 }
 
+std::vector<std::string> Layer_EnterPassCode::firstFramePictures() {
+    std::vector<std::string> names = {kWallpaperFrame, kDotBlankFrame};
+    for (int digit = 0; digit <= 9; ++digit) names.push_back(keyFrame(digit, false));
+    return names;
+}
+
 Layer_EnterPassCode* Layer_EnterPassCode::create(CompletionCallback onCompleted) {
     return engine::createAutoreleased<Layer_EnterPassCode>(std::move(onCompleted));
 }

@@ -35,6 +35,13 @@ std::string Layer_SelectApp::appIconFrame(int index) {
     return "img_app_" + std::to_string(index) + ".png";
 }
 
+std::vector<std::string> Layer_SelectApp::firstFramePictures() {
+    std::vector<std::string> names = {kWallpaperFrame};
+    names.insert(names.end(), std::begin(kDockFrames), std::end(kDockFrames));
+    for (int i = 0; i < kAppCount; ++i) names.push_back(appIconFrame(i));
+    return names;
+}
+
 void Layer_SelectApp::onClickAppButton(engine::Node* /*sender*/) {}
 
 void Layer_SelectApp::constructLayout() {
