@@ -22,6 +22,7 @@
 #include "game/gameplay/StoryBranches.h"
 #include "game/platform/AdClient.h"
 #include "game/state/AccessSettings.h"
+#include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScriptCache.h"
@@ -65,15 +66,14 @@ void Layer_GamePlay::setAfterProgressWriteHook(std::function<void(int)> hook) {
 // --- before the chapter ----------------------------------------------------------------------
 
 void Layer_GamePlay::handleInterstitialAd() {
-    auto& game = GameController::getInstance();
-    if (!game.needShowInterstitialAd()) return;
+    // The tap that led here claimed the ad and cleared the stored flag in its own commit, so the
+    // entry frame writes nothing; an ad that is not ready is skipped, not postponed.
+    if (!entry_interstitial::take()) return;
     AdClient& ads = AdClient::current();
     if (ads.isAvailable(AdClient::kInterstitialAd)) {
         interstitial_sound::pauseForInterstitial();
         ads.show(AdClient::kInterstitialAd);
     }
-    // Once per setting of the flag, also when no ad was ready.
-    game.setNeedShowInterstitialAd(false);
 }
 
 // --- title card ------------------------------------------------------------------------------
@@ -270,19 +270,18 @@ void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
         mask->textLabel()->setVisible(true);  // the question, back on its veil
 
     const ActionId after = nextAction ? nextAction->getActionId() : ActionId::NoAction;
-    {
-        auto commit = game.batch();
-        if (after != ActionId::NoAction && after != ActionId::EndOfScene) {
-            game.setCurrentGameStepInScene(step + 1, scene);
-            afterProgressWrite(1);
-            game.setNeedBackToMainChapter(true);
-            afterProgressWrite(2);
-        }
-        game.setCurrentGameScene(branch);
-        afterProgressWrite(3);
-        game.setCurrentGameStepInScene(1, branch);
-        afterProgressWrite(4);
+    // The choice and what the branch's first step records are one commit.
+    auto commit = game.batch();
+    if (after != ActionId::NoAction && after != ActionId::EndOfScene) {
+        game.setCurrentGameStepInScene(step + 1, scene);
+        afterProgressWrite(1);
+        game.setNeedBackToMainChapter(true);
+        afterProgressWrite(2);
     }
+    game.setCurrentGameScene(branch);
+    afterProgressWrite(3);
+    game.setCurrentGameStepInScene(1, branch);
+    afterProgressWrite(4);
     parseGameActionsData();
     displayCurrentGameStepAndPrepareNextStep();
 }

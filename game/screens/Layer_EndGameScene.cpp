@@ -12,6 +12,7 @@
 #include "game/screens/ChapterOffers.h"
 #include "game/screens/OfficialAccountLink.h"
 #include "game/screens/ScreenResources.h"
+#include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
 
 namespace {
@@ -179,10 +180,6 @@ void Layer_EndGameScene::showOfficialAccountLink() {
 }
 
 void Layer_EndGameScene::showGamePlay() {
-    auto& game = GameController::getInstance();
-    if (chapter_offers::showsInterstitialBefore(game.getCurrentGameScene())) {
-        game.setNeedShowInterstitialAd(true);
-    }
     if (!isChangingLayer) hand_over::prefetchStoryPlayer();  // ready by the midpoint
     animateChangeLayer(
         [this] {
@@ -213,8 +210,8 @@ void Layer_EndGameScene::onClickSideStoryMenu(engine::Node* /*sender*/) {
     startChapter(chapter_offers::yuriScene(yuri));
 }
 
-// The scene and its first step are stored in one commit, so a crash between them cannot leave
-// the new scene current with a step from an earlier reading.
+// The scene, its first step and the ad due before it are stored in one commit, so a crash
+// between them cannot leave the new scene current with a step from an earlier reading.
 void Layer_EndGameScene::startChapter(const std::string& scene) {
     {
         auto& game = GameController::getInstance();
@@ -223,6 +220,7 @@ void Layer_EndGameScene::startChapter(const std::string& scene) {
         afterChapterWrite(1);
         game.setCurrentGameStepInScene(0, scene);
         afterChapterWrite(2);
+        entry_interstitial::claim(chapter_offers::showsInterstitialBefore(scene));
     }
     showGamePlay();
 }

@@ -11,6 +11,7 @@
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
 #include "game/screens/ScreenResources.h"
+#include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
 
 Layer_Top* Layer_Top::create() {
@@ -104,6 +105,7 @@ void Layer_Top::onClickStartMenu(engine::Node* /*sender*/) {
         auto commit = game.batch();
         game.resetGameStory();
         game.setShowContinueGame(true);
+        entry_interstitial::claim();  // a due ad kept over a restart
     }
     goToGamePlay();
 }
@@ -114,6 +116,7 @@ void Layer_Top::onClickContinueMenu(engine::Node* /*sender*/) {
         engine::Device::instance().showMessageBox(kNoStoryMessage, "");
         return;
     }
+    entry_interstitial::claim();  // a due ad kept over a restart
     goToGamePlay();
 }
 
