@@ -67,8 +67,16 @@ void runKeyCommand(SDL_Keycode code) {
     }
     switch (code) {
         case SDLK_SPACE:
+            desktop_keys::run(Command::ReadOnOrChoose);
+            break;
         case SDLK_PAGEDOWN:
             desktop_keys::run(Command::ReadOn);
+            break;
+        case SDLK_RIGHT:
+            desktop_keys::run(Command::NextPage);
+            break;
+        case SDLK_LEFT:
+            desktop_keys::run(Command::PreviousPage);
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:

@@ -10,6 +10,7 @@
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
+#include "engine/widgets/paged_area.h"
 #include "engine/widgets/scroll_area.h"
 #include "engine/widgets/text_menu.h"
 #include "game/base/Layer_Base.h"
@@ -20,6 +21,9 @@
 #include "game/gameplay/StoryKeyTap.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
+#include "game/platform/AdClient.h"
+#include "game/platform/HouseAdClient.h"
+#include "game/screens/Layer_ChangeName.h"
 #include "game/screens/Layer_PauseGame.h"
 #include "game/screens/PauseDialogFrame.h"
 #include "game/screens/Layer_Popup.h"
@@ -158,7 +162,30 @@ engine::Node* logButtonOf(engine::Node* node) {
 engine::Node* defaultButtonOf(engine::Node* node) {
     if (auto* quit = dynamic_cast<Layer_StopGamePlay*>(node)) return quit->yesButton();
     if (auto* popup = dynamic_cast<Layer_Popup*>(node)) return popup->firstButton();
+    // The name dialog: 決定 while the name is edited, はい on its confirmation.
+    if (auto* name = dynamic_cast<Layer_ChangeName*>(node))
+        return name->yesButton->isVisible() ? name->yesButton : name->decideButton;
     return nullptr;
+}
+
+// The front-most pages a finger could swipe; null when none.
+engine::PagedArea* frontPages() {
+    for (engine::Node* node : shownFrontFirst()) {
+        auto* pages = dynamic_cast<engine::PagedArea*>(node);
+        if (pages != nullptr && pages->pageCount() > 0 && isTappable(pages)) return pages;
+    }
+    return nullptr;
+}
+
+bool turnPage(int by) {
+    engine::PagedArea* pages = frontPages();
+    return pages != nullptr && pages->turnBy(by);
+}
+
+// The close button of the house interstitial, when it holds the stage.
+bool closeHouseInterstitial() {
+    auto* house = dynamic_cast<HouseAdClient*>(&AdClient::current());
+    return house != nullptr && house->closeInterstitial();
 }
 
 // The two buttons of the choice on screen, first choice first; empty without a choice.
@@ -198,7 +225,18 @@ engine::Node* keypadKey(engine::Node* node, int digit) {
     return nullptr;
 }
 
+bool pressChoice() {
+    engine::Node* chosen = choiceToPress();
+    return chosen != nullptr && tap(chosen);
+}
+
 }  // namespace
+
+engine::Node* choiceToPress() {
+    if (engine::Node* node = highlightedChoice()) return node;
+    const std::vector<engine::Node*> buttons = choiceButtons();
+    return buttons.empty() ? nullptr : buttons.front();
+}
 
 engine::Node* highlightedChoice() {
     engine::Node* node = highlight().get();
@@ -210,16 +248,21 @@ engine::Node* highlightedChoice() {
 bool run(Command command, int digit) {
     // An overlay holding the stage (an advertisement over the game) takes the fingers: no key
     // stands for a button of its own.
-    if (engine::Stage::instance().isHeld()) return false;
+    if (engine::Stage::instance().isHeld())
+        return command == Command::Cancel && closeHouseInterstitial();
     switch (command) {
         case Command::ReadOn:
+            return queueStoryTapFromKeyboard();
+        case Command::ReadOnOrChoose:
+            if (pressChoice()) return true;
             return queueStoryTapFromKeyboard();
         case Command::Cancel:
             return tapFirst(cancelButtonOf);
         case Command::Backlog:
             return tapFirst(logButtonOf);
         case Command::Confirm:
-            if (engine::Node* chosen = highlightedChoice()) return tap(chosen);
+            // A menu over the choice keeps its buttons from a finger, and so from Enter.
+            if (pressChoice()) return true;
             if (tapFirst(defaultButtonOf)) return true;
             return queueStoryTapFromKeyboard();
         case Command::ChooseFirst:
@@ -242,6 +285,9 @@ bool run(Command command, int digit) {
         case Command::ToggleSelfVoicing:
             self_voicing::toggle();
             return true;
+        case Command::NextPage:
+        case Command::PreviousPage:
+            return turnPage(command == Command::NextPage ? 1 : -1);
         case Command::Delete:
             return tapFirst([](engine::Node* node) -> engine::Node* {
                 auto* lock = dynamic_cast<Layer_EnterPassCode*>(node);

@@ -5,6 +5,7 @@
 // at that point and lies inside the view. So a key never does what a tap could not do at that
 // moment: a dialog above a button keeps its key from working exactly as it keeps a finger off it,
 // and the button's own handler still decides (a veil up, a screen change running ...).
+// While the house interstitial holds the stage, only Cancel reaches it, as its close button.
 #pragma once
 
 namespace engine {
@@ -14,11 +15,14 @@ class Node;
 namespace desktop_keys {
 
 enum class Command {
-    ReadOn,          // a tap on the story itself (space, PageDown, the wheel turned down)
+    ReadOn,          // a tap on the story itself (PageDown, the wheel turned down)
+    ReadOnOrChoose,  // space: on a choice the highlighted button (the first unless another is
+                     // highlighted), else ReadOn
     Cancel,          // the front screen's close, back or "no" button (a tap on the backlog),
                      // else the story's pause button
     Backlog,         // the story's log button
-    Confirm,         // the front dialog's default button or the highlighted choice, else ReadOn
+    Confirm,         // the highlighted choice (the first unless another is highlighted), else
+                     // the front dialog's default button, else ReadOn
     ChooseFirst,     // the first or second button of a choice
     ChooseSecond,
     HighlightFirst,  // Up and Down on a choice: marks the button Confirm presses
@@ -28,6 +32,8 @@ enum class Command {
     ToggleSkip,      // skip and auto reading (game/gameplay/StoryPace.h), on a story player
     ToggleAuto,
     ToggleSelfVoicing,  // reading texts aloud on and off (game/base/SelfVoicing.h), anywhere
+    NextPage,        // Right and Left: the front-most pages (dictionary, profiles, archive)
+    PreviousPage,    // turn one page, as a swipe would
 };
 
 // Carries the command out; `digit` (0-9) is for Command::Digit. Returns whether a tap was
@@ -42,7 +48,10 @@ bool isStoryChromeHidden();
 // Shows again what hideStoryChrome hid (still there); the next key or click calls it.
 void showStoryChrome();
 
-// The button Confirm presses on the choice on screen; null when none is highlighted.
+// The choice button Up or Down highlighted; null when none is highlighted.
 engine::Node* highlightedChoice();
+// The button Enter and space press on the choice on screen: the highlighted one, else the
+// first; null without a choice.
+engine::Node* choiceToPress();
 
 }  // namespace desktop_keys

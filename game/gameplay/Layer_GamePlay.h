@@ -29,6 +29,7 @@
 #include "game/storydata/GameAction.h"
 
 class BacklogChat;
+struct ChoiceArrival;
 class Layer_ListTwitterTweet;
 
 namespace engine {
@@ -221,7 +222,7 @@ class Layer_GamePlay : public Layer_Base {
     void removeTitleCardForFirstStep();
     void showChoiceOverlay();
     // Moves the veil's question onto the choice overlay, to stand above the buttons' top edge.
-    void liftChoiceQuestion(engine::Node* overlay, float buttonsTop);
+    void liftChoiceQuestion(engine::Node* overlay, float buttonsTop, const ChoiceArrival& arrival);
     float choiceQuestionY(float buttonsTop, float height) const;
     void refreshChoiceQuestion();
     void chooseBranch(const std::string& branch, bool first);

@@ -244,6 +244,7 @@ void Layer_GamePlay::layoutTextBox() {
         box->setVisible(shown);
     }
     box->setPosition(x0 + w / 2, y0 + banner + boxHeight / 2);
+    box->setOpacity(access_options::textWindowOpacity());  // the player's see-through box
     const float boxBottom = y0 + banner;
     const float boxTop = boxBottom + boxHeight;
     const float boxRight = x0 + w / 2 + textBoxSize_.width / 2;

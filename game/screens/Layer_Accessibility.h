@@ -3,10 +3,12 @@
 // choice, the chosen one lit as the vibration buttons are; a tap stores the choice at once and
 // announces "name_event_change_access_options", so a story underneath takes it up:
 //   読み進め: 未読もスキップ (skip goes on through unseen steps), オート速度 (auto reading's pace),
+//             選択肢をすぐ表示 (a choice's buttons without the waits before they come),
 //             読み上げ (self-voicing, which V also turns over while the page is open);
 //   表示:     文字の大きさ (100, 125, 150 % for the story's text box, veils and backlog, with a
-//             sample line drawn at the chosen size), 動きを減らす (reduced motion),
-//             高コントラスト (the veil's text on a solid black halo).
+//             sample line drawn at the chosen size), 窓の濃さ (the text box's opacity, 0 to
+//             100 %), 動きを減らす (reduced motion), 高コントラスト (the veil's text on a solid
+//             black halo).
 // The back button returns to the settings. The page draws with the settings screen's sheet,
 // which stays loaded while the settings are open beneath it.
 #pragma once

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/render/game_window.h"
+#include "engine/widgets/paged_area.h"
 #include "engine/widgets/scroll_area.h"
 #include "game/app/DesktopKeys.h"
 #include "game/gameplay/Layer_Log.h"
@@ -22,7 +23,13 @@
 #include "game/gameplay/ReadSteps.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
+#include "game/base/CreateScreen.h"
+#include "game/platform/AdClient.h"
+#include "game/platform/HouseAdClient.h"
+#include "game/platform/NullAdClient.h"
 #include "game/screens/Layer_Accessibility.h"
+#include "game/screens/Layer_ChangeName.h"
+#include "game/screens/Layer_Profile.h"
 #include "game/screens/Layer_Setting.h"
 #include "game/state/AccessSettings.h"
 #include "host/desktop_input.h"
@@ -72,6 +79,20 @@ Input wheel(const char* name, float notches) {
                 e.wheel.y = notches > 0 ? 1 : -1;
                 e.wheel.preciseY = notches;
                 e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+                dispatchWindowEvent(w, e);
+            }};
+}
+
+// The wheel turned with the pointer at a point of the window (pixels from its top left).
+Input wheelAt(const char* name, float notches, int x, int y) {
+    return {name, [=](engine::GameWindow& w) {
+                SDL_Event e{};
+                e.type = SDL_MOUSEWHEEL;
+                e.wheel.y = notches > 0 ? 1 : -1;
+                e.wheel.preciseY = notches;
+                e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+                e.wheel.mouseX = x;
+                e.wheel.mouseY = y;
                 dispatchWindowEvent(w, e);
             }};
 }
@@ -368,17 +389,152 @@ TEST_F(KeymapChoice, OneTwoAndUpDownEnterChooseOnceTheButtonsAreIn) {
     }
 }
 
-TEST_F(KeymapChoice, EnterWithoutAHighlightAndSpaceDoNotChoose) {
-    Layer_GamePlay* play = startChoice();
-    advance(3.5);
-    for (const Input& input : {kEnter, kSpace, kPageDown, kWheelDown, kFive}) {
-        SCOPED_TRACE(input.name);
-        press(input);
-        EXPECT_NE(play->findChild(Layer_GamePlay::kTagChoice), nullptr);
-        EXPECT_EQ(game().getCurrentGameScene(), "2");
+TEST_F(KeymapChoice, EnterAndSpacePressTheHighlightedOptionTheFirstUnlessAnotherIs) {
+    struct Case {
+        std::vector<Input> inputs;
+        const char* branch;
+    } cases[] = {
+        {{kEnter}, "2A"},
+        {{kSpace}, "2A"},
+        {{kDown, kSpace}, "2B"},
+        // Other reading keys never choose.
+        {{kPageDown, kWheelDown, kFive}, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inputs.back().name);
+        Layer_GamePlay* play = startChoice();
+        advance(3.5);
+        for (const Input& input : c.inputs) press(input);
+        EXPECT_EQ(game().getCurrentGameScene(), c.branch);
+        EXPECT_EQ(play->findChild(Layer_GamePlay::kTagChoice) == nullptr,
+                  std::string(c.branch) != "2");
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
     }
 }
 
+// The buttons wait 2 and 3 s before they slide in (0.3 s); with 選択肢をすぐ表示 they slide in
+// at once, under reduced motion they stand in place at once. A key presses a button only once it
+// is inside the view.
+TEST_F(KeymapChoice, TheButtonsComeAfterTheirWaitsAtOnceWithTheOptionAndStillUnderReducedMotion) {
+    struct Case {
+        const char* name;
+        bool atOnce;
+        bool reduced;
+        double tooEarly;  // seconds after the question at which 2 is still refused (< 0: none)
+        double inPlace;   // seconds more after which both buttons stand in the middle
+    } cases[] = {
+        {"default", false, false, 2.9, 0.45},
+        {"at once", true, false, 0.0, 0.35},
+        {"reduced motion", false, true, -1, 0.0},
+        {"both", true, true, -1, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        access_options::setChoicesAtOnce(c.atOnce);
+        access_options::setReducedMotion(c.reduced);
+        Layer_GamePlay* play = startChoice();
+        engine::Node* overlay = play->findChild(Layer_GamePlay::kTagChoice);
+        ASSERT_NE(overlay, nullptr);
+        if (c.tooEarly >= 0) {
+            advance(c.tooEarly);
+            press(kTwo);
+            EXPECT_EQ(game().getCurrentGameScene(), "2");
+        }
+        advance(c.inPlace);
+        const float middle = 375 - overlay->position().x;
+        for (engine::Node* child : overlay->children()) {
+            if (dynamic_cast<engine::ImageButton*>(child) != nullptr) {
+                EXPECT_FLOAT_EQ(child->position().x, middle);
+            }
+        }
+        EXPECT_EQ(overlay->opacity(), 205);
+        press(kTwo);
+        EXPECT_EQ(game().getCurrentGameScene(), "2B");
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+    }
+}
+
+// --- pages, the name dialog and the house interstitial ---------------------------------------
+
+class KeymapScreens : public Keymap {
+  protected:
+    void TearDown() override {
+        AdClient::install(std::make_unique<NullAdClient>());
+        Keymap::TearDown();
+    }
+};
+
+// Right and the wheel towards the player turn to the next page, Left and the wheel away back;
+// never past either end, and a key during a turn waits for it.
+TEST_F(KeymapScreens, LeftRightAndTheWheelTurnTheProfilesPages) {
+    writeDataFile("profile.csv",
+                  "name,portrait,subtitle,paragraph,description,red,green,blue\n"
+                  "ヒカル,img_profile_hikaru.png,主人公,,一,10,20,30\n"
+                  "なつみ,img_profile_natsumi.png,友達,,二,1,2,3\n"
+                  "ゆり,img_profile_yuri.png,幼なじみ,,三,1,2,3\n");
+    auto* profiles = createScreen<Layer_Profile>();
+    ASSERT_NE(profiles, nullptr);
+    root()->addChild(profiles, 6);
+    advance(1.0);
+    const Input kRight = key("Right", SDLK_RIGHT);
+    const Input kLeft = key("Left", SDLK_LEFT);
+    const Input kWheelUp = wheelAt("wheel up over the page", 1, 375, 500);
+    const Input kWheelDown = wheelAt("wheel down over the page", -1, 375, 500);
+    struct Case {
+        Input input;
+        int page;
+    } cases[] = {
+        {kLeft, 0},  {kRight, 1}, {kRight, 2}, {kRight, 2},
+        {kWheelUp, 1}, {kWheelDown, 2}, {kLeft, 1}, {kWheelUp, 0}, {kWheelUp, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.name);
+        press(c.input);
+        advance(0.5);
+        EXPECT_EQ(profiles->pageView()->currentPage(), c.page);
+    }
+}
+
+// Enter in the name field presses 決定 (the confirmation shows), Enter on the confirmation はい.
+TEST_F(KeymapScreens, EnterInTheNameFieldDecidesAndOnTheConfirmationSaysYes) {
+    auto* dialog = Layer_ChangeName::create();
+    ASSERT_NE(dialog, nullptr);
+    root()->addChild(dialog, 6);
+    advance(1.0);
+    tapNode(dialog->nameEditBox);
+    for (int i = 0; i < 10; ++i) harness().pressKey(engine::Key::Backspace);
+    harness().typeText("ミナト");
+    ASSERT_NE(engine::Stage::instance().textFocus(), nullptr);
+    press(kEnter);
+    EXPECT_TRUE(dialog->yesButton->isVisible());
+    EXPECT_EQ(game().getUserName(), "ヒカル") << "not stored before はい";
+    advance(1.0);
+    engine::Retained<Layer_ChangeName> hold(dialog);
+    press(kEnter);
+    EXPECT_EQ(game().getUserName(), "ミナト");
+    EXPECT_EQ(dialog->parent(), nullptr);
+}
+
+// Esc closes the house interstitial like its close button; no other key reaches the game under it.
+TEST_F(KeymapScreens, EscapeClosesTheHouseInterstitial) {
+    auto client = std::make_unique<HouseAdClient>(HouseAdClient::Settings{HouseAdClient::Fill::Fill, nullptr});
+    HouseAdClient* ads = client.get();
+    AdClient::install(std::move(client));
+    ads->initialise();
+    ads->cache(AdClient::kInterstitialAd);
+    harness().advanceFrames(2);
+    Layer_GamePlay* play = startTalk(3);
+    ads->show(AdClient::kInterstitialAd);
+    ASSERT_TRUE(ads->isInterstitialShown());
+    for (const Input& input : {kSpace, kEnter, kPageUp}) press(input);
+    EXPECT_TRUE(ads->isInterstitialShown());
+    EXPECT_EQ(storedStep(), 1);
+    press(kEscape);
+    EXPECT_FALSE(ads->isInterstitialShown());
+    EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr) << "the key closed the ad only";
+}
 
 // --- skip and auto ---------------------------------------------------------------------------
 
