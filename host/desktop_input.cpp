@@ -251,6 +251,8 @@ void handleKeyDown(engine::GameWindow& window, const SDL_KeyboardEvent& key) {
         return;
     }
     if (key.repeat) return;
+    // The controls guide takes the first key, as it takes the first tap.
+    if (!isModifier(key.keysym.sym) && !stage.isHeld() && desktop_keys::closeControlsGuide()) return;
     runKeyCommand(key.keysym.sym);
 }
 

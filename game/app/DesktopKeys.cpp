@@ -24,6 +24,7 @@
 #include "game/platform/AdClient.h"
 #include "game/platform/HouseAdClient.h"
 #include "game/screens/Layer_ChangeName.h"
+#include "game/screens/Layer_ControlsGuide.h"
 #include "game/screens/Layer_PauseGame.h"
 #include "game/screens/PauseDialogFrame.h"
 #include "game/screens/Layer_Popup.h"
@@ -245,11 +246,22 @@ engine::Node* highlightedChoice() {
     return std::find(buttons.begin(), buttons.end(), node) != buttons.end() ? node : nullptr;
 }
 
+bool closeControlsGuide() {
+    for (engine::Node* node : shownFrontFirst()) {
+        if (auto* guide = dynamic_cast<Layer_ControlsGuide*>(node)) {
+            guide->close();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool run(Command command, int digit) {
     // An overlay holding the stage (an advertisement over the game) takes the fingers: no key
     // stands for a button of its own.
     if (engine::Stage::instance().isHeld())
         return command == Command::Cancel && closeHouseInterstitial();
+    if (closeControlsGuide()) return true;
     switch (command) {
         case Command::ReadOn:
             return queueStoryTapFromKeyboard();

@@ -41,6 +41,10 @@ enum class Command {
 // while an overlay holds the stage).
 bool run(Command command, int digit = 0);
 
+// Closes the controls guide on screen, as a tap on it does; false when none is shown. Every
+// key and the wheel do this first, and then nothing else.
+bool closeControlsGuide();
+
 // H: hides the story's text box, name plate, tap mark and buttons while the story itself is the
 // front-most thing on screen; false (nothing hidden) otherwise.
 bool hideStoryChrome();

@@ -13,10 +13,12 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/HandOver.h"
 #include "game/base/NodeEdges.h"
 #include "game/base/SelfVoicing.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/TalkTextSize.h"
+#include "game/screens/Layer_ControlsGuide.h"
 #include "game/state/AccessSettings.h"
 
 namespace {
@@ -33,6 +35,8 @@ constexpr float kButtonFontSize = 28;
 constexpr float kNarrowButtonFontSize = 24;
 constexpr engine::Size kButtonSize{110, 58};
 constexpr float kNarrowButtonWidth = 84;
+constexpr float kActionButtonWidth = 190;
+constexpr engine::Color4 kActionCaption{40, 40, 40, 255};
 constexpr float kButtonGap = 10;
 constexpr float kMargin = 30;
 constexpr float kLineHeight = 3;
@@ -123,9 +127,15 @@ void Layer_Accessibility::constructLayout() {
     y = addRow(
         "動きを減らす", onOff, [] { return indexOf(opt::reducedMotion()); },
         [](size_t i) { opt::setReducedMotion(i == 0); }, y - kRowGap);
-    addRow(
+    y = addRow(
         "高コントラスト", onOff, [] { return indexOf(opt::highContrast()); },
         [](size_t i) { opt::setHighContrast(i == 0); }, y - kRowGap);
+
+    y = addSection("その他", y - kSectionGap);
+    guideButton_ = addActionButton(kGuideCaption, y - kRowGap, [this] {
+        hand_over::openOver(*this, hand_over::Overlay::ControlsGuide,
+                            Layer_ControlsGuide::kZOverScreen);
+    });
 
     showChoices();
     // V turns self-voicing on and off over the page too.
@@ -198,6 +208,23 @@ float Layer_Accessibility::addRow(const char* text, const std::vector<std::strin
     }
     rows_.push_back(std::move(row));
     return top - buttonSize.height;
+}
+
+// A button that opens something, its left edge at the margin and its top edge at `top`.
+engine::ImageButton* Layer_Accessibility::addActionButton(const char* text, float top,
+                                                          std::function<void()> action) {
+    const engine::Size size{kActionButtonWidth, kButtonSize.height};
+    auto* button = engine::ImageButton::createStretchable("btn_a.png", size);
+    auto* caption = engine::Label::create(text, kBlackFont, kButtonFontSize);
+    caption->setTextColor(kActionCaption);
+    caption->setPosition(size.width / 2, size.height / 2);
+    button->addChild(caption, 2, kTagCaption);
+    button->onClick([action = std::move(action)](engine::Node*) { action(); });
+    addChild(button, kZControls);
+    placeLeftEdge(button, screenOrigin.x + kMargin);
+    placeTopEdge(button, top);
+    runButtonPulse(button);
+    return button;
 }
 
 // The sample line in a box like the story's text box, as tall as two lines at the largest size;

@@ -8,7 +8,8 @@
 //   表示:     文字の大きさ (100, 125, 150 % for the story's text box, veils and backlog, with a
 //             sample line drawn at the chosen size), 窓の濃さ (the text box's opacity, 0 to
 //             100 %), 動きを減らす (reduced motion), 高コントラスト (the veil's text on a solid
-//             black halo).
+//             black halo);
+//   その他:   操作ガイド (the controls guide, Layer_ControlsGuide, shown again).
 // The back button returns to the settings. The page draws with the settings screen's sheet,
 // which stays loaded while the settings are open beneath it.
 #pragma once
@@ -31,6 +32,7 @@ class Layer_Accessibility : public Layer_Base {
     static constexpr const char* kEventChangeOptions = access_options::kEventChangeOptions;
     static constexpr const char* kTitle = "アクセシビリティ";
     static constexpr const char* kSampleText = "時計塔の鐘が、十年ぶりに鳴った。";
+    static constexpr const char* kGuideCaption = "操作ガイド";
     static constexpr int kTagHighlight = 101;
     static constexpr int kTagCaption = 102;
     static constexpr int kZLines = 3;
@@ -48,6 +50,8 @@ class Layer_Accessibility : public Layer_Base {
     // The buttons of the row titled `title`, in their order (empty for an unknown title).
     std::vector<engine::ImageButton*> optionButtons(const std::string& title) const;
     engine::Label* sampleLabel() const { return sample_; }
+    // その他: the button that shows the controls guide again.
+    engine::ImageButton* guideButton() const { return guideButton_; }
 
   private:
     struct Row {
@@ -59,11 +63,13 @@ class Layer_Accessibility : public Layer_Base {
     float addRow(const char* title, const std::vector<std::string>& captions,
                  std::function<size_t()> chosen, std::function<void(size_t)> choose, float top);
     float addSample(float top);
+    engine::ImageButton* addActionButton(const char* text, float top, std::function<void()> action);
     void showChoices();
     void refreshSample();
 
     std::vector<Row> rows_;
     engine::EventBus::ListenerId selfVoicingListener_ = 0;
     engine::Label* sample_ = nullptr;
+    engine::ImageButton* guideButton_ = nullptr;
     float sampleTop_ = 0;
 };

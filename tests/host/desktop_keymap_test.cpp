@@ -29,6 +29,7 @@
 #include "game/platform/NullAdClient.h"
 #include "game/screens/Layer_Accessibility.h"
 #include "game/screens/Layer_ChangeName.h"
+#include "game/screens/Layer_ControlsGuide.h"
 #include "game/screens/Layer_Profile.h"
 #include "game/screens/Layer_Setting.h"
 #include "game/state/AccessSettings.h"
@@ -534,6 +535,25 @@ TEST_F(KeymapScreens, EscapeClosesTheHouseInterstitial) {
     press(kEscape);
     EXPECT_FALSE(ads->isInterstitialShown());
     EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr) << "the key closed the ad only";
+}
+
+// The accessibility page's 操作ガイド shows the guide again; the first key (or turn of the wheel)
+// closes it and does nothing else: Esc leaves the page open beneath.
+TEST_F(KeymapScreens, AnyKeyClosesTheControlsGuideAndDoesNothingElse) {
+    auto* page = Layer_Accessibility::create();
+    ASSERT_NE(page, nullptr);
+    root()->addChild(page, 6);
+    advance(1.0);
+    const auto guide = [page] { return childOfType<Layer_ControlsGuide>(page); };
+    for (const Input& input : {kEscape, kSpace, kHide, kWheelUp, key("F5", SDLK_F5)}) {
+        SCOPED_TRACE(input.name);
+        tapNode(page->guideButton());
+        advance(0.2);
+        ASSERT_NE(guide(), nullptr);
+        press(input);
+        EXPECT_EQ(guide(), nullptr);
+        EXPECT_EQ(page->parent(), root());
+    }
 }
 
 // --- skip and auto ---------------------------------------------------------------------------

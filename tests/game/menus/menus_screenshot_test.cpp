@@ -1,6 +1,6 @@
 // Headless pictures of the reading menus on the demo pack's art, inside the phone frame of the
 // root scene, written to <build>/menus-shots/ for a look: the settings with the name dialog and
-// the accessibility page, the dictionary, the profiles and the backlog.
+// the accessibility page, the controls guide over the title, the dictionary, the profiles and the backlog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +11,9 @@
 #include "game/gameplay/Layer_Log.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/screens/Layer_Accessibility.h"
+#include "game/base/HandOver.h"
 #include "game/screens/Layer_ChangeName.h"
+#include "game/screens/Layer_ControlsGuide.h"
 #include "game/screens/Layer_Dictionary.h"
 #include "game/screens/Layer_Profile.h"
 #include "game/screens/Layer_Setting.h"
@@ -87,6 +89,13 @@ TEST_F(MenusShots, TheAccessibilityPage) {
     tapNode(page->optionButtons("高コントラスト").at(0));
     advance(0.5);
     shoot("accessibility_150");
+}
+
+TEST_F(MenusShots, TheControlsGuideOverTheTitle) {
+    Layer_Top* top = title();
+    hand_over::openOver(*top, hand_over::Overlay::ControlsGuide, Layer_ControlsGuide::kZOverScreen);
+    advance(0.3);
+    shoot("controls_guide");
 }
 
 TEST_F(MenusShots, DictionaryPages) {
