@@ -18,6 +18,12 @@ namespace {
 
 using desktop_keys::Command;
 
+// The toasts of the quick save and load keys.
+constexpr const char* kQuickSaved = "クイックセーブしました";
+constexpr const char* kNothingToSave = "ストーリーを読んでいるときにセーブできます";
+constexpr const char* kQuickLoading = "クイックセーブをロードします";
+constexpr const char* kNoQuickSave = "クイックセーブがありません";
+
 std::optional<engine::Key> editingKeyFor(SDL_Keycode code) {
     switch (code) {
         case SDLK_BACKSPACE:
@@ -113,6 +119,15 @@ void runKeyCommand(SDL_Keycode code) {
         case SDLK_LCTRL:
         case SDLK_RCTRL:
             story_pace::setSkipHeld(true);
+            break;
+        case SDLK_F5:
+            showToast(desktop_keys::quickSave() ? kQuickSaved : kNothingToSave);
+            break;
+        case SDLK_F9:
+            showToast(desktop_keys::quickLoad() ? kQuickLoading : kNoQuickSave);
+            break;
+        case SDLK_F2:
+            desktop_keys::toggleSavePage();
             break;
         default:
             break;

@@ -25,6 +25,11 @@
 #include "game/platform/HouseAdClient.h"
 #include "game/screens/Layer_ChangeName.h"
 #include "game/screens/Layer_ControlsGuide.h"
+#include "game/screens/Layer_SaveSlots.h"
+#include "game/base/HandOver.h"
+#include "game/base/SlotLoad.h"
+#include "game/base/StorySnapshot.h"
+#include "game/state/SaveSlots.h"
 #include "game/screens/Layer_PauseGame.h"
 #include "game/screens/PauseDialogFrame.h"
 #include "game/screens/Layer_Popup.h"
@@ -254,6 +259,42 @@ bool closeControlsGuide() {
         }
     }
     return false;
+}
+
+namespace {
+
+// The front-most screen or dialog on screen.
+Layer_Base* frontScreen() {
+    for (engine::Node* node : shownFrontFirst()) {
+        if (auto* screen = dynamic_cast<Layer_Base*>(node)) return screen;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool quickSave() {
+    if (engine::Stage::instance().isHeld()) return false;
+    const std::optional<SaveRecord> record = storySnapshot();
+    return record && save_slots::write(save_slots::kQuickSlot, *record);
+}
+
+bool quickLoad() {
+    if (engine::Stage::instance().isHeld()) return false;
+    Layer_Base* front = frontScreen();
+    return front != nullptr && loadSlot(save_slots::kQuickSlot, *front);
+}
+
+bool toggleSavePage() {
+    if (engine::Stage::instance().isHeld()) return false;
+    Layer_Base* front = frontScreen();
+    if (front == nullptr) return false;
+    if (dynamic_cast<Layer_SaveSlots*>(front) != nullptr) {
+        front->removeFromParent();
+        return false;
+    }
+    return hand_over::openOver(*front, hand_over::Overlay::SavePage,
+                               Layer_SaveSlots::kZOverScreen) != nullptr;
 }
 
 bool run(Command command, int digit) {

@@ -45,6 +45,14 @@ bool run(Command command, int digit = 0);
 // key and the wheel do this first, and then nothing else.
 bool closeControlsGuide();
 
+// F5: stores the story's place in the quick save slot; false when no story is on stage.
+bool quickSave();
+// F9: loads the quick save (the front screen changes into the story player there); false when
+// there is none or the front screen is changing.
+bool quickLoad();
+// F2: opens the save page over the front screen, or closes the one shown; true when opened.
+bool toggleSavePage();
+
 // H: hides the story's text box, name plate, tap mark and buttons while the story itself is the
 // front-most thing on screen; false (nothing hidden) otherwise.
 bool hideStoryChrome();

@@ -12,6 +12,7 @@
 #include "game/screens/Layer_Dictionary.h"
 #include "game/screens/Layer_EndGameScene.h"
 #include "game/screens/Layer_PauseGame.h"
+#include "game/screens/Layer_SaveSlots.h"
 #include "game/screens/Layer_Profile.h"
 #include "game/screens/Layer_Setting.h"
 #include "game/screens/Layer_StopGamePlay.h"
@@ -40,6 +41,8 @@ engine::Node* makeOverlay(Overlay which) {
             return Layer_Log::create();
         case Overlay::ControlsGuide:
             return Layer_ControlsGuide::create();
+        case Overlay::SavePage:
+            return Layer_SaveSlots::create();
     }
     return nullptr;
 }

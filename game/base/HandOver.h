@@ -43,6 +43,7 @@ enum class Overlay {
     Dictionary,
     Backlog,
     ControlsGuide,
+    SavePage,
 };
 
 // Makes `which` and adds it to `screen` at `zOrder`; returns it, or null (nothing added) when

@@ -110,6 +110,10 @@ class Layer_GamePlay : public Layer_Base {
     void removeSpriteFrameCached() override;
     void constructLayout() override;
     void updateBackgroundImage();
+    // The background picture's frame name on screen (empty when none shows), and the step's text
+    // with the player's name in it: what a save page shows of this place in the story.
+    const std::string& shownBackground() const { return shownBackground_; }
+    std::string lineOnScreen() const;
     void updateCurrentSilhouettes();
     void showOrHideIconOnTextBoxAndMask(bool show);
     void playCurrentBGM();
@@ -176,6 +180,7 @@ class Layer_GamePlay : public Layer_Base {
     engine::EventBus::ListenerId accessOptionsListener = 0;
 
   private:
+    std::string shownBackground_;
     // Steps and passages.
     void dispatchCurrentStep();
     void prepareNextPassage();

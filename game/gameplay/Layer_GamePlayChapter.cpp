@@ -20,7 +20,7 @@
 #include "game/gameplay/ChoiceArrival.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
-#include "game/gameplay/StoryBranches.h"
+#include "game/state/StoryBranches.h"
 #include "game/platform/AdClient.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/EntryInterstitial.h"

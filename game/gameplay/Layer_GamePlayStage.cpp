@@ -14,6 +14,7 @@
 #include "engine/resources/frame_cache.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/scroll_area.h"
+#include "game/base/PlayerName.h"
 #include "game/base/ButtonPulse.h"
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
@@ -404,8 +405,14 @@ void Layer_GamePlay::applyAccessOptions(void* /*event*/) {
 void Layer_GamePlay::updateBackgroundImage() {
     if (!currentAction || currentAction->getImageId().empty()) return;
     phoneScreenSprite->stopActions();
-    const bool found = phoneScreenSprite->setFrame(currentAction->getImageId() + ".png");
+    const std::string frame = currentAction->getImageId() + ".png";
+    const bool found = phoneScreenSprite->setFrame(frame);
     phoneScreenSprite->setVisible(found);
+    shownBackground_ = found ? frame : "";
+}
+
+std::string Layer_GamePlay::lineOnScreen() const {
+    return currentAction ? withPlayerName(currentAction->getText()) : "";
 }
 
 engine::Sprite* Layer_GamePlay::makeSilhouette(const std::string& frame, float x) {

@@ -19,6 +19,7 @@
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/TalkTextSize.h"
 #include "game/screens/Layer_ControlsGuide.h"
+#include "game/screens/Layer_SaveSlots.h"
 #include "game/state/AccessSettings.h"
 
 namespace {
@@ -136,6 +137,10 @@ void Layer_Accessibility::constructLayout() {
         hand_over::openOver(*this, hand_over::Overlay::ControlsGuide,
                             Layer_ControlsGuide::kZOverScreen);
     });
+    savePageButton_ = addActionButton(kSavePageCaption, y - kRowGap, [this] {
+        hand_over::openOver(*this, hand_over::Overlay::SavePage, Layer_SaveSlots::kZOverScreen);
+    });
+    placeLeftEdge(savePageButton_, rightEdge(guideButton_) + 20);
 
     showChoices();
     // V turns self-voicing on and off over the page too.

@@ -9,7 +9,8 @@
 //             sample line drawn at the chosen size), 窓の濃さ (the text box's opacity, 0 to
 //             100 %), 動きを減らす (reduced motion), 高コントラスト (the veil's text on a solid
 //             black halo);
-//   その他:   操作ガイド (the controls guide, Layer_ControlsGuide, shown again).
+//   その他:   操作ガイド (the controls guide, Layer_ControlsGuide, shown again), セーブ・ロード
+//             (the save page, Layer_SaveSlots).
 // The back button returns to the settings. The page draws with the settings screen's sheet,
 // which stays loaded while the settings are open beneath it.
 #pragma once
@@ -33,6 +34,7 @@ class Layer_Accessibility : public Layer_Base {
     static constexpr const char* kTitle = "アクセシビリティ";
     static constexpr const char* kSampleText = "時計塔の鐘が、十年ぶりに鳴った。";
     static constexpr const char* kGuideCaption = "操作ガイド";
+    static constexpr const char* kSavePageCaption = "セーブ・ロード";
     static constexpr int kTagHighlight = 101;
     static constexpr int kTagCaption = 102;
     static constexpr int kZLines = 3;
@@ -52,6 +54,8 @@ class Layer_Accessibility : public Layer_Base {
     engine::Label* sampleLabel() const { return sample_; }
     // その他: the button that shows the controls guide again.
     engine::ImageButton* guideButton() const { return guideButton_; }
+    // その他: the button that opens the save page.
+    engine::ImageButton* savePageButton() const { return savePageButton_; }
 
   private:
     struct Row {
@@ -71,5 +75,6 @@ class Layer_Accessibility : public Layer_Base {
     engine::EventBus::ListenerId selfVoicingListener_ = 0;
     engine::Label* sample_ = nullptr;
     engine::ImageButton* guideButton_ = nullptr;
+    engine::ImageButton* savePageButton_ = nullptr;
     float sampleTop_ = 0;
 };

@@ -1,5 +1,5 @@
 // Branch scenes of the chapter table.
-#include "game/gameplay/StoryBranches.h"
+#include "game/state/StoryBranches.h"
 
 #include <algorithm>
 
