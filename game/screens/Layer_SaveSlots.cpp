@@ -2,11 +2,13 @@
 #include "game/screens/Layer_SaveSlots.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/render/color_layer.h"
 #include "engine/render/label.h"
 #include "engine/render/line_breaker.h"
 #include "engine/render/sprite.h"
+#include "engine/resources/frame_cache.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
 #include "game/base/CreateScreen.h"
@@ -26,7 +28,8 @@ constexpr engine::Color4 kWhite{255, 255, 255, 255};
 constexpr engine::Color4 kGray{160, 160, 160, 255};
 constexpr engine::Color4 kRowColor{255, 255, 255, 24};
 constexpr engine::Color4 kThumbnailBack{0, 0, 0, 255};
-constexpr engine::Color4 kButtonText{40, 40, 40, 255};
+constexpr engine::Color4 kLoadText{60, 44, 28, 255};
+constexpr int kStorySheets = 20;  // novel_story_0001 to _0020 hold the backgrounds
 constexpr float kTitleFontSize = 44;
 constexpr float kHeadingFontSize = 24;
 constexpr float kLineFontSize = 22;
@@ -36,7 +39,7 @@ constexpr float kRowHeight = 138;
 constexpr float kRowGap = 10;
 constexpr engine::Size kThumbnail{70, 124};
 constexpr engine::Size kButtonSize{110, 54};
-constexpr size_t kLineLetters = 40;  // the line is cut after this many letters
+constexpr size_t kLineLetters = 34;  // the line is cut after this many letters
 
 // At most `letters` letters of `text` on one line, "…" after a cut.
 std::string shortLine(const std::string& text, size_t letters) {
@@ -46,10 +49,10 @@ std::string shortLine(const std::string& text, size_t letters) {
     return engine::encodeUtf8(decoded.substr(0, letters)) + "…";
 }
 
-engine::ImageButton* makeButton(const char* caption) {
-    auto* button = engine::ImageButton::createStretchable("btn_a.png", kButtonSize);
+engine::ImageButton* makeButton(const char* caption, const char* picture, engine::Color4 text) {
+    auto* button = engine::ImageButton::createStretchable(picture, kButtonSize);
     auto* label = engine::Label::create(caption, kBlackFont, kButtonFontSize);
-    label->setTextColor(kButtonText);
+    label->setTextColor(text);
     label->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
     button->addChild(label, 2);
     return button;
@@ -59,6 +62,23 @@ engine::ImageButton* makeButton(const char* caption) {
 
 Layer_SaveSlots* Layer_SaveSlots::create() {
     return createScreen<Layer_SaveSlots>();
+}
+
+// The thumbnails draw the story's backgrounds: the story sheets not loaded yet (over the title)
+// are read for the page's time, their pictures decoded only where a thumbnail draws one.
+void Layer_SaveSlots::loadSpriteFrameCached() {
+    for (int i = 1; i <= kStorySheets; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "novel_story_%04d.plist", i);
+        if (engine::FrameCache::instance().isSheetLoaded(name)) continue;
+        Utils::loadUpSpriteFrameCached(name);
+        sheetsLoaded_.emplace_back(name);
+    }
+}
+
+void Layer_SaveSlots::removeSpriteFrameCached() {
+    for (const std::string& sheet : sheetsLoaded_) Utils::removeSpriteFrameCached(sheet);
+    sheetsLoaded_.clear();
 }
 
 std::string Layer_SaveSlots::chapterName(const std::string& scene) {
@@ -161,16 +181,16 @@ void Layer_SaveSlots::addRow(int slot, float top) {
     // セーブ above ロード at the row's right end.
     const float buttonX = left + width - 10 - kButtonSize.width / 2;
     if (slot != save_slots::kQuickSlot && storySnapshot()) {
-        row.saveButton = makeButton("セーブ");
+        row.saveButton = makeButton("セーブ", "btn_blue_small.png", kWhite);
         row.saveButton->setPosition(buttonX, top - height / 2 + kButtonSize.height / 2 + 4);
         row.saveButton->onClick([this, slot](engine::Node*) { saveInto(slot); });
         addChild(row.saveButton, kZControls);
         rowNodes_.push_back(row.saveButton);
     }
     if (record) {
-        row.loadButton = makeButton("ロード");
+        row.loadButton = makeButton("ロード", "btn_yellow_small.png", kLoadText);
         const float y = row.saveButton ? top - height / 2 - kButtonSize.height / 2 - 4
-                                       : top - height / 2;
+                                       : top - height / 2 - 12;
         row.loadButton->setPosition(buttonX, y);
         row.loadButton->onClick([this, slot](engine::Node*) {
             SoundController::getInstance().playPressButtonSound();

@@ -26,6 +26,8 @@ class Layer_SaveSlots : public Layer_Base {
     static constexpr int kZOverScreen = 20;
 
     static Layer_SaveSlots* create();
+    void loadSpriteFrameCached() override;
+    void removeSpriteFrameCached() override;
     void constructLayout() override;
     void onClickBackMenu(engine::Node* sender);
 
@@ -53,4 +55,5 @@ class Layer_SaveSlots : public Layer_Base {
     std::vector<Row> rows_;
     std::vector<engine::Node*> rowNodes_;
     float rowsTop_ = 0;
+    std::vector<std::string> sheetsLoaded_;  // the story sheets this page read, removed with it
 };

@@ -31,6 +31,9 @@
 #include "game/screens/Layer_ChangeName.h"
 #include "game/screens/Layer_ControlsGuide.h"
 #include "game/screens/Layer_Profile.h"
+#include "game/screens/Layer_SaveSlots.h"
+#include "game/screens/Layer_Top.h"
+#include "game/state/SaveSlots.h"
 #include "game/screens/Layer_Setting.h"
 #include "game/state/AccessSettings.h"
 #include "host/desktop_input.h"
@@ -554,6 +557,121 @@ TEST_F(KeymapScreens, AnyKeyClosesTheControlsGuideAndDoesNothingElse) {
         EXPECT_EQ(guide(), nullptr);
         EXPECT_EQ(page->parent(), root());
     }
+}
+
+// --- quick save, quick load and the save page ----------------------------------------------
+
+class KeymapSaves : public KeymapScreens {
+  protected:
+    Layer_GamePlay* story() { return childOfType<Layer_GamePlay>(root()); }
+    std::string talkShown() {
+        Layer_GamePlay* play = story();
+        if (play == nullptr || play->textScrollView->content()->children().empty()) return "";
+        return static_cast<engine::Label*>(play->textScrollView->content()->children().at(0))
+            ->text();
+    }
+    Layer_SaveSlots* savePage() {
+        for (engine::Node* node : std::vector<engine::Node*>{root(), story()}) {
+            if (node == nullptr) continue;
+            for (engine::Node* child : node->children()) {
+                if (auto* page = dynamic_cast<Layer_SaveSlots*>(child)) return page;
+                for (engine::Node* inner : child->children()) {
+                    if (auto* page = dynamic_cast<Layer_SaveSlots*>(inner)) return page;
+                }
+            }
+        }
+        return nullptr;
+    }
+};
+
+const Input kF2 = key("F2", SDLK_F2);
+const Input kF5 = key("F5", SDLK_F5);
+const Input kF9 = key("F9", SDLK_F9);
+
+// F9 without a quick save does nothing; F5 keeps the step on screen, F9 later brings it back
+// through a screen change into a new story player, as a continue would.
+TEST_F(KeymapSaves, F5KeepsTheStepOnScreenAndF9BringsItBack) {
+    startTalk(4);
+    press(kF9);
+    advance(1.2);
+    EXPECT_EQ(storedStep(), 1);
+    press(kSpace);
+    letTextAppear();
+    ASSERT_EQ(storedStep(), 2);
+    press(kF5);
+    const auto quick = save_slots::read(save_slots::kQuickSlot);
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(quick->scene, "3");
+    EXPECT_EQ(quick->step, 2);
+    EXPECT_EQ(quick->line, "台詞2");
+    for (int i = 0; i < 2; ++i) {
+        press(kSpace);
+        letTextAppear();
+    }
+    ASSERT_EQ(storedStep(), 4);
+    Layer_GamePlay* before = story();
+    press(kF9);
+    advance(1.2);
+    EXPECT_NE(story(), before);
+    EXPECT_EQ(storedStep(), 2);
+    letTextAppear();
+    EXPECT_EQ(talkShown(), "台詞2");
+    press(kSpace);
+    letTextAppear();
+    EXPECT_EQ(storedStep(), 3) << "the story reads on from the loaded step";
+}
+
+// F2 opens the page over the story: セーブ keeps the story's place in a slot (not in the quick
+// save's row), Esc closes the page, and ロード brings the place back. Over the title the page
+// offers no セーブ, and ロード opens the story player there.
+TEST_F(KeymapSaves, TheSavePageSavesIntoASlotAndLoadsFromTheStoryAndTheTitle) {
+    startTalk(4);
+    press(kSpace);
+    letTextAppear();
+    press(kF2);
+    advance(0.5);
+    Layer_SaveSlots* page = savePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->rows().size(), static_cast<size_t>(save_slots::kPageSlots + 1));
+    EXPECT_EQ(page->rows().front().saveButton, nullptr);
+    EXPECT_EQ(page->rows()[3].loadButton, nullptr);
+    tapNode(page->rows()[3].saveButton);
+    advance(0.2);
+    ASSERT_NE(page->rows()[3].loadButton, nullptr);
+    EXPECT_NE(page->rows()[3].heading->text().find("第3章"), std::string::npos);
+    EXPECT_EQ(page->rows()[3].line->text(), "台詞2");
+    press(kSpace);
+    EXPECT_EQ(storedStep(), 2) << "the page keeps the story still";
+    press(kEscape);
+    EXPECT_EQ(savePage(), nullptr);
+    press(kSpace);
+    letTextAppear();
+    ASSERT_EQ(storedStep(), 3);
+
+    press(kF2);
+    advance(0.5);
+    page = savePage();
+    ASSERT_NE(page, nullptr);
+    tapNode(page->rows()[3].loadButton);
+    advance(1.2);
+    EXPECT_EQ(storedStep(), 2);
+
+    root()->removeAllChildren();
+    game().setCurrentGameStepInScene(4, "3");
+    auto* top = Layer_Top::create();
+    root()->addChild(top, Layer_Top::kZInRootScene);
+    advance(1.0);
+    press(kF2);
+    advance(0.5);
+    page = savePage();
+    ASSERT_NE(page, nullptr);
+    for (const auto& row : page->rows()) EXPECT_EQ(row.saveButton, nullptr);
+    ASSERT_NE(page->rows()[3].loadButton, nullptr);
+    tapNode(page->rows()[3].loadButton);
+    advance(1.2);
+    ASSERT_NE(story(), nullptr);
+    EXPECT_EQ(childOfType<Layer_Top>(root()), nullptr);
+    EXPECT_EQ(storedStep(), 2);
 }
 
 // --- skip and auto ---------------------------------------------------------------------------
