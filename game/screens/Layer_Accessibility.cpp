@@ -36,7 +36,7 @@ constexpr float kButtonFontSize = 28;
 constexpr float kNarrowButtonFontSize = 24;
 constexpr engine::Size kButtonSize{110, 58};
 constexpr float kNarrowButtonWidth = 84;
-constexpr float kActionButtonWidth = 190;
+constexpr float kActionButtonWidth = 230;
 constexpr engine::Color4 kActionCaption{40, 40, 40, 255};
 constexpr float kButtonGap = 10;
 constexpr float kMargin = 30;

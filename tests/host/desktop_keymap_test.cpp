@@ -674,6 +674,20 @@ TEST_F(KeymapSaves, TheSavePageSavesIntoASlotAndLoadsFromTheStoryAndTheTitle) {
     EXPECT_EQ(storedStep(), 2);
 }
 
+// The accessibility page's セーブ・ロード opens the save page over it; Esc closes the page alone.
+TEST_F(KeymapSaves, TheAccessibilityPageOpensTheSavePage) {
+    auto* page = Layer_Accessibility::create();
+    ASSERT_NE(page, nullptr);
+    root()->addChild(page, 6);
+    advance(1.0);
+    tapNode(page->savePageButton());
+    advance(0.5);
+    ASSERT_NE(childOfType<Layer_SaveSlots>(page), nullptr);
+    press(kEscape);
+    EXPECT_EQ(childOfType<Layer_SaveSlots>(page), nullptr);
+    EXPECT_EQ(page->parent(), root());
+}
+
 // --- skip and auto ---------------------------------------------------------------------------
 
 class Pace : public Keymap {
