@@ -95,7 +95,8 @@ void runKeyCommand(SDL_Keycode code) {
             desktop_keys::run(Command::Backlog);
             break;
         case SDLK_BACKSPACE:
-            desktop_keys::run(Command::Delete);
+            // On the lock it deletes a digit; elsewhere it steps the story back.
+            if (!desktop_keys::run(Command::Delete)) desktop_keys::run(Command::StepBack);
             break;
         case SDLK_UP:
             desktop_keys::run(Command::HighlightFirst);

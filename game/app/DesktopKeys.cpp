@@ -20,6 +20,7 @@
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StoryKeyTap.h"
 #include "game/gameplay/StoryPace.h"
+#include "game/gameplay/StoryRollback.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/platform/AdClient.h"
 #include "game/platform/HouseAdClient.h"
@@ -263,6 +264,36 @@ bool closeControlsGuide() {
 
 namespace {
 
+// Whether a tap in the middle of the view would reach the story, its veil, its choice or the app
+// it opened, and no menu, lock or dialog over them.
+bool storyIsInFront(Layer_GamePlay* play) {
+    const engine::Rect view = engine::Stage::instance().visibleRect();
+    const engine::Vec2 centre{view.origin.x + view.size.width / 2,
+                              view.origin.y + view.size.height / 2};
+    const engine::Node* front = engine::Stage::instance().touches().frontOwnerAt(centre);
+    for (const engine::Node* n = front; n != nullptr; n = n->parent()) {
+        if (n == play) return true;
+        const int tag = n->tag();
+        const bool storyPart = n->parent() == play &&
+                               (tag == Layer_GamePlay::kTagMask || tag == Layer_GamePlay::kTagChoice ||
+                                tag == Layer_GamePlay::kTagAppLayer);
+        if (!storyPart && dynamic_cast<const Layer_Base*>(n) != nullptr) return false;
+    }
+    return false;
+}
+
+// One step back: the stored progress goes back and the story player is made anew there.
+bool stepBack() {
+    Layer_GamePlay* play = storyPlayer();
+    if (play == nullptr || play->isChangingLayer || play->parent() == nullptr) return false;
+    if (!storyIsInFront(play)) return false;
+    const std::optional<StepBack> back = stepBackFromStoredProgress();
+    if (!back) return false;
+    storeStepBack(*back);
+    hand_over::toStoryPlayer(*play);
+    return true;
+}
+
 // The front-most screen or dialog on screen.
 Layer_Base* frontScreen() {
     for (engine::Node* node : shownFrontFirst()) {
@@ -338,6 +369,8 @@ bool run(Command command, int digit) {
         case Command::ToggleSelfVoicing:
             self_voicing::toggle();
             return true;
+        case Command::StepBack:
+            return stepBack();
         case Command::NextPage:
         case Command::PreviousPage:
             return turnPage(command == Command::NextPage ? 1 : -1);

@@ -32,6 +32,8 @@ enum class Command {
     ToggleSkip,      // skip and auto reading (game/gameplay/StoryPace.h), on a story player
     ToggleAuto,
     ToggleSelfVoicing,  // reading texts aloud on and off (game/base/SelfVoicing.h), anywhere
+    StepBack,        // Backspace outside the lock: one step back (game/gameplay/StoryRollback.h),
+                     // while the story itself is in front
     NextPage,        // Right and Left: the front-most pages (dictionary, profiles, archive)
     PreviousPage,    // turn one page, as a swipe would
 };

@@ -36,6 +36,7 @@ const std::vector<std::pair<std::string, std::string>>& Layer_ControlsGuide::row
         {"スキップ", "Ctrl（押す間） / Tab"},
         {"オート", "A"},
         {"テキストを隠す", "H"},
+        {"一つ戻る", "Backspace"},
         {"クイックセーブ", "F5（ロードは F9）"},
         {"セーブ・ロード画面", "F2"},
     };

@@ -1,5 +1,5 @@
 // Layer_ControlsGuide: a short guide to the controls over a dimmed screen: what reads on, opens
-// the menu and the log, skips, reads by itself, hides the text box, and saves and loads at once,
+// the menu and the log, skips, reads by itself, hides the text box, steps back, and saves and loads at once,
 // each with its tap or click and its key. Any tap, click or key closes it (and does nothing
 // else). It stands over the title on the first launch, after the caution notice, and is opened
 // again from the accessibility page.

@@ -688,6 +688,98 @@ TEST_F(KeymapSaves, TheAccessibilityPageOpensTheSavePage) {
     EXPECT_EQ(page->parent(), root());
 }
 
+// --- one step back ---------------------------------------------------------------------------
+
+class KeymapStepBack : public KeymapSaves {};
+
+// Backspace goes back to the last earlier step that waits for the player, passing over a step
+// that moves on by itself, and shows it in a new story player; at the first step it does nothing.
+TEST_F(KeymapStepBack, BackspaceGoesBackToTheLastStepThatWaited) {
+    writeScript("3", {{.action = 8, .text = "一"},
+                      {.action = 7, .text = "幕"},                     // a veil
+                      {.action = 8, .condition = 2, .text = "三"},     // comes by itself
+                      {.action = 8, .text = "四"}});
+    startStory("3", 1);
+    letTextAppear();
+    press(kBackspace);
+    EXPECT_EQ(storedStep(), 1) << "nothing before the first step";
+    press(kSpace);
+    letTextAppear();  // the veil, then step 3 after its pause
+    ASSERT_EQ(storedStep(), 3);
+    press(kSpace);
+    letTextAppear();
+    ASSERT_EQ(storedStep(), 4);
+    struct Case {
+        int step;
+        const char* shown;
+    } cases[] = {{3, "三"}, {1, "一"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Layer_GamePlay* before = story();
+        press(kBackspace);
+        letTextAppear();
+        EXPECT_NE(story(), before);
+        EXPECT_EQ(storedStep(), c.step);
+        EXPECT_EQ(talkShown(), c.shown);
+    }
+    // A menu over the story keeps it where it is.
+    press(kEscape);
+    advance(0.5);
+    press(kBackspace);
+    EXPECT_EQ(storedStep(), 1);
+}
+
+// From a branch's first step Backspace goes back to the parent's choice; choosing the other
+// option then replaces the branch in the stored progress, also after a restart.
+TEST_F(KeymapStepBack, OutOfABranchBackToItsChoiceWhereTheOtherOptionReplacesIt) {
+    writeScript("2", {{.action = 8, .text = "前"},
+                      {.action = 9, .text = "どうする？", .choiceOne = "行く", .choiceTwo = "帰る",
+                       .fileOne = "2A", .fileTwo = "2B"},
+                      {.action = 8, .text = "後"}});
+    writeScript("2A", {{.action = 8, .text = "枝の一"}, {.action = 8, .text = "枝の一の二"}});
+    writeScript("2B", {{.action = 8, .text = "枝の二"}});
+    startStory("2", 1);
+    letTextAppear();
+    press(kSpace);
+    letTextAppear();
+    advance(3.5);
+    press(kOne);
+    letTextAppear();
+    ASSERT_EQ(game().getCurrentGameScene(), "2A");
+    ASSERT_TRUE(game().needBackToMainChapter());
+    ASSERT_EQ(game().getCurrentGameStepInScene("2"), 3);
+    press(kSpace);
+    letTextAppear();
+    ASSERT_EQ(storedStep(), 2);
+
+    // After a restart, two steps back: the branch's first step, then the choice.
+    restartStore();
+    root()->removeAllChildren();
+    harness().advanceFrames(1);
+    startStory("2A", 2);
+    letTextAppear();
+    press(kBackspace);
+    letTextAppear();
+    EXPECT_EQ(storedStep(), 1);
+    press(kBackspace);
+    advance(3.5);
+    EXPECT_EQ(game().getCurrentGameScene(), "2");
+    EXPECT_EQ(storedStep(), 2);
+    EXPECT_FALSE(game().needBackToMainChapter());
+    ASSERT_NE(story()->findChild(Layer_GamePlay::kTagChoice), nullptr);
+
+    press(kTwo);
+    letTextAppear();
+    EXPECT_EQ(game().getCurrentGameScene(), "2B");
+    EXPECT_TRUE(game().needBackToMainChapter());
+    EXPECT_EQ(game().getCurrentGameStepInScene("2"), 3);
+    EXPECT_EQ(talkShown(), "枝の二");
+    press(kSpace);  // the branch ends: back into the parent after its choice
+    letTextAppear();
+    EXPECT_EQ(game().getCurrentGameScene(), "2");
+    EXPECT_EQ(talkShown(), "後");
+}
+
 // --- skip and auto ---------------------------------------------------------------------------
 
 class Pace : public Keymap {
