@@ -13,6 +13,7 @@
 
 #include "engine/render/game_window.h"
 #include "engine/render/label.h"
+#include "engine/services/audio_player.h"
 #include "engine/services/speech.h"
 #include "game/base/SelfVoicing.h"
 #include "game/gameplay/AccessOptions.h"
@@ -253,7 +254,8 @@ TEST_F(SelfVoicingTest, WithNothingToSpeakTheToastSaysSo) {
 }
 
 TEST_F(SelfVoicingTest, AVoiceLostWhileTheToastShowsAddsTheNoteToIt) {
-    // The test's sound output is silent, so no espeak-ng voice can take the lost one's place.
+    // No sound output, so no espeak-ng voice can take the lost one's place.
+    engine::AudioPlayer::instance().start(engine::AudioBackendKind::Silent);
     std::string lost;
     engine::Speech::instance().useVoice(std::make_unique<LosableVoice>(lost));
     press(SDLK_v);
