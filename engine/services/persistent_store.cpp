@@ -538,10 +538,10 @@ bool PersistentStore::openInFolder(const std::string& directory) {
 }
 
 void PersistentStore::close() {
-    impl_->flushPending();
-    if (!impl_->pending.empty()) {
+    if (!saveKept()) {
         std::cerr << "hollowbright: " << impl_->pending.size()
-                  << " setting(s) could not be saved before closing " << impl_->path << "\n";
+                  << " setting(s) could not be saved before closing " << impl_->path << " ("
+                  << describeProblem(impl_->status.problem) << "); they are lost\n";
     }
     impl_->pending.clear();
     impl_->status = SaveStatus{};
@@ -550,6 +550,11 @@ void PersistentStore::close() {
     impl_->attempted = false;
     impl_->closeConnection();
 }
+bool PersistentStore::saveKept() {
+    impl_->flushPending();
+    return impl_->pending.empty();
+}
+
 bool PersistentStore::isOpen() const {
     return impl_->db != nullptr || impl_->attempted;
 }
