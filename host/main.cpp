@@ -17,6 +17,7 @@
 #include "host/host_options.h"
 #include "host/host_run.h"
 #include "host/house_ads.h"
+#include "host/scenario_steps.h"
 #include "host/start_scene.h"
 #include "host/storyboard.h"
 #include "host/tour.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
             std::cerr << program << ": cannot read the scenario " << options.scenarioFile << "\n";
             return kExitUsage;
         }
-        scenario = engine::parseScenario(*text, houseAdSteps());
+        scenario = engine::parseScenario(*text, hostScenarioSteps());
         if (scenario.error) {
             std::cerr << program << ": " << options.scenarioFile << ": "
                       << scenario.error->describe() << "\n";
@@ -119,5 +120,7 @@ int main(int argc, char** argv) {
     const int code = options.headless ? runHeadless(options, steps) : runWindow(options, steps);
     engine::AudioPlayer::instance().shutdown();
     engine::Speech::instance().shutdown();
+    // What the store could not write yet is tried once more; what it still refuses is counted.
+    engine::PersistentStore::instance().close();
     return code;
 }
