@@ -211,7 +211,9 @@ void Layer_EndGameScene::onClickSideStoryMenu(engine::Node* /*sender*/) {
     const int yuri =
         chapter_offers::yuriChapterOpenedBy(GameController::getInstance().getCurrentGameScene());
     if (!yuri) return;
-    startChapter(chapter_offers::yuriScene(yuri));
+    // A side story is a story of its own: it starts with the chat user a new story has.
+    GameController::getInstance().startChapterOnItsOwn(chapter_offers::yuriScene(yuri));
+    showGamePlay();
 }
 
 // The scene and its first step are stored in one commit, so a crash between them cannot leave

@@ -39,6 +39,17 @@ void GameController::resetGameStory() {
     store().flush();
 }
 
+void GameController::startChapterOnItsOwn(const std::string& scene) {
+    {
+        auto commit = batch();
+        setCurrentGameScene(scene);
+        setCurrentGameStepInScene(0, scene);
+        store().erase(keys::kCurrentUserId);
+        store().erase(keys::kNeedBackToMainChapter);
+    }
+    store().flush();
+}
+
 bool GameController::isShowContinueGame() {
     return store().getBool(keys::kShowContinueGame, false);
 }
