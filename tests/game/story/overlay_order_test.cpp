@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/stage.h"
+#include "engine/core/stage_overlay.h"
 #include "engine/harness/node_query.h"
 #include "engine/widgets/image_button.h"
 #include "game/gameplay/Layer_Log.h"
@@ -99,6 +100,34 @@ class OverlayOrder : public ChatTest {
         }
         return buttons;
     }
+    template <typename T>
+    static T* shown(const Layer_GamePlay* play) {
+        return childOf<T>(play);
+    }
+    // A tap on one of the story's own buttons (the pause or log button of the stage or of the
+    // veil on screen).
+    void tapStoryButton(Layer_GamePlay* play, int tag) {
+        engine::Node* veil = play->findChild(Layer_GamePlay::kTagMask);
+        engine::Node* button = veil != nullptr ? veil->findChild(tag) : play->findChild(tag);
+        tapNode(button);
+    }
+    void chooseFirst(Layer_GamePlay* play) {
+        advance(3.5);  // the buttons slide in
+        const std::vector<engine::ImageButton*> buttons = choiceButtons(play);
+        ASSERT_EQ(buttons.size(), 2u);
+        tapNode(buttons[0]);
+    }
+    void typeCode(Layer_GamePlay* play, const std::string& digits) {
+        auto* lock = shown<Layer_EnterPassCode>(play);
+        ASSERT_NE(lock, nullptr);
+        for (char d : digits) {
+            for (engine::Node* child : lock->children()) {
+                auto* key = dynamic_cast<engine::ImageButton*>(child);
+                if (key != nullptr && key->actionTag() == d - '0') tapNode(key);
+            }
+        }
+    }
+
     static Row choiceRow(int condition) {
         return {.action = kChoice,
                 .condition = condition,
@@ -249,6 +278,259 @@ TEST_F(OverlayOrder, AStageButtonCoveredByAVeilOrAnAppLetsTheTapReadOn) {
         EXPECT_EQ(storedStep(), step + 1) << "the hidden button ate the tap";
         EXPECT_EQ(childOf<Layer_Dictionary>(play), nullptr);
         EXPECT_EQ(childOf<Layer_PauseGame>(play), nullptr);
+    }
+}
+
+// --- every overlay over every other ------------------------------------------------------------
+
+// The host's interstitial: drawn over the game outside the node tree, holding the stage (its
+// time stands still and its touches go to the ad alone) until it is closed.
+class HoldingOverlay : public engine::StageOverlay {
+  public:
+    void draw(engine::Canvas&) override {}
+    bool holdsStage() const override { return open; }
+    void touchDown(engine::Vec2) override { ++touches; }
+    bool open = true;
+    int touches = 0;
+};
+
+// Each pair: the story on a small script, the first overlay opened and the second over it in
+// an order a player reaches, then what takes a tap where the player sees the front one, and
+// what the player does next, which must always move the story on.
+TEST_F(OverlayOrder, EveryOverlayOverEveryOtherTakesTheTapInFrontAndTheStoryGoesOn) {
+    using Play = Layer_GamePlay*;
+    HoldingOverlay ad;
+    struct Pair {
+        const char* under;
+        const char* over;
+        std::vector<Row> script;                    // scene "1"; its choice leads to "1A"
+        std::function<void(Play)> open;             // opens both as the player meets them
+        std::function<engine::Node*(Play)> front;   // drawn in front (the story: nothing takes taps)
+        std::function<engine::Vec2(Play)> probe;    // where the player taps it
+        std::function<void(Play)> moveOn;           // the player's way on
+        std::string scene;                          // where the story then stands
+        int step;
+    };
+    const Row talk{.text = "一"}, talkAfter{.text = "二"}, veil{.action = kMaskText, .text = "ベール"};
+    const Row banner{.action = kNotification, .text = "line_23"};
+    const Row chatList{.action = kChatList, .image = "bg_line_list"};
+    auto with = [](Row row, int condition) {
+        row.condition = condition;
+        return row;
+    };
+    auto middle = [](Play) { return kMiddle; };
+    auto bannerMiddle = [this](Play play) {
+        return play->lineNotification ? middleOf(play->lineNotification) : kMiddle;
+    };
+    auto firstChoice = [this](Play play) {
+        const auto buttons = choiceButtons(play);
+        return buttons.empty() ? kMiddle : middleOf(buttons[0]);
+    };
+    auto theBanner = [](Play play) -> engine::Node* { return play->lineNotification; };
+    auto theStory = [](Play play) -> engine::Node* { return play; };
+    auto theFirstChoice = [this](Play play) -> engine::Node* {
+        const auto buttons = choiceButtons(play);
+        return buttons.empty() ? nullptr : buttons[0];
+    };
+    auto thePause = [](Play play) -> engine::Node* { return childOf<Layer_PauseGame>(play); };
+    auto theBacklog = [](Play play) -> engine::Node* { return childOf<Layer_Log>(play); };
+    auto theDictionary = [](Play play) -> engine::Node* { return childOf<Layer_Dictionary>(play); };
+    auto theLock = [](Play play) -> engine::Node* { return childOf<Layer_EnterPassCode>(play); };
+    auto readOnViaBanner = [this](Play play) {
+        tapNode(play->lineNotification);  // the chat slides in; the story stays
+        advance(0.5);
+        tapThroughText();
+    };
+    auto openPause = [this](Play play) { tapStoryButton(play, Layer_GamePlay::kTagPauseButton); };
+    auto openBacklog = [this](Play play) { tapStoryButton(play, Layer_GamePlay::kTagLogButton); };
+    auto closePause = [this](Play play) { tapNode(childOf<Layer_PauseGame>(play)->closeButton()); };
+
+    const std::vector<Pair> pairs = {
+        {"veil", "banner", {veil, with(banner, kAtOnce), talkAfter},
+         [this](Play) { advance(0.8); }, theBanner, bannerMiddle, readOnViaBanner, "1", 3},
+        {"chat list", "banner", {chatList, with(banner, kAtOnce), talkAfter},
+         [this](Play) { advance(1.8); }, theBanner, bannerMiddle, readOnViaBanner, "1", 3},
+        {"choice question", "banner", {banner, choiceRow(kAtOnce), talkAfter},
+         [this](Play) { advance(0.3); }, theBanner, bannerMiddle,
+         [this](Play play) {
+             tapNode(play->lineNotification);
+             chooseFirst(play);
+         },
+         "1A", 1},
+        {"banner", "chat", {banner, {.action = kOpenChat, .condition = kAtOnce, .text = "line_20"},
+                            talkAfter},
+         [this](Play) { advance(1.2); }, theBanner, bannerMiddle,
+         [this](Play) { tapThroughText(); }, "1", 3},
+        {"banner", "veil", {banner, with(veil, kAtOnce), talkAfter},
+         [this](Play) { advance(0.8); }, theBanner, bannerMiddle,
+         [this](Play) { tapThroughText(); }, "1", 3},
+        {"chat list", "veil", {chatList, veil, talkAfter},
+         [this](Play) {
+             advance(1.2);
+             tapStory();
+         },
+         theStory, middle, [this](Play) { tapStory(); }, "1", 3},
+        {"chat", "choice", {{.action = kOpenChat, .text = "line_20"}, choiceRow(1), talkAfter},
+         [this](Play) {
+             advance(1.2);
+             tapStory();
+             advance(3.5);
+         },
+         theFirstChoice, firstChoice, [this](Play play) { chooseFirst(play); }, "1A", 1},
+        {"dictionary", "choice", {talk, choiceRow(kTimed), talkAfter},
+         [this](Play play) {
+             advance(0.5);
+             play->openLayerDictionary(nullptr);
+             advance(5.0);
+         },
+         theDictionary, firstChoice,
+         [this](Play play) {
+             tapNode(closeButtonIn(childOf<Layer_Dictionary>(play)));
+             chooseFirst(play);
+         },
+         "1A", 1},
+        {"pause menu", "choice", {talk, choiceRow(kTimed), talkAfter},
+         [this, openPause](Play play) {
+             advance(0.5);
+             openPause(play);
+             advance(5.0);
+         },
+         thePause, firstChoice,
+         [this, closePause](Play play) {
+             closePause(play);
+             chooseFirst(play);
+         },
+         "1A", 1},
+        {"backlog", "choice", {talk, choiceRow(kTimed), talkAfter},
+         [this, openBacklog](Play play) {
+             advance(0.5);
+             openBacklog(play);
+             advance(5.0);
+         },
+         theBacklog, firstChoice,
+         [this](Play play) {
+             tapStory();  // closes the backlog
+             chooseFirst(play);
+         },
+         "1A", 1},
+        {"choice", "pause menu", {talk, choiceRow(1), talkAfter},
+         [this, openPause](Play play) {
+             advance(0.4);
+             tapStory();
+             advance(4.5);
+             openPause(play);  // the veil's own button, beside the choice
+         },
+         thePause, firstChoice,
+         [this, closePause](Play play) {
+             closePause(play);
+             chooseFirst(play);
+         },
+         "1A", 1},
+        {"choice", "backlog", {talk, choiceRow(1), talkAfter},
+         [this, openBacklog](Play play) {
+             advance(0.4);
+             tapStory();
+             advance(4.5);
+             openBacklog(play);
+         },
+         theBacklog, firstChoice,
+         [this](Play play) {
+             tapStory();
+             chooseFirst(play);
+         },
+         "1A", 1},
+        {"pause menu", "banner", {talk, with(banner, kTimed), talkAfter},
+         [this, openPause](Play play) {
+             advance(0.3);
+             openPause(play);
+             advance(1.3);
+         },
+         thePause, bannerMiddle,
+         [this, closePause](Play play) {
+             closePause(play);
+             tapThroughText();
+         },
+         "1", 3},
+        {"pause menu", "chat", {talk, {.action = kOpenChat, .condition = kTimed, .text = "line_20"},
+                                talkAfter},
+         [this, openPause](Play play) {
+             advance(0.3);
+             openPause(play);
+             advance(3.5);
+         },
+         thePause, middle,
+         [this, closePause](Play play) {
+             closePause(play);
+             tapThroughText();
+         },
+         "1", 3},
+        {"backlog", "veil", {talk, with(veil, kTimed), talkAfter},
+         [this, openBacklog](Play play) {
+             advance(0.3);
+             openBacklog(play);
+             advance(2.5);
+         },
+         theBacklog, middle,
+         [this](Play) {
+             tapStory();
+             tapThroughText();
+         },
+         "1", 3},
+        {"lock", "banner", {banner, {.condition = kPasscode, .text = "二"}, talkAfter},
+         [this](Play) {
+             advance(0.3);
+             tapStory();
+             advance(0.9);
+         },
+         theLock, bannerMiddle,
+         [this](Play play) {
+             typeCode(play, "4736");
+             advance(0.6);
+         },
+         "1", 2},
+        {"talk", "interstitial", {talk, talkAfter, talkAfter},
+         [this, &ad](Play) {
+             advance(0.5);
+             ad.open = true;
+             ad.touches = 0;
+             engine::Stage::instance().addOverlay(&ad);
+         },
+         nullptr, middle,
+         [this, &ad](Play) {
+             tapStory();
+             advance(1.0);
+             EXPECT_EQ(ad.touches, 1) << "the tap went past the ad";
+             EXPECT_EQ(storedStep(), 1);
+             ad.open = false;  // closed
+             engine::Stage::instance().removeOverlay(&ad);
+             advance(0.1);
+             tapThroughText();
+         },
+         "1", 2},
+    };
+
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(std::string(p.over) + " over " + p.under);
+        for (engine::Node* child : std::vector<engine::Node*>(root()->children()))
+            child->removeFromParent();
+        game().resetGameStory();
+        writeScript("1", p.script);
+        Layer_GamePlay* play = startStory("1", 1);
+        p.open(play);
+        if (p.front) {
+            engine::Node* front = p.front(play);
+            ASSERT_NE(front, nullptr) << "the overlay in front is not there";
+            engine::Node* owner = frontAt(p.probe(play));
+            if (front == play) {
+                EXPECT_EQ(owner, play) << "a tap there does not reach the story";
+            } else {
+                EXPECT_TRUE(isWithin(owner, front))
+                    << "a tap there goes to " << (owner ? owner->typeName() : "nothing");
+            }
+        }
+        p.moveOn(play);
+        EXPECT_EQ(game().getCurrentGameScene(), p.scene);
+        EXPECT_EQ(storedStep(), p.step);
     }
 }
 
