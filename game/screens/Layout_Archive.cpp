@@ -10,6 +10,7 @@
 #include "game/base/ButtonPulse.h"
 #include "game/base/Layer_Base.h"
 #include "game/base/SpriteOrEmpty.h"
+#include "game/gameplay/EntryInterstitial.h"
 #include "game/screens/Layer_Archive.h"
 #include "game/screens/ChapterOffers.h"
 #include "game/screens/Layer_Popup.h"
@@ -72,7 +73,15 @@ void Layout_Archive::onClickArchiveMenu(engine::Node* sender) {
 // user set by a later chapter would show this chapter's conversations from the other side.
 void Layout_Archive::goToGamePlay() {
     if (selectedChapter <= 0) return;
-    GameController::getInstance().startChapterOnItsOwn(getGamePlaySceneString());
+    const std::string scene = getGamePlaySceneString();
+    {
+        auto& game = GameController::getInstance();
+        auto commit = game.batch();
+        game.setCurrentGameScene(scene);
+        game.setCurrentGameStepInScene(0, scene);
+        game.clearChapterCarryOver();
+        entry_interstitial::claim();  // a due ad kept over a restart
+    }
     engine::Stage::instance().events().post(kEventGoToGamePlay);
 }
 

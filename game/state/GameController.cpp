@@ -39,11 +39,9 @@ void GameController::resetGameStory() {
     store().flush();
 }
 
-void GameController::startChapterOnItsOwn(const std::string& scene) {
+void GameController::clearChapterCarryOver() {
     {
         auto commit = batch();
-        setCurrentGameScene(scene);
-        setCurrentGameStepInScene(0, scene);
         store().erase(keys::kCurrentUserId);
         store().erase(keys::kNeedBackToMainChapter);
     }

@@ -25,11 +25,11 @@ class GameController {
     // chapter reached and the ad flag stay.
     void resetGameStory();
 
-    // Starts a chapter on its own, outside the main story's run of chapters (from the archive, or
-    // a side story offered at a chapter's end): the scene becomes current at step 0, and what a
-    // chapter hands on to the next (the chat user set by a step, the flag of a branch left
-    // half-read) is erased, so it starts as in a new story. One commit.
-    void startChapterOnItsOwn(const std::string& scene);
+    // For a chapter started on its own, outside the main story's run of chapters (from the
+    // archive, or a side story offered at a chapter's end): erases what a chapter hands on to the
+    // next (the chat user set by a step, the flag of a branch left half-read), so the chapter
+    // starts as in a new story. Call it inside the batch that makes the chapter current.
+    void clearChapterCarryOver();
 
     bool isShowContinueGame();
     void setShowContinueGame(bool show);
