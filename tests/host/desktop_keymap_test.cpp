@@ -182,9 +182,9 @@ TEST_F(Keymap, OnTheStoryEachReadingKeyTakesOneStepAndTheOthersNone) {
         EXPECT_EQ(storedStep(), ++step);
         letTextAppear();
     }
-    // Keys whose buttons are not on the story (the keypad, the choices, the delete link) leave
-    // the step where it is.
-    for (const Input& input : {kBackspace, kUp, kDown, kOne, kTwo, kFive}) {
+    // Keys whose buttons are not on the story (the keypad, the choices) leave the step where it
+    // is; Backspace steps back here (KeymapStepBack below).
+    for (const Input& input : {kUp, kDown, kOne, kTwo, kFive}) {
         SCOPED_TRACE(input.name);
         press(input);
         EXPECT_EQ(storedStep(), step);
