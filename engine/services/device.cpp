@@ -8,7 +8,9 @@
 #include <cmath>
 #include <iostream>
 
+#include "engine/core/display_text.h"
 #include "engine/resources/resource_files.h"
+#include "engine/services/service_call_log.h"
 
 namespace engine {
 namespace {
@@ -94,6 +96,8 @@ Device& Device::instance() {
 }
 
 void Device::vibrate(double seconds) {
+    ServiceCallLog& calls = ServiceCallLog::instance();
+    if (calls.isOn()) calls.note("vibrate seconds=" + formatNumber(seconds));
     if (!std::isfinite(seconds) || seconds <= 0.0) return;
     record_.vibrations.push_back(seconds);
     if (vibrationListener_) vibrationListener_(seconds);
@@ -101,6 +105,8 @@ void Device::vibrate(double seconds) {
 
 void Device::showMessageBox(const std::string& message, const std::string& title) {
     MessageBoxCall call{title, message, false, false};
+    ServiceCallLog& calls = ServiceCallLog::instance();
+    if (calls.isOn()) calls.note("message box " + quotedText(title) + " " + quotedText(message));
     if (!headless_ && window_) {
         call.inWindow = messageBoxPresenter_ && messageBoxPresenter_(message, title);
         call.shown = call.inWindow ||
@@ -132,6 +138,8 @@ bool Device::openUrl(const std::string& url) {
         call.opened = urlOpener_ && urlOpener_(url);
         if (!call.opened) std::cerr << "open link: the system browser did not open " << url << "\n";
     }
+    ServiceCallLog& calls = ServiceCallLog::instance();
+    if (calls.isOn()) calls.note("link " + quotedText(url) + (call.allowed ? "" : " refused"));
     record_.urls.push_back(call);
     return call.opened;
 }
