@@ -288,7 +288,11 @@ class RealWindow : public ::testing::TestWithParam<Manager> {
         char pattern[] = "/tmp/hb-window-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         home_ = pattern;
-        shots_ = fs::path(HB_BUILD_DIR) / "window-test" / managerName(GetParam());
+        // The window memory test keeps its pictures apart: the two may run at once.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const bool memory = test.find("ComesBack") != std::string::npos;
+        shots_ = fs::path(HB_BUILD_DIR) / "window-test" /
+                 (managerName(GetParam()) + (memory ? "-memory" : ""));
         fs::remove_all(shots_);
         fs::create_directories(shots_);
         fs::create_directories(home_ / "config");
