@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "engine/harness/harness.h"
+#include "host/desktop_input.h"
 #include "host/host_run.h"
 #include "host/house_ads.h"
 #include "host/start_scene.h"
@@ -30,6 +31,6 @@ int runHeadless(const HostOptions& options, const std::vector<engine::ScenarioSt
     const auto& toRun = steps ? *steps : fallback.steps;
     const engine::ScenarioOutcome outcome =
         engine::runScenario(harness, toRun, screenshotFor(harness), std::cout, std::cerr,
-                            houseAdStepsOn(harness));
+                            houseAdStepsOn(harness), pressDesktopKey);
     return outcome.failedShots > 0 ? 1 : 0;
 }

@@ -14,6 +14,7 @@
 #include "engine/services/persistent_store.h"
 #include "engine/services/speech.h"
 #include "game/platform/DesktopHostBridge.h"
+#include "host/desktop_input.h"
 #include "host/host_options.h"
 #include "host/host_run.h"
 #include "host/house_ads.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
             std::cerr << program << ": cannot read the scenario " << options.scenarioFile << "\n";
             return kExitUsage;
         }
-        scenario = engine::parseScenario(*text, houseAdSteps());
+        scenario = engine::parseScenario(*text, houseAdSteps(), isDesktopKeyName);
         if (scenario.error) {
             std::cerr << program << ": " << options.scenarioFile << ": "
                       << scenario.error->describe() << "\n";
@@ -85,8 +86,7 @@ int main(int argc, char** argv) {
     if (!options.demo && !isDirectory(content)) {
         std::cerr << program << ": the content folder " << (content.empty() ? "(none)" : content)
                   << " does not exist"
-                  << (options.contentDir.empty() ? " (build the demo pack, or give --content)"
-                                                 : "")
+                  << (options.contentDir.empty() ? " (build the demo pack, or give --content)" : "")
                   << "\n";
         return kExitUsage;
     }

@@ -104,7 +104,7 @@ int playScenario(const HostOptions& options, const std::vector<engine::ScenarioS
     });
     const engine::ScenarioOutcome outcome =
         engine::runScenario(harness, steps, screenshotFor(harness), std::cout, std::cerr,
-                            houseAdStepsOn(harness));
+                            houseAdStepsOn(harness), pressDesktopKey);
     harness.setAfterFrame(nullptr);
     closeWindow(window);
     return outcome.failedShots > 0 ? 1 : 0;
