@@ -88,9 +88,19 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             o.storyboardScene = *v;
         } else if (name == "--choose") {
             auto v = value();
-            if (!v || (*v != "1" && *v != "2")) return fail("--choose takes 1 or 2");
-            o.choose = *v == "1" ? 1 : 2;
+            if (!v || (*v != "1" && *v != "2" && *v != "both"))
+                return fail("--choose takes 1, 2 or both");
+            o.choose = *v == "1" ? 1 : *v == "2" ? 2 : kChooseBoth;
             chooseGiven = true;
+        } else if (name == "--scene") {
+            auto v = value();
+            if (!v || v->empty()) return fail("--scene needs a scene id (\"2A\")");
+            o.startScene = *v;
+        } else if (name == "--step") {
+            auto v = value();
+            const std::optional<int> step = v ? positiveInt(*v) : std::nullopt;
+            if (!step) return fail("--step needs a row number, 1 or more");
+            o.startStep = *step;
         } else {
             return fail("unknown option \"" + args[i] + "\"");
         }
@@ -107,6 +117,9 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
         return refuse("--choose and --out belong to --storyboard");
     if ((!o.tourFile.empty() || storyboard) && (!o.scenarioFile.empty() || o.demo))
         return refuse("--tour and --storyboard play the game without --scenario or --demo");
+    if (o.startStep > 0 && o.startScene.empty()) return refuse("--step belongs to --scene");
+    if (!o.startScene.empty() && (!o.tourFile.empty() || storyboard || o.demo))
+        return refuse("--scene plays the game: not with --tour, --storyboard or --demo");
     if (!o.tourFile.empty() || storyboard) o.headless = true;
     return result;
 }
@@ -143,10 +156,17 @@ std::string hostUsage(const std::string& program) {
            "                     would and writes one contact sheet of the screens it meets\n"
            "  --storyboard SCENE plays one scene headless, tapping through every step, and\n"
            "                     writes a contact sheet of one cell a step (file, row, kind)\n"
-           "  --choose 1|2       the option a storyboard takes at a choice (default 1)\n"
+           "  --choose 1|2|both  the option a storyboard takes at a choice (default 1); both\n"
+           "                     plays the scene once with each, on one sheet\n"
+           "  --scene ID         starts the story at scene ID (data/ID章.csv), begun as a\n"
+           "                     chapter starts, on a store of its own unless --data-dir is given\n"
+           "  --step N           with --scene: starts at the script's row N instead\n"
            "  --out FILE.png     where the storyboard's sheet goes\n"
            "  --help             this text\n"
            "\n"
+           "While the story plays, a script edited on disk is read again at the next step.\n"
+           "\n"
            "Exit codes: 0 done, 1 a failure while running (window, screenshot, a storyboard's\n"
-           "story that stops), 2 bad options or scenario, or a storyboard scene the pack lacks.\n";
+           "story that stops), 2 bad options or scenario, or a --scene, --step or storyboard\n"
+           "scene the pack lacks.\n";
 }

@@ -10,6 +10,7 @@
 #include "game/state/GameController.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScript.h"
+#include "host/pack_scenes.h"
 #include "host/picture_run.h"
 #include "host/start_scene.h"
 
@@ -17,27 +18,6 @@ namespace {
 
 constexpr int kMaxMoves = 4000;
 constexpr int kStallMoves = 60;  // moves without the step changing: the story is stuck
-
-// The scene ids of the pack's scripts, for the message about a misspelt one.
-std::string knownScenes(const std::string& contentRoot) {
-    std::set<std::string> ids;
-    const std::string suffix = "章.csv";
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(contentRoot + "/data", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > suffix.size() &&
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-            ids.insert(name.substr(0, name.size() - suffix.size()));
-    }
-    std::string list;
-    for (const std::string& id : ids) list += (list.empty() ? "" : ", ") + id;
-    return list;
-}
-
-bool hasSteps(const std::string& scene) {
-    CsvParser probe(",");
-    return openSceneScript(probe, scene) && probe.rowCount() > 1;
-}
 
 // Takes the caution screen away and puts a story player for the scene's first step in its place,
 // as a screen that starts a chapter does.
@@ -61,7 +41,7 @@ int runStoryboard(const HostOptions& options) {
         std::cerr << "hollowbright: --storyboard: cannot make a folder for its own store\n";
         return 1;
     }
-    if (!hasSteps(scene)) {
+    if (sceneStepCount(contentRootFor(options), scene) == 0) {
         std::cerr << "hollowbright: --storyboard: the pack has no scene \"" << scene
                   << "\" (no data/" << scene << "章.csv with steps in " << contentRootFor(options)
                   << "); its scenes: " << knownScenes(contentRootFor(options)) << "\n";
