@@ -21,6 +21,7 @@
 #include "host/host_run.h"
 #include "host/house_ads.h"
 #include "host/pack_scenes.h"
+#include "host/scenario_steps.h"
 #include "host/start_scene.h"
 #include "host/storyboard.h"
 #include "host/throwaway_store.h"
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
             std::cerr << program << ": cannot read the scenario " << options.scenarioFile << "\n";
             return kExitUsage;
         }
-        scenario = engine::parseScenario(*text, houseAdSteps(), isDesktopKeyName);
+        scenario = engine::parseScenario(*text, hostScenarioSteps(), isDesktopKeyName);
         if (scenario.error) {
             std::cerr << program << ": " << options.scenarioFile << ": "
                       << scenario.error->describe() << "\n";
