@@ -45,5 +45,14 @@ grep -q 'no scene "2X".*its scenes: 0, 1, 10, 2, 2A' "$work/err" || fail "--scen
 [ $? -eq 2 ] || fail "--step 8: exit code is not 2"
 grep -q 'scene 2 has 7 steps (rows 1 to 7)' "$work/err" || fail "--step 8: $(cat "$work/err")"
 
+# A store that cannot be written the whole run (a folder where its journal goes): what the run
+# set is tried once more at exit and counted in one line, and the run still ends well.
+mkdir -p "$work/stuck/store.sqlite3-wal"
+printf 'wait 6\ntap 565 400\nwait 1.2\nquit\n' > "$work/start.txt"
+"$program" --headless --data-dir "$work/stuck" --scenario "$work/start.txt" > "$work/out" 2> "$work/err"
+[ $? -eq 0 ] || fail "unwritable store: exit code is not 0 ($(cat "$work/err"))"
+[ "$(grep -c 'setting(s) could not be saved before closing' "$work/err")" -eq 1 ] \
+  || fail "unwritable store: no single line counting what was not saved in: $(cat "$work/err")"
+
 "$program" --help | grep -q -- '--scenario FILE' || fail "--help does not document --scenario"
 echo "host program checks passed"
