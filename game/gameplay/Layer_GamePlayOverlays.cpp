@@ -17,6 +17,7 @@
 #include "engine/widgets/image_button.h"
 #include "game/base/SelfVoicing.h"
 #include "game/base/SoundController.h"
+#include "game/base/Utils.h"
 #include "game/base/VisibleRect.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Log.h"
@@ -31,7 +32,7 @@
 #include "game/screens/Layer_PauseGame.h"
 #include "game/state/DictionaryList.h"
 #include "game/state/GameController.h"
-#include "game/storydata/CellNumber.h"
+#include "game/storydata/AnimationFrames.h"
 #include "game/storydata/CsvParser.h"
 
 namespace act = engine::act;
@@ -53,7 +54,6 @@ constexpr const char* kBannerFont = "fonts/NotoSerifJP-Light.otf";
 
 constexpr const char* kAnimationTable = "gif_data.csv";
 constexpr double kAnimationPassSeconds = 3.0;
-constexpr int64_t kMostAnimationFrames = 1000;
 
 constexpr double kDictionarySlideSeconds = 0.3;
 constexpr double kDictionaryShownSeconds = 3.0;
@@ -103,8 +103,19 @@ void anchorAtCorner(engine::Node& node) {
 }  // namespace
 
 void Layer_GamePlay::removeMaskAndAppLayer() {
-    removeChildByTag(kTagMask);
+    removeVeil();
     removeChildByTag(kTagAppLayer);
+}
+
+// A veil whose text is still appearing (a choice's question, say) is taken away by something
+// else than the story moving on: the chat a notification opens, an app a waiting screen change
+// brings. Its text is first shown whole, as a tap would, so what waits for its end still comes.
+void Layer_GamePlay::removeVeil() {
+    auto* veil = dynamic_cast<Layer_Mask*>(findChild(kTagMask));
+    if (veil == nullptr) return;
+    Utils& utils = Utils::getInstance();
+    if (utils.isRevealing(veil->textLabel())) utils.stopActionText();
+    removeChild(veil);
 }
 
 // --- veils -----------------------------------------------------------------------------------
@@ -122,7 +133,7 @@ void Layer_GamePlay::addLayerMask(ActionId kind, const std::string& pictureName,
         });
         return;
     }
-    removeChildByTag(kTagMask);
+    removeVeil();
     if (auto* mask = Layer_Mask::create(text, kind, pictureName, onTextShown)) {
         addChild(mask, kZMask, kTagMask);
     }
@@ -132,7 +143,7 @@ void Layer_GamePlay::addLayerMask(ActionId kind, const std::string& pictureName,
 
 void Layer_GamePlay::addLayerLineMessage(ActionId kind, int messageId) {
     auto open = [this, kind, messageId] {
-        removeChildByTag(kTagMask);
+        removeVeil();
         if (kind == ActionId::ChatMessageArrives) {
             if (auto* chat = dynamic_cast<Layer_LineMessageDetail*>(findChild(kTagAppLayer))) {
                 chat->addNewLineMessage(messageId);
@@ -301,11 +312,11 @@ std::optional<std::vector<std::string>> Layer_GamePlay::animationFrameNames(
         const auto row = static_cast<uint32_t>(r);
         if (table.getData(row, 0) != name) continue;
         // A huge or reversed range costs nothing and names what exists.
-        const int first = cellNumber(table.getData(row, 1));
-        const int last = cellNumber(table.getData(row, 2));
-        const int64_t end = std::min<int64_t>(last, int64_t{first} + kMostAnimationFrames - 1);
+        const AnimationFrameRange range =
+            animationFrameRange(table.getData(row, 1), table.getData(row, 2));
         std::vector<std::string> names;
-        for (int64_t n = first; n <= end; ++n) names.push_back(name + std::to_string(n) + ".png");
+        for (int64_t n = range.first; n <= range.last; ++n)
+            names.push_back(name + std::to_string(n) + ".png");
         return names;
     }
     return std::nullopt;

@@ -208,12 +208,12 @@ void Layer_EndGameScene::onClickSideStoryMenu(engine::Node* /*sender*/) {
     const int yuri =
         chapter_offers::yuriChapterOpenedBy(GameController::getInstance().getCurrentGameScene());
     if (!yuri) return;
-    startChapter(chapter_offers::yuriScene(yuri));
+    startChapter(chapter_offers::yuriScene(yuri), true);
 }
 
 // The scene, its first step and the ad due before it are stored in one commit, so a crash
 // between them cannot leave the new scene current with a step from an earlier reading.
-void Layer_EndGameScene::startChapter(const std::string& scene) {
+void Layer_EndGameScene::startChapter(const std::string& scene, bool storyOfItsOwn) {
     {
         auto& game = GameController::getInstance();
         auto commit = game.batch();
@@ -221,6 +221,8 @@ void Layer_EndGameScene::startChapter(const std::string& scene) {
         afterChapterWrite(1);
         game.setCurrentGameStepInScene(0, scene);
         afterChapterWrite(2);
+        // A side story offered by a main chapter starts with the chat user a new story has.
+        if (storyOfItsOwn) game.clearChapterCarryOver();
         entry_interstitial::claim(chapter_offers::showsInterstitialBefore(scene));
     }
     showGamePlay();

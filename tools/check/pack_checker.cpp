@@ -14,6 +14,7 @@ CheckResult checkPack(const std::string& root) {
     checkResources(index, result.report);
     checkTables(index, result.report);
     checkScenes(index, result.report);
+    checkAuthoringSlips(index, result.report);
     return result;
 }
 
