@@ -44,8 +44,8 @@ std::optional<WindowPlacement> parseWindowPlacement(const std::string& text) {
             return std::nullopt;
     }
     WindowPlacement placement{static_cast<int>(values["x"]), static_cast<int>(values["y"]),
-                              static_cast<int>(values["width"]),
-                              static_cast<int>(values["height"]), values["fullscreen"] != 0};
+                              static_cast<int>(values["width"]), static_cast<int>(values["height"]),
+                              values["fullscreen"] != 0};
     if (placement.width <= 0 || placement.height <= 0) return std::nullopt;
     // The frame's widths, where a file has them and they are plausible; else none.
     const auto frameWidth = [&values](const char* name) {
