@@ -22,8 +22,6 @@
 #include "game/gameplay/StoryPace.h"
 #include "game/gameplay/StoryRollback.h"
 #include "game/phone/Layer_EnterPassCode.h"
-#include "game/platform/AdClient.h"
-#include "game/platform/HouseAdClient.h"
 #include "game/screens/Layer_ChangeName.h"
 #include "game/screens/Layer_ControlsGuide.h"
 #include "game/screens/Layer_SaveSlots.h"
@@ -189,11 +187,6 @@ bool turnPage(int by) {
     return pages != nullptr && pages->turnBy(by);
 }
 
-// The close button of the house interstitial, when it holds the stage.
-bool closeHouseInterstitial() {
-    auto* house = dynamic_cast<HouseAdClient*>(&AdClient::current());
-    return house != nullptr && house->closeInterstitial();
-}
 
 // The two buttons of the choice on screen, first choice first; empty without a choice.
 std::vector<engine::Node*> choiceButtons() {
@@ -331,8 +324,7 @@ bool toggleSavePage() {
 bool run(Command command, int digit) {
     // An overlay holding the stage (an advertisement over the game) takes the fingers: no key
     // stands for a button of its own.
-    if (engine::Stage::instance().isHeld())
-        return command == Command::Cancel && closeHouseInterstitial();
+    if (engine::Stage::instance().isHeld()) return false;
     if (closeControlsGuide()) return true;
     switch (command) {
         case Command::ReadOn:

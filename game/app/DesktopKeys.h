@@ -5,7 +5,6 @@
 // at that point and lies inside the view. So a key never does what a tap could not do at that
 // moment: a dialog above a button keeps its key from working exactly as it keeps a finger off it,
 // and the button's own handler still decides (a veil up, a screen change running ...).
-// While the house interstitial holds the stage, only Cancel reaches it, as its close button.
 #pragma once
 
 namespace engine {
