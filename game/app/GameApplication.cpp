@@ -10,6 +10,7 @@
 #include "engine/services/speech.h"
 #include "game/app/GameScene.h"
 #include "game/base/SoundController.h"
+#include "game/storydata/PackSettings.h"
 #include "game/platform/AdClient.h"
 
 GameApplication::~GameApplication() {
@@ -28,6 +29,8 @@ bool GameApplication::launchFinished(const LaunchSettings& settings) {
     engine::ResourceFiles& files = engine::ResourceFiles::instance();
     if (!settings.contentRoot.empty()) files.setRoot(settings.contentRoot);
     files.setSearchPaths({"res", "fonts", "data", "sounds"});
+    files.setRenames({});
+    applyPackFileNames(readPackSettings());
     engine::resolveAudioThroughResourceFiles();
 
     AdClient& ads = AdClient::current();

@@ -18,12 +18,12 @@
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StepText.h"
-#include "game/gameplay/StoryBranches.h"
 #include "game/platform/AdClient.h"
 #include "game/screens/Layer_EndGameScene.h"
 #include "game/screens/Layer_Top.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
+#include "game/state/SceneIds.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScriptCache.h"
 
@@ -294,7 +294,8 @@ bool Layer_GamePlay::endScene() {
     auto& game = GameController::getInstance();
     const std::string scene = game.getCurrentGameScene();
     // The flag belongs to a branch; on any other scene it is stale and the scene ends normally.
-    if (game.needBackToMainChapter() && !isBranchScene(scene)) game.setNeedBackToMainChapter(false);
+    const std::string parent = game.needBackToMainChapter() ? scene_ids::parentOf(scene) : "";
+    if (game.needBackToMainChapter() && parent.empty()) game.setNeedBackToMainChapter(false);
 
     showBeginOrEndScene(false);
     if (!game.needBackToMainChapter()) return false;
@@ -302,7 +303,7 @@ bool Layer_GamePlay::endScene() {
         auto commit = game.batch();
         game.setNeedBackToMainChapter(false);
         afterProgressWrite(1);
-        game.setCurrentGameScene(parentSceneOf(scene));
+        game.setCurrentGameScene(parent);
         afterProgressWrite(2);
     }
     parseGameActionsData();

@@ -28,6 +28,7 @@
 #include "game/phone/Layer_SelectApp.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
+#include "game/state/SceneIds.h"
 #include "game/storydata/SceneScriptCache.h"
 
 namespace {
@@ -72,7 +73,7 @@ std::vector<std::string> Layer_GamePlay::storySheets(bool withAnimationSheet) {
 }
 
 void Layer_GamePlay::loadSpriteFrameCached() {
-    const bool prologue = GameController::getInstance().getCurrentGameScene() == "0";
+    const bool prologue = GameController::getInstance().getCurrentGameScene() == scene_ids::openingScene();
     for (const std::string& sheet : storySheets(prologue)) Utils::loadUpSpriteFrameCached(sheet);
 }
 
@@ -154,7 +155,7 @@ void Layer_GamePlay::prefetchStoryPictures() {
             addStepPictures(*row, names);
         }
     }
-    engine::FrameCache::instance().prepareSheets(storySheets(scene == "0"), names);
+    engine::FrameCache::instance().prepareSheets(storySheets(scene == scene_ids::openingScene()), names);
 }
 
 void Layer_GamePlay::prefetchNextStepPictures() {

@@ -17,7 +17,7 @@
 #include "game/base/Utils.h"
 #include "game/screens/Layer_Profile.h"
 #include "game/state/GameController.h"
-#include "game/state/PersistentKeys.h"
+#include "game/state/SceneIds.h"
 
 
 namespace act = engine::act;
@@ -198,13 +198,13 @@ void Layer_EnterPassCode::judgeEntry() {
 }
 
 // A stored code that no keypad entry can equal (not four digits) would lock the story for good;
-// the game's own code stands in for it.
+// the pack's own code stands in for it.
 std::string Layer_EnterPassCode::expectedPasscode() {
     std::string stored = GameController::getInstance().getPasscode();
     const bool fourDigits =
         stored.size() == static_cast<size_t>(kCodeLength) &&
         std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return fourDigits ? stored : std::string(persistent_keys::kDefaultPasscode);
+    return fourDigits ? stored : scene_ids::settings().passcode;
 }
 
 // The call-back comes first, so the story has taken its next step when the lock disappears.

@@ -13,6 +13,7 @@
 #include "game/screens/Layer_Popup.h"
 #include "game/screens/Layer_Top.h"
 #include "game/screens/Layout_ArchivePages.h"
+#include "game/state/SceneIds.h"
 
 namespace {
 
@@ -76,11 +77,7 @@ void Layer_Archive::constructLayout() {
     pageView->onPageEvent(
         [this](engine::PagedArea* sender, engine::PageEvent e) { pageViewEvent(sender, e); });
     addChild(pageView, kZPages);
-    pageView->addPage(Layout_ArchiveMain::create());
-    pageView->addPage(Layout_ArchiveYuri::create());
-    pageView->addPage(Layout_ArchiveRurika::create());
-    pageView->addPage(Layout_ArchiveSayaka::create());
-    pageView->addPage(Layout_ArchiveIori::create());
+    for (Layout_Archive* page : createArchivePages(scene_ids::settings())) pageView->addPage(page);
 
     nextPageButton = engine::ImageButton::create("btn_pagenext.png");
     nextPageButton->onClick([this](engine::Node* s) { onClickNextPageMenu(s); });

@@ -9,11 +9,12 @@
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
-#include "game/screens/ChapterOffers.h"
+#include "game/state/ChapterOffers.h"
 #include "game/screens/Layer_Top.h"
 #include "game/screens/OfficialAccountLink.h"
 #include "game/screens/ScreenResources.h"
 #include "game/state/GameController.h"
+#include "game/state/SceneIds.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ Layer_EndGameScene* Layer_EndGameScene::create() {
 }
 
 void Layer_EndGameScene::constructLayout() {
+    settings_ = scene_ids::settings();
     Layer_Base::constructLayout();
     SoundController::getInstance().playEndStorySound();
 
@@ -72,12 +74,15 @@ void Layer_EndGameScene::constructLayout() {
     continuePicture->setVisible(false);
     addChild(continuePicture, kZChild);
 
-    sideStoryButton = engine::ImageButton::create("btn_yuri_01.png");
+    const std::string firstSide = settings_.sideStories.empty()
+                                      ? std::string()
+                                      : chapter_offers::chapterPicture(settings_.sideStories[0].buttonStem, 1);
+    sideStoryButton = engine::ImageButton::create(firstSide);
     sideStoryButton->onClick([this](engine::Node* s) { onClickSideStoryMenu(s); });
     sideStoryButton->setVisible(false);
     addChild(sideStoryButton, kZChild);
 
-    nextStoryButton = engine::ImageButton::create(chapter_offers::mainChapterPicture(2));
+    nextStoryButton = engine::ImageButton::create(chapter_offers::mainChapterPicture(2, settings_));
     nextStoryButton->onClick([this](engine::Node* s) { onClickMainMenu(s); });
     nextStoryButton->setVisible(false);
     addChild(nextStoryButton, kZChild);
@@ -91,15 +96,15 @@ void Layer_EndGameScene::constructLayout() {
 
     const std::string scene = GameController::getInstance().getCurrentGameScene();
     chooseOffer(scene);
-    if (chapter_offers::asksForReviewAfter(scene)) Utils::showPopupReview();
+    if (chapter_offers::asksForReviewAfter(scene, settings_)) Utils::showPopupReview();
 }
 
 void Layer_EndGameScene::chooseOffer(const std::string& scene) {
-    if (int main = chapter_offers::nextMainChapterAlone(scene)) {
+    if (int main = chapter_offers::nextMainChapterAlone(scene, settings_)) {
         showNextMainStory(main);
-    } else if (chapter_offers::yuriChapterOpenedBy(scene)) {
+    } else if (!chapter_offers::sideChapterOpenedBy(scene, settings_).scene.empty()) {
         showNextSideStory();
-    } else if (auto sequel = chapter_offers::sideStorySequelOf(scene); !sequel.picture.empty()) {
+    } else if (auto sequel = chapter_offers::sideStorySequelOf(scene, settings_); !sequel.picture.empty()) {
         nextStoryButton->setImages(sequel.picture);
         nextStoryLabel->setText(sequel.caption);
         showButtonNextStoryInCenter();
@@ -110,7 +115,7 @@ void Layer_EndGameScene::chooseOffer(const std::string& scene) {
 
 void Layer_EndGameScene::showNextMainStory(int n) {
     GameController::getInstance().setMaxSceneInMainStory(n);
-    nextStoryButton->setImages(chapter_offers::mainChapterPicture(n));
+    nextStoryButton->setImages(chapter_offers::mainChapterPicture(n, settings_));
     showButtonNextStoryInCenter();
 }
 
@@ -129,11 +134,11 @@ void Layer_EndGameScene::showButtonNextStoryInCenter() {
 
 void Layer_EndGameScene::showNextSideStory() {
     const std::string scene = GameController::getInstance().getCurrentGameScene();
-    const int yuri = chapter_offers::yuriChapterOpenedBy(scene);
-    const int main = chapter_offers::mainChapterBesideYuri(scene);
+    const chapter_offers::SideOffer side = chapter_offers::sideChapterOpenedBy(scene, settings_);
+    const int main = side.mainBeside;
     if (main) GameController::getInstance().setMaxSceneInMainStory(main);
-    sideStoryButton->setImages(chapter_offers::yuriChapterPicture(yuri));
-    if (main) nextStoryButton->setImages(chapter_offers::mainChapterPicture(main));
+    sideStoryButton->setImages(side.picture);
+    if (main) nextStoryButton->setImages(chapter_offers::mainChapterPicture(main, settings_));
 
     const float x0 = screenOrigin.x, w = screenSize.width;
     const float cx = x0 + w / 2;
@@ -150,7 +155,7 @@ void Layer_EndGameScene::showNextSideStory() {
         nextStoryButton->position().x,
         nextStoryButton->position().y - halfHeight(nextStoryButton) - halfHeight(nextStoryLabel));
     if (!main) {
-        // After the last main chapter only Yuri's chapter is offered, centred.
+        // After the last main chapter only the side chapter is offered, centred.
         sideStoryButton->setPosition(cx, sideStoryButton->position().y);
     } else {
         nextStoryButton->setVisible(true);
@@ -181,7 +186,7 @@ void Layer_EndGameScene::showOfficialAccountLink() {
 
 void Layer_EndGameScene::showGamePlay() {
     auto& game = GameController::getInstance();
-    if (chapter_offers::showsInterstitialBefore(game.getCurrentGameScene())) {
+    if (chapter_offers::showsInterstitialBefore(game.getCurrentGameScene(), settings_)) {
         game.setNeedShowInterstitialAd(true);
     }
     if (!isChangingLayer) Layer_GamePlay::prefetchStoryPictures();  // ready by the midpoint
@@ -208,10 +213,11 @@ void Layer_EndGameScene::onClickMainMenu(engine::Node* sender) {
 
 void Layer_EndGameScene::onClickSideStoryMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
-    const int yuri =
-        chapter_offers::yuriChapterOpenedBy(GameController::getInstance().getCurrentGameScene());
-    if (!yuri) return;
-    startChapter(chapter_offers::yuriScene(yuri));
+    const std::string side =
+        chapter_offers::sideChapterOpenedBy(GameController::getInstance().getCurrentGameScene(), settings_)
+            .scene;
+    if (side.empty()) return;
+    startChapter(side);
 }
 
 // The scene and its first step are stored in one commit, so a crash between them cannot leave

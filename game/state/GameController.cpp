@@ -32,9 +32,7 @@ void GameController::resetGameStory() {
         store().erase(keys::kSavedListDictionary);
         store().erase(keys::kNumberDictionaryActivated);
         store().erase(keys::kNeedBackToMainChapter);
-        for (std::string_view scene : scene_ids::kAll) {
-            store().erase(stepKeyFor(std::string(scene)));
-        }
+        for (const std::string& scene : scene_ids::allScenes()) store().erase(stepKeyFor(scene));
     }
     store().flush();
 }
@@ -55,7 +53,9 @@ void GameController::setUserName(const std::string& name) {
     store().flush();
 }
 
+// Nothing stored: the story stands at the pack's opening chapter (the settings are read only then).
 std::string GameController::getCurrentGameScene() {
+    if (!store().has(keys::kCurrentGameScene)) return scene_ids::openingScene();
     return store().getString(keys::kCurrentGameScene, keys::kDefaultScene);
 }
 void GameController::setCurrentGameScene(const std::string& scene) {
@@ -79,7 +79,9 @@ std::string GameController::getNextGameScene() {
     return scene_ids::nextAfter(getCurrentGameScene());
 }
 
+// Nothing stored: the code the pack's settings give ("4736" unless the pack sets its own).
 std::string GameController::getPasscode() {
+    if (!store().has(keys::kPasscode)) return scene_ids::settings().passcode;
     return store().getString(keys::kPasscode, keys::kDefaultPasscode);
 }
 void GameController::setPasscode(const std::string& passcode) {

@@ -2,12 +2,17 @@
 #pragma once
 
 #include "tools/check/check_report.h"
+#include "game/storydata/PackSettings.h"
 #include "tools/check/pack_index.h"
 
 namespace check {
 
-// Sheets, fixed pictures, fonts and fixed sounds.
-void checkResources(PackIndex& index, Report& report);
+// The pack settings table; points the resource lookup at the pack's own names for fixed files.
+// Returns the settings the game will play.
+PackSettings checkSettings(PackIndex& index, Report& report);
+// Sheets, fixed pictures (the chapter buttons of the settings' story lines among them), fonts and
+// fixed sounds.
+void checkResources(PackIndex& index, const PackSettings& settings, Report& report);
 // Cells of a table or script (header included) that are not valid UTF-8, one finding a row.
 void checkText(const CsvParser& table, const std::string& file, Report& report);
 // The data tables other than the scene scripts.

@@ -11,7 +11,8 @@ CheckResult checkPack(const std::string& root) {
     PackIndex index;
     if (!index.open(root)) return result;
     result.readable = true;
-    checkResources(index, result.report);
+    const PackSettings settings = checkSettings(index, result.report);
+    checkResources(index, settings, result.report);
     checkTables(index, result.report);
     checkScenes(index, result.report);
     return result;
