@@ -3,6 +3,7 @@
 // bridge and the house ads, and runs the start scene headless or in a window.
 #include <sys/stat.h>
 
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -51,6 +52,9 @@ void installHostBridge(const HostOptions& options) {
 
 int main(int argc, char** argv) {
     const std::string program = "hollowbright";
+    // A peer that closes its end of a socket or pipe (the speech daemon, a terminal's pager) makes
+    // a write fail with EPIPE, which the writer handles; it never ends the game.
+    std::signal(SIGPIPE, SIG_IGN);
     const HostOptionsResult parsed =
         parseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {

@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -103,6 +104,9 @@ std::unique_ptr<SpeechVoice> makeDispatcherVoice(std::string& error) {
                 (address->unix_socket_name != nullptr ? address->unix_socket_name : "its socket");
         return nullptr;
     }
+    // libspeechd writes to the daemon's socket with plain write(): a daemon that goes away would
+    // end the process with SIGPIPE. A closed peer must only end the voice.
+    std::signal(SIGPIPE, SIG_IGN);
     // Never started on the player's behalf (autospawn off): a daemon that is not running is
     // simply not used.
     SPDConnection* connection = spd_open2(kClientName, kConnectionName, nullptr, SPD_MODE_SINGLE,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "tests/support/temp_folder.h"
 #include "tools/check/pack_checker.h"
 
 namespace {
@@ -18,11 +19,7 @@ namespace fs = std::filesystem;
 class PackCopy {
   public:
     PackCopy() {
-        static int counter = 0;
-        root_ = fs::temp_directory_path() /
-                ("hb_pack_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = scratch_.dir();
         for (const char* folder : {"data", "res", "sounds"}) {
             fs::copy(fs::path(HB_DEMO_PACK_DIR) / folder, root_ / folder,
                      fs::copy_options::recursive);
@@ -33,7 +30,6 @@ class PackCopy {
             write(std::string("fonts/") + font, std::string("ttcf\0\2\0\0", 8));
         }
     }
-    ~PackCopy() { fs::remove_all(root_); }
 
     std::string root() const { return root_.string(); }
     std::string read(const std::string& name) const {
@@ -57,6 +53,7 @@ class PackCopy {
     void remove(const std::string& name) const { fs::remove(root_ / name); }
 
   private:
+    TempFolder scratch_{"hb_pack_test"};
     fs::path root_;
 };
 

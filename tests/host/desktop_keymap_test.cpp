@@ -28,6 +28,7 @@
 #include "host/desktop_input.h"
 #include "host/window_shot.h"
 #include "tests/game/story/pause_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace story_test {
 namespace {
@@ -574,9 +575,8 @@ TEST_F(Pace, AutoWaitsWhileAMenuIsOpenAndStopsAtAChoice) {
 // --- screenshots ------------------------------------------------------------------------------
 
 TEST_F(Keymap, F12AndSWriteTheWindowsPictureToThePicturesFolderAndSaySo) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("hb_shots_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
+    const TempFolder scratch("hb_shots");
+    const std::filesystem::path folder = scratch.dir();
     setenv("XDG_PICTURES_DIR", (folder / "Bilder").c_str(), 1);
     startTalk(3);
     for (SDL_Keycode code : {SDLK_F12, SDLK_s}) {
@@ -604,7 +604,6 @@ TEST_F(Keymap, F12AndSWriteTheWindowsPictureToThePicturesFolderAndSaySo) {
     advance(3);
     EXPECT_EQ(harness().stage().runningScene()->findChild(kTagToast), nullptr) << "it goes";
     EXPECT_EQ(storedStep(), 1) << "S is no reading key";
-    std::filesystem::remove_all(folder);
 }
 
 // --- the pointer ------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The window's remembered place: the file's lines read back, damaged files read as none, the
 // folder follows XDG_CONFIG_HOME, and a save makes its folder.
 #include "host/window_memory.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,8 @@ TEST(WindowMemory, ReadsBackWhatItWroteAndRefusesDamagedText) {
 }
 
 TEST(WindowMemory, LivesInTheConfigurationFolderAndSavingMakesIt) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("hb_window_memory_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
+    const TempFolder scratch("hb_window_memory");
+    const std::filesystem::path dir = scratch.dir();
     const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = oldConfig ? oldConfig : "";
     const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
@@ -62,7 +62,6 @@ TEST(WindowMemory, LivesInTheConfigurationFolderAndSavingMakesIt) {
     if (oldConfig) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", oldHome.c_str(), 1);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

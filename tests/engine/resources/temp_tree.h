@@ -1,7 +1,9 @@
 // A scratch folder for one test, removed again afterwards, and a few helpers to fill it.
 #pragma once
 
-#include <unistd.h>
+#include <stdlib.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -12,11 +14,12 @@ namespace hbtest {
 class TempTree {
   public:
     TempTree() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("hb_resources_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        // mkdtemp makes a folder no other process can be handed, however the tests are run.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "hb_resources_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::filesystem::filesystem_error(
+            "no scratch folder", pattern, std::error_code(errno, std::generic_category()));
+        path_ = pattern;
     }
     ~TempTree() {
         std::error_code ec;

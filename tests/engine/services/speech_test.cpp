@@ -23,6 +23,7 @@
 #include "engine/services/audio_player.h"
 #include "engine/services/sample_feed.h"
 #include "engine/services/speech.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -73,10 +74,8 @@ TEST(SpeechBuffer, ALanguageWithoutAVoiceIsRefusedWithItsName) {
 class DaemonSocket : public testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("hb-speech-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(folder_);
-        socket_ = folder_ / "speechd.sock";
+        ASSERT_FALSE(folder_.path().empty()) << "no scratch folder";
+        socket_ = folder_.dir() / "speechd.sock";
         ::setenv("SPEECHD_ADDRESS", ("unix_socket:" + socket_.string()).c_str(), 1);
         // SDL's sound device that plays into nothing, on a machine without a sound card too.
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -84,9 +83,9 @@ class DaemonSocket : public testing::Test {
     void TearDown() override {
         Speech::instance().shutdown();
         ::unsetenv("SPEECHD_ADDRESS");
-        std::filesystem::remove_all(folder_);
     }
-    std::filesystem::path folder_, socket_;
+    TempFolder folder_{"hb-speech"};
+    std::filesystem::path socket_;
 };
 
 TEST_F(DaemonSocket, NoDispatcherVoiceIsMadeAndNoDaemonIsStarted) {
