@@ -94,15 +94,16 @@ void Layer_GamePlay::showTitleCard() {
     card->setPosition(screenOrigin);
 
     const std::string scene = GameController::getInstance().getCurrentGameScene();
+    // The prologue's row is named プロローグ; a pack without such a row may name it by its id.
     const std::string key = scene == "0" ? kPrologueRow : scene;
     CsvParser table(",");
     int row = -1;
     if (table.openFile(kChapterTable, "\n")) {
-        for (size_t r = 1; r < table.rowCount(); ++r) {
-            if (table.getData(static_cast<uint32_t>(r), 0) == key) {
-                row = static_cast<int>(r);
-                break;
+        for (const std::string& wanted : {key, scene}) {
+            for (size_t r = 1; r < table.rowCount() && row < 0; ++r) {
+                if (table.getData(static_cast<uint32_t>(r), 0) == wanted) row = static_cast<int>(r);
             }
+            if (row >= 0) break;
         }
     }
     if (row > 0) {

@@ -6,6 +6,7 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/GameWords.h"
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
@@ -63,7 +64,7 @@ void Layer_Archive::constructLayout() {
     addChild(backButton, kZControls);
     runButtonPulse(backButton);
 
-    auto* header = engine::Label::create(kHeaderText, kHeaderFont, kHeaderFontSize);
+    auto* header = engine::Label::create(game_words::word(kHeaderText), kHeaderFont, kHeaderFontSize);
     header->setTextColor({255, 255, 255, 255});
     header->setPosition(x0 + w / 2, backButton->position().y);
     addChild(header, kZControls);

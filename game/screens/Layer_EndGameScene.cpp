@@ -6,6 +6,7 @@
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/GameWords.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
@@ -64,7 +65,7 @@ void Layer_EndGameScene::constructLayout() {
     addChild(homeButton, kZChild);
     runButtonPulse(homeButton);
 
-    continuedLabel = engine::Label::create(kContinuedText, kMenuFont, kContinuedFontSize);
+    continuedLabel = engine::Label::create(game_words::word(kContinuedText), kMenuFont, kContinuedFontSize);
     continuedLabel->setPosition(cx, homeButton->position().y);
     addChild(continuedLabel, kZChild);
 
@@ -87,7 +88,7 @@ void Layer_EndGameScene::constructLayout() {
     nextStoryButton->setVisible(false);
     addChild(nextStoryButton, kZChild);
 
-    nextStoryLabel = engine::Label::create(kMainStoryCaption, kMenuFont, kCaptionFontSize);
+    nextStoryLabel = engine::Label::create(game_words::word(kMainStoryCaption), kMenuFont, kCaptionFontSize);
     nextStoryLabel->setPosition(
         nextStoryButton->position().x,
         nextStoryButton->position().y - halfHeight(nextStoryButton) - halfHeight(nextStoryLabel));
@@ -168,7 +169,7 @@ void Layer_EndGameScene::showNextSideStory() {
 void Layer_EndGameScene::showOfficialAccountLink() {
     const float cx = screenOrigin.x + screenSize.width / 2;
     const float cy = screenOrigin.y + screenSize.height / 2;
-    auto* notice = engine::Label::create(kNoticeText, kMenuFont, kCaptionFontSize);
+    auto* notice = engine::Label::create(game_words::word(kNoticeText), kMenuFont, kCaptionFontSize);
     notice->setPosition(cx, cy - notice->contentSize().height - 20);
     addChild(notice, kZChild);
 

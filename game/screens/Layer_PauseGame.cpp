@@ -3,6 +3,7 @@
 
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
+#include "game/base/GameWords.h"
 #include "game/screens/Layer_Dictionary.h"
 #include "game/screens/Layer_Setting.h"
 #include "game/screens/Layer_StopGamePlay.h"
@@ -53,7 +54,7 @@ void Layer_PauseGame::onClickStopGamePlayMenu(engine::Node* /*sender*/) {
 
 void Layer_PauseGame::onClickDictionaryMenu(engine::Node* /*sender*/) {
     if (GameController::getInstance().getNumberDictionaryActivated() < 1) {
-        engine::Device::instance().showMessageBox(kNoDictionaryMessage, "");
+        engine::Device::instance().showMessageBox(game_words::word(kNoDictionaryMessage), "");
         return;
     }
     pause_dialog::replaceDialog(this, createScreen<Layer_Dictionary>());

@@ -7,6 +7,7 @@
 
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
+#include "game/base/GameWords.h"
 #include "game/base/Utils.h"
 #include "game/state/ChapterOffers.h"
 #include "game/state/GameController.h"
@@ -49,7 +50,7 @@ std::string Layout_ArchiveMain::getGamePlaySceneString() {
 bool Layout_ArchiveMain::showPopupChapterNotArchive() {
     if (selectedChapter < 1) return true;
     if (GameController::getInstance().getMaxSceneInMainStory() >= selectedChapter) return false;
-    showPopup(kPopupTitle, kPopupMessage);
+    showPopup(game_words::word(kPopupTitle), game_words::word(kPopupMessage));
     return true;
 }
 

@@ -15,8 +15,8 @@ PackSettings checkSettings(PackIndex& index, Report& report);
 void checkResources(PackIndex& index, const PackSettings& settings, Report& report);
 // Cells of a table or script (header included) that are not valid UTF-8, one finding a row.
 void checkText(const CsvParser& table, const std::string& file, Report& report);
-// The data tables other than the scene scripts.
-void checkTables(PackIndex& index, Report& report);
+// The data tables other than the scene scripts (the title cards of the settings' chapters).
+void checkTables(PackIndex& index, const PackSettings& settings, Report& report);
 // Every scene reachable from the prologue, the chapter order, the archive and the choices,
 // and every step of their scripts.
 void checkScenes(PackIndex& index, Report& report);

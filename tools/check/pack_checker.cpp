@@ -13,7 +13,7 @@ CheckResult checkPack(const std::string& root) {
     result.readable = true;
     const PackSettings settings = checkSettings(index, result.report);
     checkResources(index, settings, result.report);
-    checkTables(index, result.report);
+    checkTables(index, settings, result.report);
     checkScenes(index, result.report);
     return result;
 }

@@ -127,6 +127,12 @@ class SceneChecker {
         report_.add(file, row, message);
     }
 
+    // A table a step reads: when the pack has none, it is reported once, at its first user.
+    void needTable(const std::string& name, const std::string& file, int row) {
+        if (index_.table(name) || !missingTables_.insert(name).second) return;
+        add("data/" + name, 0, "table missing (" + file + ":" + std::to_string(row) + " needs it)");
+    }
+
     void checkScene(const Entry& entry) {
         std::string file = sceneScriptFile(entry.id);
         if (file.empty()) {
@@ -236,8 +242,10 @@ class SceneChecker {
                     "dictionary term '" + term +
                         "' contains '_', which separates the "
                         "stored terms");
-            } else if (!tables_.terms.count(term)) {
-                add(file, row, "dictionary term '" + term + "' is not in dictionary.csv");
+            } else {
+                needTable("dictionary.csv", file, row);
+                if (!tables_.terms.count(term))
+                    add(file, row, "dictionary term '" + term + "' is not in dictionary.csv");
             }
             usedTerms_.emplace(term, std::make_pair(file, row));
         }
@@ -263,6 +271,8 @@ class SceneChecker {
             case ActionId::OpenChat:
             case ActionId::ChatMessageArrives:
             case ActionId::ChatNotification: {
+                needTable("line_message.csv", file, row);
+                needTable("line_user.csv", file, row);
                 std::string number(afterCharacters(text, kChatWordCharacters));
                 if (!isInteger(number)) {
                     add(file, row,
@@ -290,6 +300,7 @@ class SceneChecker {
                     requirePicture(scene, file, row, image + ".png", "search result");
                 break;
             case ActionId::PlayAnimation:
+                needTable("gif_data.csv", file, row);
                 if (image.empty()) {
                     add(file, row, "animation step names no animation: nothing plays");
                 } else if (!tables_.animations.count(image)) {
@@ -303,9 +314,11 @@ class SceneChecker {
                 break;
             case ActionId::OpenTimelineWithSplash:
             case ActionId::OpenTimeline:
+                needTable("twitter_data.csv", file, row);
                 checkTimelineRange(file, row, text);
                 break;
             case ActionId::SetCurrentUser:
+                needTable("line_user.csv", file, row);
                 if (!isInteger(text))
                     add(file, row, "user step text '" + text + "' is not a user id");
                 else if (!tables_.userIds.count(cellNumber(text)))
@@ -421,6 +434,7 @@ class SceneChecker {
     std::set<std::string> seen_;
     std::deque<Entry> queue_;
     std::map<std::string, std::pair<std::string, int>> usedTerms_;  // term -> first use
+    std::set<std::string> missingTables_;                              // reported once each
 };
 
 }  // namespace

@@ -108,10 +108,7 @@ std::vector<FixedFrame> fixedFrames(const PackSettings& settings) {
          "bg_btn_log.png", "icon_sub_stop.png", "icon_sub_log.png", "img_info_dictionary.png",
          "btn_select.png", "bg_pushtext.png"},
         {story}, "story player");
-    for (const char* sil : {"yuri", "rurika", "sayaka", "natsumi", "iori", "hikaru", "man1", "man2",
-                            "host", "female"}) {
-        add({std::string("img_sil_") + sil + ".png"}, {story}, "silhouettes");
-    }
+    // Silhouettes are checked where a step names one.
     std::vector<std::string> home = {"bg_home.png", "img_app_tell.png", "img_app_mail.png",
                                      "img_app_config.png", "img_app_web.png"};
     for (int i = 0; i <= 14; ++i) home.push_back(numbered("img_app_%d.png", i));
