@@ -1,7 +1,8 @@
-// Chat benchmarks on a generated chat log of 10,000 rows whose conversation between the player
-// and one friend, in the current scene, holds 500 of them (the rest other people and scenes):
+// Chat benchmarks on a generated chat log whose conversation between the player and one friend,
+// in the current scene, holds one row in 20 (the rest other people and scenes):
 //   - building the conversation screen as a story step opens it: the log and the users read and
-//     walked, 500 bubbles made with their texts, dates, avatars and read marks;
+//     walked, 50, 500 and 5,000 bubbles (logs of 1,000, 10,000 and 100,000 rows) made with their
+//     texts, dates, avatars and read marks; the time should grow in proportion to the bubbles;
 //   - one headless frame at 750x1334 (input, actions, drawing) of that conversation while it
 //     scrolls, the offset moving every frame as a finger or the wheel would move it.
 //
@@ -29,9 +30,12 @@
 namespace {
 
 const std::string kPack = HB_DEFAULT_CONTENT_DIR;
-constexpr int kRows = 10000;
-constexpr int kConversationEvery = 20;  // one row in 20 belongs: 500 bubbles
-constexpr int kNewestId = 1000 + kRows - 1;
+constexpr int kConversationEvery = 20;  // one row in 20 belongs to the conversation
+constexpr int kScrolledBubbles = 500;
+
+int newestIdOf(int rows) {
+    return 1000 + rows - 1;
+}
 
 const char* const kTexts[] = {
     "ねえ、ヒカル。今夜、時計塔の鐘が鳴るって本当？",
@@ -60,7 +64,7 @@ std::string csvCell(const std::string& text) {
 
 // The player is user 1, the friend user 2; users 3 to 20 talk among themselves and with the
 // player in other scenes.
-void writeChatTables(const std::filesystem::path& folder) {
+void writeChatTables(const std::filesystem::path& folder, int rows) {
     std::ofstream users(folder / "line_user.csv", std::ios::binary);
     users << "id,avatar,name\n1,avatar_hikaru,ヒカル\n2,avatar_natsumi,なつみ\n";
     const char* avatars[] = {"avatar_yuri", "avatar_rurika", "avatar_sayaka", "avatar_iori"};
@@ -69,7 +73,7 @@ void writeChatTables(const std::filesystem::path& folder) {
     }
     std::ofstream log(folder / "line_message.csv", std::ios::binary);
     log << "id,from,to,text,date,chapter,clear_history\n";
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         const bool ours = i % kConversationEvery == kConversationEvery - 1;
         const int from = ours ? 1 + (i / kConversationEvery) % 2 : 3 + i % 18;
         const int to = ours ? 3 - from : (i % 3 == 0 ? 1 : 3 + (i + 7) % 18);
@@ -85,8 +89,8 @@ struct ChatScene {
     std::unique_ptr<engine::OffscreenCanvas> canvas;
     engine::Node* root = nullptr;
 
-    ChatScene() {
-        writeChatTables(folder);
+    explicit ChatScene(int rows) {
+        writeChatTables(folder, rows);
         engine::PersistentStore::instance().open((folder / "store.sqlite3").string());
         auto& files = engine::ResourceFiles::instance();
         files.setRoot("/");
@@ -113,11 +117,12 @@ struct ChatScene {
 };
 
 void BM_ChatConversationBuild(benchmark::State& state) {
-    ChatScene s;
+    const int rows = static_cast<int>(state.range(0)) * kConversationEvery;
+    ChatScene s(rows);
     size_t bubbles = 0;
     for (auto _ : state) {
         Layer_LineMessageDetail* chat =
-            Layer_LineMessageDetail::create(ActionId::OpenChat, kNewestId);
+            Layer_LineMessageDetail::create(ActionId::OpenChat, newestIdOf(rows));
         benchmark::DoNotOptimize(chat);
         state.PauseTiming();
         bubbles = chat->listView()->itemCount();
@@ -126,11 +131,13 @@ void BM_ChatConversationBuild(benchmark::State& state) {
     }
     state.counters["bubbles"] = static_cast<double>(bubbles);
 }
-BENCHMARK(BM_ChatConversationBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatConversationBuild)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_ChatConversationScrollFrame(benchmark::State& state) {
-    ChatScene s;
-    Layer_LineMessageDetail* chat = Layer_LineMessageDetail::create(ActionId::OpenChat, kNewestId);
+    const int rows = kScrolledBubbles * kConversationEvery;
+    ChatScene s(rows);
+    Layer_LineMessageDetail* chat =
+        Layer_LineMessageDetail::create(ActionId::OpenChat, newestIdOf(rows));
     s.root->addChild(chat, 6);
     s.harness->advanceFrames(2);  // the first frames fill the glyph atlas
     engine::ListArea* list = chat->listView();

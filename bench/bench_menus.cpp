@@ -52,15 +52,17 @@ std::filesystem::path makeFolder() {
     return folder;
 }
 
-// Talk rows with a speaker, a veil narration every fifth row, a chat step every eighth.
+// Talk rows with a speaker, a veil narration every fifth row, a chat step every eighth; the last
+// row is a talk row, where a player opens the backlog (over a chat it does not open).
 void writeContent(const std::filesystem::path& folder) {
     std::ofstream script(folder / "data" / "1章.csv", std::ios::binary);
     script << "step,name,text,action,condition,note,silhouette1,silhouette2,bgm,se,note2,image,"
               "note3,choice1,choice2,file1,file2,dictionary\n";
     for (int i = 1; i <= kSceneRows; ++i) {
-        if (i % 8 == 0) {
+        const bool last = i == kSceneRows;
+        if (i % 8 == 0 && !last) {
             script << i << ",,line_" << (i * 7) % kChatMessages + 1 << ",2,1,,,,bgm_mystery.mp3,,,,,,,,,\n";
-        } else if (i % 5 == 0) {
+        } else if (i % 5 == 0 && !last) {
             script << i << ",," << kLines[i % 3] << ",7,1,,,,bgm_mystery.mp3,,,,,,,,,\n";
         } else {
             script << i << "," << (i % 2 ? "ヒカル" : "ゆり") << "," << kLines[i % 3]
@@ -136,16 +138,25 @@ Layer_Log* backlogOf(Layer_GamePlay* play) {
     return nullptr;
 }
 
+// The backlog opened as its button opens it, with a frame drawn; null (the benchmark stopped
+// with the reason) when the story did not open it.
+Layer_Log* openBacklog(MenusBench& bench, benchmark::State& state) {
+    bench.play()->onClickLogMenu(nullptr);
+    bench.harness().advanceFrames(1);
+    Layer_Log* log = backlogOf(bench.play());
+    if (log == nullptr) state.SkipWithError("the story did not open the backlog");
+    return log;
+}
+
 // Opening through the story's own handler, as the backlog button does, up to the first frame
 // drawn (the entries of its first two screens laid out).
 void BM_OpenBacklog2000Rows(benchmark::State& state) {
     MenusBench bench;
     size_t shown = 0;
     for (auto _ : state) {
-        bench.play()->onClickLogMenu(nullptr);
-        bench.harness().advanceFrames(1);
+        Layer_Log* log = openBacklog(bench, state);
+        if (log == nullptr) break;
         state.PauseTiming();
-        Layer_Log* log = backlogOf(bench.play());
         shown = log->list()->itemCount();
         log->removeFromParent();
         bench.harness().advanceFrames(1);
@@ -160,10 +171,9 @@ void BM_FillBacklog2000Rows(benchmark::State& state) {
     size_t entries = 0;
     int frames = 0;
     for (auto _ : state) {
-        bench.play()->onClickLogMenu(nullptr);
         frames = 1;
-        bench.harness().advanceFrames(1);
-        Layer_Log* log = backlogOf(bench.play());
+        Layer_Log* log = openBacklog(bench, state);
+        if (log == nullptr) break;
         while (log->isFilling()) {
             bench.harness().advanceFrames(1);
             ++frames;
@@ -198,8 +208,9 @@ void BM_OpenDictionary1000Terms(benchmark::State& state) {
 // frame drawn after it.
 void BM_ScrollBacklogFrame(benchmark::State& state) {
     MenusBench bench;
-    bench.play()->onClickLogMenu(nullptr);
-    for (Layer_Log* log = backlogOf(bench.play()); log->isFilling();) bench.harness().advanceFrames(1);
+    Layer_Log* log = openBacklog(bench, state);
+    if (log == nullptr) return;
+    while (log->isFilling()) bench.harness().advanceFrames(1);
     auto& stage = engine::Stage::instance();
     float y = 300;
     float step = 30;

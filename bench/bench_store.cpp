@@ -4,6 +4,10 @@
 //
 // Each committed write is also timed on its own, and the median, 90th and 99th percentile of
 // those times are reported as counters (microseconds), since one slow sync skews the mean.
+//
+// A story step's commit (its number and its seen mark, in one batch, at step 2,000 and at step
+// 2,000,000 of a scene) stands beside its floor: the same two rows written and committed through
+// SQLite directly, on a file with the store's own settings (WAL journal, full sync).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "engine/services/persistent_store.h"
+#include "game/gameplay/ReadSteps.h"
 
 namespace {
 
@@ -101,6 +108,79 @@ void BM_StoreBatchOf33Writes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StoreBatchOf33Writes)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// The story's own commit of a step: the new step number and the step's seen mark (a step not
+// seen before, so the mark is written), as one batch.
+void BM_StoryStepCommit(benchmark::State& state) {
+    BenchFolder folder;
+    engine::PersistentStore& store = engine::PersistentStore::instance();
+    store.open(folder.database());
+    int step = static_cast<int>(state.range(0));
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(state.max_iterations));
+    const uint64_t commits = store.commitCount();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            engine::PersistentStore::Batch batch(store);
+            store.setInt("key_current_game_step_in_scene_1", ++step);
+            read_steps::markRead("1", step);
+        }
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    state.counters["commits_per_step"] =
+        static_cast<double>(store.commitCount() - commits) / static_cast<double>(micros.size());
+    reportPercentiles(state, micros);
+    store.close();
+}
+BENCHMARK(BM_StoryStepCommit)->Arg(2000)->Arg(2000000)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The floor of a step's commit: the same two rows through SQLite itself, with the store's
+// settings and table.
+void BM_RawSqliteCommitOfAStep(benchmark::State& state) {
+    BenchFolder folder;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(folder.database().c_str(), &db) != SQLITE_OK) {
+        state.SkipWithError("cannot open the database");
+        return;
+    }
+    for (const char* sql :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+          "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+          "WITHOUT ROWID"})
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_stmt* write = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)",
+                       -1, &write, nullptr);
+    const std::string mark(256, 'f');
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(state.max_iterations));
+    int step = 2000;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(write, 1, "key_current_game_step_in_scene_1", -1, SQLITE_STATIC);
+        sqlite3_bind_int(write, 2, 2);
+        sqlite3_bind_int(write, 3, ++step);
+        sqlite3_step(write);
+        sqlite3_reset(write);
+        sqlite3_bind_text(write, 1, "read_steps_1#1", -1, SQLITE_STATIC);
+        sqlite3_bind_int(write, 2, 1);
+        sqlite3_bind_text(write, 3, mark.data(), static_cast<int>(mark.size()), SQLITE_STATIC);
+        sqlite3_step(write);
+        sqlite3_reset(write);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    sqlite3_finalize(write);
+    sqlite3_close(db);
+    reportPercentiles(state, micros);
+}
+BENCHMARK(BM_RawSqliteCommitOfAStep)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_StoreGetInt(benchmark::State& state) {
     BenchFolder folder;

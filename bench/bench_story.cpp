@@ -30,6 +30,7 @@
 #include "engine/services/persistent_store.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
+#include "game/phone/Layer_LineMessageDetail.h"
 #include "game/state/GameController.h"
 
 namespace {
@@ -107,19 +108,36 @@ void StepAdvance(benchmark::State& state) {
 
         auto& touches = harness.stage().touches();
         const engine::Vec2 at{375, 1000};
+        // Before each tap the story is left to settle as a player would see it: a pause or an
+        // arriving chat message (which holds taps for its opening) has run out and the text is
+        // whole, so the timed tap moves the story on; a tap that still does not is counted apart.
+        auto settled = [&] {
+            auto* chat = dynamic_cast<Layer_LineMessageDetail*>(
+                play->findChild(Layer_GamePlay::kTagAppLayer));
+            return !play->isChangeRunningOrWaiting() && !(chat && chat->isSwallowingTouches());
+        };
+        int64_t moved = 0, idle = 0;
         for (auto _ : state) {
             state.PauseTiming();
-            Utils::getInstance().stopActionText();  // the text is whole: the tap moves on
             if (game.getCurrentGameStepInScene("1") >= rows - 1) {
                 game.setCurrentGameStepInScene(rows / 2, "1");
             }
-            harness.advanceFrames(1);  // drains the frame's objects
+            for (int frame = 0; frame < 600 && !settled(); ++frame) harness.advanceFrames(1);
+            Utils::getInstance().stopActionText();  // the text is whole: the tap moves on
+            harness.advanceFrames(1);               // drains the frame's objects
+            const int before = game.getCurrentGameStepInScene("1");
             state.ResumeTiming();
 
             touches.touchDown(0, at);
             touches.touchUp(0, at);
+
+            state.PauseTiming();
+            (game.getCurrentGameStepInScene("1") != before ? moved : idle) += 1;
+            state.ResumeTiming();
         }
         state.counters["rows"] = rows;
+        state.counters["taps_moved"] = static_cast<double>(moved);
+        state.counters["taps_idle"] = static_cast<double>(idle);
     }
     engine::PersistentStore::instance().close();
     std::filesystem::remove_all(folder);

@@ -3,7 +3,7 @@
 
 #include "engine/harness/harness.h"
 #include "host/host_run.h"
-#include "host/house_ads.h"
+#include "host/scenario_steps.h"
 #include "host/start_scene.h"
 
 namespace {
@@ -23,6 +23,7 @@ int runHeadless(const HostOptions& options, const std::vector<engine::ScenarioSt
     engine::HarnessOptions setup;
     if (options.viewSize) setup.viewPixels = *options.viewSize;
     engine::Harness harness(setup);
+    const ServiceCallRecording recording(harness);
     engine::Node* scene = makeStartScene(options);
     if (scene) harness.runScene(scene);
 
@@ -30,6 +31,6 @@ int runHeadless(const HostOptions& options, const std::vector<engine::ScenarioSt
     const auto& toRun = steps ? *steps : fallback.steps;
     const engine::ScenarioOutcome outcome =
         engine::runScenario(harness, toRun, screenshotFor(harness), std::cout, std::cerr,
-                            houseAdStepsOn(harness));
+                            hostScenarioStepsOn(harness));
     return outcome.failedShots > 0 ? 1 : 0;
 }

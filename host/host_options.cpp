@@ -126,7 +126,7 @@ std::string hostUsage(const std::string& program) {
            "  --scenario FILE    plays the steps in FILE, one per line, then exits (also in a\n"
            "                     window, on the virtual clock). Steps: wait SECONDS, tap X Y,\n"
            "                     drag X1 Y1 X2 Y2 SECONDS, shot FILE.png, tree, type TEXT,\n"
-           "                     key NAME, ad close, ads, quit. Points are design units\n"
+           "                     key NAME, ad close, ads, log, quit. Points are design units\n"
            "                     (750x1334, y up); '#' starts a comment line. A malformed line\n"
            "                     exits with code 2.\n"
            "  --content DIR      folder of the story content (default: the demo pack the build\n"

@@ -17,6 +17,7 @@
 #include "host/host_options.h"
 #include "host/host_run.h"
 #include "host/house_ads.h"
+#include "host/scenario_steps.h"
 #include "host/start_scene.h"
 #include "host/storyboard.h"
 #include "host/tour.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
             std::cerr << program << ": cannot read the scenario " << options.scenarioFile << "\n";
             return kExitUsage;
         }
-        scenario = engine::parseScenario(*text, houseAdSteps());
+        scenario = engine::parseScenario(*text, hostScenarioSteps());
         if (scenario.error) {
             std::cerr << program << ": " << options.scenarioFile << ": "
                       << scenario.error->describe() << "\n";

@@ -16,6 +16,7 @@
 #include "host/desktop_input.h"
 #include "host/host_run.h"
 #include "host/house_ads.h"
+#include "host/scenario_steps.h"
 #include "host/start_scene.h"
 #include "host/window_memory.h"
 
@@ -93,6 +94,7 @@ int playScenario(const HostOptions& options, const std::vector<engine::ScenarioS
     engine::HarnessOptions setup;
     if (options.viewSize) setup.viewPixels = *options.viewSize;
     engine::Harness harness(setup);  // first: it resets the stage the window then sets up
+    const ServiceCallRecording recording(harness);
     engine::GameWindow window;
     if (!openWindow(window, options)) return 1;
     if (engine::Node* scene = makeStartScene(options)) harness.runScene(scene);
@@ -104,7 +106,7 @@ int playScenario(const HostOptions& options, const std::vector<engine::ScenarioS
     });
     const engine::ScenarioOutcome outcome =
         engine::runScenario(harness, steps, screenshotFor(harness), std::cout, std::cerr,
-                            houseAdStepsOn(harness));
+                            hostScenarioStepsOn(harness));
     harness.setAfterFrame(nullptr);
     closeWindow(window);
     return outcome.failedShots > 0 ? 1 : 0;

@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "engine/core/display_text.h"
 #include "engine/core/node.h"
 
 namespace engine {
 
 std::string dumpTree(const Node* root);
-std::string formatNumber(double value);  // at most two decimals, trailing zeros cut; no "-0"
 
 }  // namespace engine

@@ -21,6 +21,13 @@ int DecodePool::Job::waiting() const {
     return waiting_;
 }
 
+void DecodePool::Job::wantMask(size_t part, PixelRect region) {
+    std::lock_guard lock(mutex_);
+    for (const Mask& wanted : masks_)
+        if (wanted.part == part && wanted.region == region) return;
+    masks_.push_back({part, region, std::nullopt});
+}
+
 DecodePool& DecodePool::instance() {
     static DecodePool pool;
     return pool;
@@ -124,13 +131,32 @@ void DecodePool::decodeInto(Job& job) {
         }
     }
     {
-        std::lock_guard lock(job.mutex_);
+        std::unique_lock lock(job.mutex_);
         job.images_ = std::move(images);
         if (!job.images_[0]) job.error_ = std::move(error);
         job.partial_ = nullptr;
+        makeWantedMasks(job, lock);
         job.state_ = Job::State::Done;
     }
     job.done_.notify_all();
+}
+
+// Makes the masks asked for so far from the decoded pixels, outside the lock (more may be asked
+// for meanwhile: they are made too before the job is done).
+void DecodePool::makeWantedMasks(Job& job, std::unique_lock<std::mutex>& lock) {
+    for (;;) {
+        auto wanted = std::find_if(job.masks_.begin(), job.masks_.end(), [&job](const Job::Mask& m) {
+            return !m.made && m.part < job.images_.size() && job.images_[m.part];
+        });
+        if (wanted == job.masks_.end()) return;
+        const size_t index = static_cast<size_t>(wanted - job.masks_.begin());
+        const Image* pixels = &*job.images_[wanted->part];
+        const PixelRect region = wanted->region;
+        lock.unlock();  // the pixels stay: only the decoding thread hands them over
+        AlphaMask made(*pixels, region);
+        lock.lock();
+        job.masks_[index].made = std::move(made);
+    }
 }
 
 std::optional<Image> DecodePool::finish(Job& job, size_t part, std::string* error,
@@ -139,6 +165,7 @@ std::optional<Image> DecodePool::finish(Job& job, size_t part, std::string* erro
     if (job.state_ == Job::State::Queued) {
         job.state_ = Job::State::Running;  // claimed: a worker that pops it leaves it alone
         lock.unlock();
+        ++decodedByCallers_;
         decodeInto(job);
         lock.lock();
     } else if (job.state_ == Job::State::Running) {
@@ -163,6 +190,45 @@ std::optional<Image> DecodePool::finish(Job& job, size_t part, std::string* erro
     if (part >= job.images_.size()) return std::nullopt;
     if (!job.images_[part] && error) *error = job.error_;
     return std::exchange(job.images_[part], std::nullopt);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::optional<AlphaMask> DecodePool::mask(const std::shared_ptr<Job>& job, size_t part,
+                                          PixelRect region) {
+    job->wantMask(part, region);
+    std::unique_lock lock(job->mutex_);
+    if (job->state_ == Job::State::Queued) {
+        {
+            std::lock_guard pool(mutex_);
+            if (paused_ || workerCount_ == 0) return std::nullopt;
+            if (workers_.empty()) startWorkers();
+            queue_.push_front(job);  // the copy further back is skipped once this one is taken
+        }
+        wake_.notify_one();
+    }
+    ++job->waiting_;
+    ++waitingForMasks_;
+    job->done_.wait(lock, [&] { return job->state_ == Job::State::Done; });
+    --waitingForMasks_;
+    --job->waiting_;
+    for (Job::Mask& wanted : job->masks_) {
+        if (wanted.part != part || !(wanted.region == region)) continue;
+        if (!wanted.made && part < job->images_.size() && job->images_[part])
+            wanted.made = AlphaMask(*job->images_[part], region);  // asked for after the worker
+        return wanted.made;
+    }
+    return std::nullopt;
+}
+
+int DecodePool::decodedByCallers() const {
+    return decodedByCallers_;
+}
+
+int DecodePool::callersWaitingForMasks() const {
+    return waitingForMasks_;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // objects stay on the game's thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/resources/alpha_mask.h"
 #include "engine/resources/image.h"
 
 namespace engine {
@@ -35,6 +37,9 @@ class DecodePool {
         bool finished() const;
         // How many threads wait for this job's worker to finish it (for tests).
         int waiting() const;
+        // Asks the worker to make the alpha mask of `region` (pixels of part `part`) from the
+        // decoded pixels before it hands them over (a hit test can then read it without them).
+        void wantMask(size_t part, PixelRect region);
 
       private:
         friend class DecodePool;
@@ -47,6 +52,13 @@ class DecodePool {
         State state_ = State::Queued;
         int waiting_ = 0;
         std::vector<std::optional<Image>> images_;  // one per part, or the whole picture
+        // The masks asked for, made by whoever decodes, with the part each is of.
+        struct Mask {
+            size_t part;
+            PixelRect region;
+            std::optional<AlphaMask> made;
+        };
+        std::vector<Mask> masks_;
         std::string error_;
         // While a worker decodes the whole picture row by row: its pixels, size and rows done.
         const uint8_t* partial_ = nullptr;
@@ -76,6 +88,16 @@ class DecodePool {
         std::function<void(const uint8_t* pixels, PictureSize size, int top, int count)>;
     std::optional<Image> finish(Job& job, size_t part = 0, std::string* error = nullptr,
                                 const RowsReady& early = {});
+    // The alpha mask of `region` of the job's part `part`, made where the picture is decoded:
+    // a job no worker has started goes to the front of the queue and a worker's result is
+    // waited for, so the caller's thread never decodes for a mask. The pixels stay in the job
+    // for finish(). Nullopt when no worker can take the job (paused, or a pool without workers)
+    // or its picture was already taken.
+    std::optional<AlphaMask> mask(const std::shared_ptr<Job>& job, size_t part, PixelRect region);
+    // For tests: how many pictures finish() has decoded on its caller's thread, and how many
+    // callers of mask() wait for a worker now.
+    int decodedByCallers() const;
+    int callersWaitingForMasks() const;
 
     // For tests: paused workers start no further job (one they hold goes on); and a hook that
     // runs on a worker after it took a job and before it decodes it.
@@ -86,6 +108,7 @@ class DecodePool {
     void startWorkers();
     void work();
     static void decodeInto(Job& job);
+    static void makeWantedMasks(Job& job, std::unique_lock<std::mutex>& lock);
 
     const int workerCount_;
     std::mutex mutex_;
@@ -95,6 +118,8 @@ class DecodePool {
     std::function<void(const Job&)> startHook_;
     bool paused_ = false;
     bool stopping_ = false;
+    std::atomic<int> decodedByCallers_{0};
+    std::atomic<int> waitingForMasks_{0};
 };
 
 }  // namespace engine

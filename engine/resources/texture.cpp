@@ -81,6 +81,8 @@ void Texture::prefetchTogether(const std::vector<Texture*>& textures, bool first
         for (Texture* texture : together) {
             texture->job_ = job;
             texture->state_ = State::Decoding;
+            for (const auto& [region, mask] : texture->masks_)
+                if (mask.width() == 0) job->wantMask(texture->jobPart_, region);
         }
         std::erase_if(waiting, [](Texture* t) { return t->state_ != State::Deferred; });
     }
@@ -138,6 +140,7 @@ void Texture::wantAlphaMask(PixelRect region) const {
         if (wanted.first == region) return;
     masks_.emplace_back(region, AlphaMask());
     if (state_ == State::AtHand) makeWantedMasks(image_);
+    if (state_ == State::Decoding && job_) job_->wantMask(jobPart_, region);
 }
 
 const AlphaMask& Texture::alphaMask(PixelRect region) const {
@@ -145,12 +148,30 @@ const AlphaMask& Texture::alphaMask(PixelRect region) const {
     auto wanted = masks_.begin();
     while (wanted->first != region) ++wanted;
     if (wanted->second.width() == 0 && region.width > 0 && region.height > 0) {
-        if (state_ == State::KeptByCanvas)
+        if (auto made = maskFromWorker(region)) {
+            wanted->second = std::move(*made);
+        } else if (state_ == State::KeptByCanvas) {
             makeWantedMasks(decodePixels());  // a canvas keeps the pixels: decode a passing copy
-        else
+        } else {
             ensurePixels();
+        }
     }
     return wanted->second;
+}
+
+// A hit test comes on the game's thread, often in a frame that has more to do: the mask is
+// made by a worker as it decodes, and the pixels are left for whoever draws them.
+std::optional<AlphaMask> Texture::maskFromWorker(PixelRect region) const {
+    if (state_ == State::Deferred) prefetchTogether({const_cast<Texture*>(this)}, true);
+    if (state_ == State::Decoding && job_) return DecodePool::instance().mask(job_, jobPart_, region);
+    if (state_ == State::KeptByCanvas && !path_.empty()) {
+        // The canvas holds the pixels: a worker decodes a passing copy for the mask.
+        std::vector<PixelRect> parts;
+        if (part_) parts.push_back(*part_);
+        auto job = DecodePool::instance().submit(path_, true, std::move(parts));
+        return DecodePool::instance().mask(job, 0, region);
+    }
+    return std::nullopt;
 }
 
 const Image& Texture::image() const {

@@ -75,8 +75,9 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     // Asks for the alpha mask of `region` (texture pixels) to be made whenever the pixels are
     // decoded; made at once when they are at hand.
     void wantAlphaMask(PixelRect region) const;
-    // The alpha mask of `region`, asked for now if it was not before. When the pixels have not
-    // been decoded since, they are decoded now (once: the mask is kept).
+    // The alpha mask of `region`, asked for now if it was not before. When it has not been made
+    // yet, a decoding worker makes it and this waits: the caller's thread does not decode for
+    // it (unless no worker can, as in a paused pool). The mask is kept.
     const AlphaMask& alphaMask(PixelRect region) const;
 
     // Swaps the pixels (for instance after a reload) and raises the version.
@@ -111,6 +112,9 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     // `early` meanwhile); a transparent picture of the declared size, reported, when that fails.
     Image decodePixels(const RowsReady& early = {}) const;
     void makeWantedMasks(const Image& pixels) const;
+    // The mask of `region` made on a decoding worker, waited for; nullopt when no worker can
+    // make it (the pixels at hand, a paused pool, a picture that has no file).
+    std::optional<AlphaMask> maskFromWorker(PixelRect region) const;
 
     uint64_t id_;
     uint64_t version_ = 1;

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/core/display_text.h"
 #include "engine/services/audio_backend.h"
+#include "engine/services/service_call_log.h"
 
 namespace engine {
 namespace {
@@ -28,6 +30,26 @@ std::string stemOf(const std::string& name) {
     const size_t slash = name.rfind('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name;
     return name.substr(0, dot);
+}
+
+// Writes the call down when the service call record is on (the headless host's).
+void noteCall(const std::string& what) {
+    ServiceCallLog& log = ServiceCallLog::instance();
+    if (log.isOn()) log.note(what);
+}
+bool recording() {
+    return ServiceCallLog::instance().isOn();
+}
+
+// The effect's parameters that differ from a plain play, then the effects volume it plays at.
+std::string effectCall(const std::string& name, bool loop, float pitch, float pan, float gain,
+                       float effectsVolume) {
+    std::string what = "effect " + quotedText(name);
+    if (loop) what += " loop";
+    if (pitch != 1.0f) what += " pitch=" + formatNumber(pitch);
+    if (pan != 0.0f) what += " pan=" + formatNumber(pan);
+    if (gain != 1.0f) what += " gain=" + formatNumber(gain);
+    return what + " volume=" + formatNumber(effectsVolume);
 }
 
 }  // namespace
@@ -97,10 +119,15 @@ std::optional<std::string> AudioPlayer::findFile(const std::string& name) const 
 
 void AudioPlayer::reportUnplayable(const std::string& name, const std::string& why) {
     record_.unplayable.push_back(name);
+    if (recording()) noteCall("not played " + quotedText(name) + ": " + why);
     std::cerr << "audio: cannot play \"" << name << "\": " << why << "\n";
 }
 
 void AudioPlayer::playMusic(const std::string& name, bool loop) {
+    if (recording()) {
+        noteCall("music " + quotedText(name) + (loop ? " loop" : " once") +
+               " volume=" + formatNumber(record_.musicVolume));
+    }
     if (name.empty()) return;
     const auto path = findFile(name);
     if (!path) return reportUnplayable(name, "no such file");
@@ -114,6 +141,7 @@ void AudioPlayer::playMusic(const std::string& name, bool loop) {
 }
 
 void AudioPlayer::stopMusic() {
+    noteCall("music stop");
     if (backend_) backend_->stopMusic();
     record_.musicName.clear();
     record_.musicPath.clear();
@@ -122,12 +150,14 @@ void AudioPlayer::stopMusic() {
 }
 
 void AudioPlayer::pauseMusic() {
+    noteCall("music pause");
     if (!backend_ || record_.musicName.empty()) return;
     backend_->pauseMusic();
     record_.musicPaused = true;
 }
 
 void AudioPlayer::resumeMusic() {
+    noteCall("music resume");
     if (!backend_ || !record_.musicPaused) return;
     backend_->resumeMusic();
     record_.musicPaused = false;
@@ -139,6 +169,7 @@ bool AudioPlayer::isMusicPlaying() const {
 
 void AudioPlayer::setMusicVolume(float volume) {
     record_.musicVolume = clampUnit(volume);
+    if (recording()) noteCall("music volume=" + formatNumber(record_.musicVolume));
     if (backend_) backend_->setMusicVolume(record_.musicVolume);
 }
 
@@ -148,6 +179,7 @@ float AudioPlayer::musicVolume() const {
 
 int AudioPlayer::playEffect(const std::string& name, bool loop, float pitch, float pan,
                             float gain) {
+    if (recording()) noteCall(effectCall(name, loop, pitch, pan, gain, record_.effectsVolume));
     if (name.empty()) return 0;
     auto preloaded = preloadedPaths_.find(name);
     const auto path = preloaded != preloadedPaths_.end() ? preloaded->second : findFile(name);
@@ -166,29 +198,34 @@ int AudioPlayer::playEffect(const std::string& name, bool loop, float pitch, flo
 }
 
 void AudioPlayer::stopEffect(int id) {
+    if (recording()) noteCall("effect stop id=" + std::to_string(id));
     record_.stoppedEffects.push_back(id);
     if (backend_) backend_->stopEffect(id);
 }
 
 void AudioPlayer::pauseAllEffects() {
+    noteCall("effects pause");
     ++record_.pauseAllCount;
     record_.effectsPaused = true;
     if (backend_) backend_->pauseAllEffects();
 }
 
 void AudioPlayer::resumeAllEffects() {
+    noteCall("effects resume");
     ++record_.resumeAllCount;
     record_.effectsPaused = false;
     if (backend_) backend_->resumeAllEffects();
 }
 
 void AudioPlayer::stopAllEffects() {
+    noteCall("effects stop");
     ++record_.stopAllCount;
     if (backend_) backend_->stopAllEffects();
 }
 
 void AudioPlayer::setEffectsVolume(float volume) {
     record_.effectsVolume = clampUnit(volume);
+    if (recording()) noteCall("effects volume=" + formatNumber(record_.effectsVolume));
     if (backend_) backend_->setEffectsVolume(record_.effectsVolume);
 }
 
@@ -197,6 +234,7 @@ float AudioPlayer::effectsVolume() const {
 }
 
 void AudioPlayer::preloadEffect(const std::string& name) {
+    if (recording()) noteCall("effect preload " + quotedText(name));
     if (name.empty() || preloadedPaths_.count(name)) return;
     const auto path = findFile(name);
     if (!path) return reportUnplayable(name, "no such file");
@@ -207,6 +245,7 @@ void AudioPlayer::preloadEffect(const std::string& name) {
 }
 
 void AudioPlayer::unloadEffect(const std::string& name) {
+    if (recording()) noteCall("effect unload " + quotedText(name));
     auto preloaded = preloadedPaths_.find(name);
     const auto path = preloaded != preloadedPaths_.end() ? preloaded->second : findFile(name);
     if (preloaded != preloadedPaths_.end()) preloadedPaths_.erase(preloaded);

@@ -2,7 +2,8 @@
 // with separate music and effect volumes. It plays through SDL_mixer when an audio device opens
 // (SDL's "dummy" driver counts as a device: everything is decoded and mixed into nothing) and
 // through a silent backend otherwise, chosen when the player starts. In both cases it keeps an
-// inspectable record of what it was asked to play, so tests can assert what the game played.
+// inspectable record of what it was asked to play, so tests can assert what the game played,
+// and writes each call to the service call record when that is on (service_call_log.h).
 //
 // Sound names are resolved through the path resolver (by default the name is taken as a path;
 // the host binds it to the resource search paths, see audio_resource_paths.h). When no file is

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <iostream>
 
+#include "engine/core/display_text.h"
 #include "engine/resources/resource_files.h"
+#include "engine/services/service_call_log.h"
 
 namespace engine {
 namespace {
@@ -93,6 +95,8 @@ Device& Device::instance() {
 }
 
 void Device::vibrate(double seconds) {
+    ServiceCallLog& calls = ServiceCallLog::instance();
+    if (calls.isOn()) calls.note("vibrate seconds=" + formatNumber(seconds));
     if (!std::isfinite(seconds) || seconds <= 0.0) return;
     record_.vibrations.push_back(seconds);
     if (vibrationListener_) vibrationListener_(seconds);
@@ -100,6 +104,8 @@ void Device::vibrate(double seconds) {
 
 void Device::showMessageBox(const std::string& message, const std::string& title) {
     MessageBoxCall call{title, message, false};
+    ServiceCallLog& calls = ServiceCallLog::instance();
+    if (calls.isOn()) calls.note("message box " + quotedText(title) + " " + quotedText(message));
     if (!headless_ && window_) {
         call.shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(),
                                               message.c_str(), window_) == 0;
@@ -129,6 +135,8 @@ bool Device::openUrl(const std::string& url) {
         call.opened = urlOpener_ && urlOpener_(url);
         if (!call.opened) std::cerr << "open link: the system browser did not open " << url << "\n";
     }
+    ServiceCallLog& calls = ServiceCallLog::instance();
+    if (calls.isOn()) calls.note("link " + quotedText(url) + (call.allowed ? "" : " refused"));
     record_.urls.push_back(call);
     return call.opened;
 }

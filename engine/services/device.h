@@ -1,7 +1,8 @@
 // Device services the game asks the platform for: vibration, the native message box, opening a
 // web link in the system browser, and the debug log. Every call is recorded so tests can assert
-// it. In headless mode (set by the host) nothing reaches the desktop: message boxes and links
-// are recorded and printed to stderr only, so a headless run never blocks.
+// it; vibrations, message boxes and links also go to the service call record when that is on
+// (service_call_log.h). In headless mode (set by the host) nothing reaches the desktop: message
+// boxes and links are recorded and printed to stderr only, so a headless run never blocks.
 #pragma once
 
 #include <functional>

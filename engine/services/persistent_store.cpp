@@ -190,6 +190,7 @@ struct PersistentStore::Impl {
     bool attempted = false;  // an open of `path` was tried (reads do not retry it)
     bool writable = false;   // the connection can take writes
     int batchDepth = 0;
+    uint64_t commits = 0;
     std::function<std::time_t()> now = [] { return std::time(nullptr); };
     // Entries set but not yet committed, in key order; nullopt is an erase.
     std::map<std::string, std::optional<Value>> pending;
@@ -379,6 +380,7 @@ struct PersistentStore::Impl {
         }
         if (rc == SQLITE_OK) rc = run(statements->commit.get());
         if (rc == SQLITE_OK) {
+            ++commits;
             pending.clear();
             recovered();
             return;
@@ -476,6 +478,10 @@ void PersistentStore::setStatusListener(std::function<void(const SaveStatus&)> l
 
 size_t PersistentStore::unsavedCount() const {
     return impl_->pending.size();
+}
+
+uint64_t PersistentStore::commitCount() const {
+    return impl_->commits;
 }
 
 void PersistentStore::setTimeSource(std::function<std::time_t()> now) {

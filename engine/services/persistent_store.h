@@ -82,6 +82,9 @@ class PersistentStore {
     void setStatusListener(std::function<void(const SaveStatus&)> listener);
     // Entries set but not yet on disk.
     size_t unsavedCount() const;
+    // Transactions committed to the file since the store was made: each one is a durable write
+    // (a sync of the journal), so callers can tell how many a piece of work cost.
+    uint64_t commitCount() const;
 
     // Groups the setters made while it lives into one commit (nested scopes join the outer
     // one). Until the outermost scope ends, its writes are not yet durable.

@@ -102,6 +102,9 @@ void Layer_GamePlay::parseGameActionsData() {
 
 void Layer_GamePlay::displayCurrentGameStepAndPrepareNextStep() {
     if (!currentAction) return;
+    // Whatever showing the step records (its seen mark, a chat user, a term) goes to disk in one
+    // commit, joined with the advance that led here when there was one.
+    auto commit = GameController::getInstance().batch();
     recordStepOnScreenRead();
     removeTitleCardForFirstStep();
     removeChildByTag(kTagAnimation);
@@ -209,6 +212,7 @@ void Layer_GamePlay::prepareNextPassage() {
         runPassageWhenSettled(
             [this] {
                 beforeStepLeft();
+                auto commit = GameController::getInstance().batch();
                 advanceStoredStep();
                 parseGameActionsData();
                 displayCurrentGameStepAndPrepareNextStep();
@@ -275,8 +279,7 @@ void Layer_GamePlay::recordStepOnScreenRead() {
     auto& game = GameController::getInstance();
     const std::string scene = game.getCurrentGameScene();
     const int step = game.getCurrentGameStepInScene(scene);
-    stepOnScreenRead_ = step < 1 || read_steps::isRead(scene, step);
-    read_steps::markRead(scene, step);
+    stepOnScreenRead_ = read_steps::markRead(scene, step);
 }
 
 void Layer_GamePlay::voiceStepOnScreen() {
@@ -303,6 +306,8 @@ void Layer_GamePlay::onNextStep() {
     if (currentAction && currentAction->getActionId() == ActionId::Choice) return;
     beforeStepLeft();
 
+    // The new step number and everything the new step records: one commit, before it shows.
+    auto commit = GameController::getInstance().batch();
     if (nextAction && nextAction->getActionId() == ActionId::EndOfScene) {
         if (currentAction) {
             currentAction->parseDataFromCSV(nullptr, 0);

@@ -15,6 +15,7 @@
 #include "game/base/SelfVoicing.h"
 #include "game/base/SoundController.h"
 #include "game/base/VisibleRect.h"
+#include "game/gameplay/EntryInterstitial.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StepText.h"
@@ -66,15 +67,14 @@ void Layer_GamePlay::setAfterProgressWriteHook(std::function<void(int)> hook) {
 // --- before the chapter ----------------------------------------------------------------------
 
 void Layer_GamePlay::handleInterstitialAd() {
-    auto& game = GameController::getInstance();
-    if (!game.needShowInterstitialAd()) return;
+    // The tap that led here claimed the ad and cleared the stored flag in its own commit, so the
+    // entry frame writes nothing; an ad that is not ready is skipped, not postponed.
+    if (!entry_interstitial::take()) return;
     AdClient& ads = AdClient::current();
     if (ads.isAvailable(AdClient::kInterstitialAd)) {
         interstitial_sound::pauseForInterstitial();
         ads.show(AdClient::kInterstitialAd);
     }
-    // Once per setting of the flag, also when no ad was ready.
-    game.setNeedShowInterstitialAd(false);
 }
 
 // --- title card ------------------------------------------------------------------------------
@@ -272,19 +272,18 @@ void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
         mask->textLabel()->setVisible(true);  // the question, back on its veil
 
     const ActionId after = nextAction ? nextAction->getActionId() : ActionId::NoAction;
-    {
-        auto commit = game.batch();
-        if (after != ActionId::NoAction && after != ActionId::EndOfScene) {
-            game.setCurrentGameStepInScene(step + 1, scene);
-            afterProgressWrite(1);
-            game.setNeedBackToMainChapter(true);
-            afterProgressWrite(2);
-        }
-        game.setCurrentGameScene(branch);
-        afterProgressWrite(3);
-        game.setCurrentGameStepInScene(1, branch);
-        afterProgressWrite(4);
+    // The choice and what the branch's first step records are one commit.
+    auto commit = game.batch();
+    if (after != ActionId::NoAction && after != ActionId::EndOfScene) {
+        game.setCurrentGameStepInScene(step + 1, scene);
+        afterProgressWrite(1);
+        game.setNeedBackToMainChapter(true);
+        afterProgressWrite(2);
     }
+    game.setCurrentGameScene(branch);
+    afterProgressWrite(3);
+    game.setCurrentGameStepInScene(1, branch);
+    afterProgressWrite(4);
     parseGameActionsData();
     displayCurrentGameStepAndPrepareNextStep();
 }

@@ -1,7 +1,10 @@
 // ReadSteps: which steps of which scene the player has seen, kept in the store across runs and
-// across a new story (a reset leaves it). One entry a scene, "read_steps_<scene>": the seen steps
-// as a bit field written in hexadecimal, four steps a digit (step 1 is the lowest bit of the
-// first digit), so a 2,000-step scene takes 500 characters.
+// across a new story (a reset leaves it). The seen steps are bit fields written in hexadecimal,
+// four steps a digit (the lowest bit of a digit is its first step), cut into blocks of 1,024
+// steps so that marking a step rewrites at most one block whatever the scene's length: steps 1
+// to 1,024 under "read_steps_<scene>", block k (steps k*1024+1 onwards) under
+// "read_steps_<scene>#<k>". The first entry is read to its end, so a field of any length written
+// by earlier versions keeps all its marks.
 #pragma once
 
 #include <string>
@@ -9,9 +12,11 @@
 namespace read_steps {
 
 inline constexpr const char* kKeyPrefix = "read_steps_";
+inline constexpr int kStepsPerBlock = 1024;
 
 bool isRead(const std::string& scene, int step);
-// Records the step as seen; writes only when it was not (steps below 1 are ignored).
-void markRead(const std::string& scene, int step);
+// Records the step as seen (writing only when it was not) and returns whether it had been seen
+// before. Steps below 1 are no step: nothing is written and they count as seen.
+bool markRead(const std::string& scene, int step);
 
 }  // namespace read_steps

@@ -3,6 +3,8 @@
 #include "game/phone/Layer_LineMessageDetail.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/action.h"
 #include "engine/core/stage.h"
@@ -40,6 +42,10 @@ float width(const engine::Node* n) {
 }
 float height(const engine::Node* n) {
     return n ? n->contentSize().height : 0.0f;
+}
+// The height a list item takes in its list.
+float itemHeight(const engine::Node* n) {
+    return n ? n->contentSize().height * std::fabs(n->scaleY()) : 0.0f;
 }
 
 // The sender's avatar; a name without a picture shows the unknown avatar, and without that too
@@ -272,20 +278,35 @@ void Layer_LineMessageDetail::slideIn(engine::Node* item, bool own, Callback aft
 
 void Layer_LineMessageDetail::showMessageList() {
     const int self = GameController::getInstance().getCurrentUserId();
+    // Every item is made first and the list placed once: placing it after each item would cost
+    // the whole list per bubble. The height the list has reached at each item is summed as it
+    // goes, which is what the list's inner height is at that moment.
+    std::vector<engine::Node*> items;
+    items.reserve(messages_.size());
+    for (size_t i = messages_.size(); i-- > 0;)
+        items.push_back(createItemListMessage(messages_[i].get()));
+    const size_t first = list_->itemCount();
+    list_->append(items);
+    float stacked = 0;
+    size_t placed = 0;
+    auto stack = [&](const engine::Node* n) {
+        stacked += (placed++ > 0 ? list_->itemGap() : 0) + itemHeight(n);
+    };
+    for (size_t k = 0; k < first; ++k) stack(list_->item(k));
+
     for (size_t i = messages_.size(); i-- > 0;) {
         LineMessage* message = messages_[i].get();
-        engine::Widget* item = createItemListMessage(message);
-        list_->append(item);
-        list_->refreshLayout();
+        engine::Node* item = items[messages_.size() - 1 - i];
+        const size_t index = first + messages_.size() - i;  // items up to and with this one
+        stack(item);
         const bool own = message->getFromUserId() == self;
-        const size_t index = list_->itemCount();  // items up to and with this one
 
         if (message->getMessageType() != ActionId::ChatMessageArrives) {
             if (!own) fadeInReadMarks(index);
             continue;
         }
         Callback scroll;
-        if (list_->innerSize().height > list_->contentSize().height) {
+        if (stacked > list_->contentSize().height) {
             engine::Weak<engine::ListArea> list(list_);
             scroll = [list] {
                 if (engine::ListArea* l = list.get()) l->glideToEnd(kScrollSeconds, false);

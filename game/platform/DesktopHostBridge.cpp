@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/services/service_call_log.h"
+
 namespace {
 
 // The value of `--name V` or `--name=V` at args[i]; advances i past a separate value.
@@ -58,6 +60,8 @@ std::optional<DesktopHostBridge::Metrics> DesktopHostBridge::metricsFromArgument
 }
 
 void DesktopHostBridge::showPopupReview() {
+    engine::ServiceCallLog& calls = engine::ServiceCallLog::instance();
+    if (calls.isOn()) calls.note("review prompt");
     ++reviewRequests_;
     std::puts("host: review prompt requested");
     std::fflush(stdout);

@@ -4,14 +4,22 @@
 #include <sstream>
 
 #include "engine/core/canvas.h"
+#include "engine/core/display_text.h"
 #include "engine/core/stage.h"
 #include "engine/resources/texture.h"
+#include "engine/services/service_call_log.h"
 
 namespace {
 
 const char* stateName(int state) {
     static const char* names[] = {"not loaded", "loading", "loaded", "no fill"};
     return names[state];
+}
+
+// Writes the game's call down when the service call record is on (headless runs).
+void noteCall(const std::string& what) {
+    engine::ServiceCallLog& calls = engine::ServiceCallLog::instance();
+    if (calls.isOn()) calls.note("ad " + what);
 }
 
 }  // namespace
@@ -44,6 +52,7 @@ HouseAdClient::~HouseAdClient() {
 }
 
 void HouseAdClient::initialise() {
+    noteCall("initialise");
     log("initialise");
     if (!attached_) engine::Stage::instance().addOverlay(this);
     attached_ = true;
@@ -51,6 +60,7 @@ void HouseAdClient::initialise() {
 
 // An ad already loading or loaded stays as it is; one that failed is asked for again.
 void HouseAdClient::cache(const std::string& name) {
+    noteCall("cache " + engine::quotedText(name));
     log("cache " + name);
     Ad& ad = ads_[name];
     if (ad.state == State::Loading || ad.state == State::Loaded) return;
@@ -60,13 +70,25 @@ void HouseAdClient::cache(const std::string& name) {
 }
 
 bool HouseAdClient::isAvailable(const std::string& name) {
+    const bool available = isLoaded(name);
+    noteCall("available " + engine::quotedText(name) + (available ? " yes" : " no"));
+    return available;
+}
+
+bool HouseAdClient::isLoaded(const std::string& name) const {
     auto found = ads_.find(name);
     return found != ads_.end() && found->second.state == State::Loaded;
 }
 
+void HouseAdClient::setListener(AdListener* listener) {
+    noteCall(listener ? "listener set" : "listener cleared");
+    listener_ = listener;
+}
+
 void HouseAdClient::show(const std::string& name) {
+    noteCall("show " + engine::quotedText(name));
     log("show " + name);
-    if (!isAvailable(name)) {
+    if (!isLoaded(name)) {
         pending_.push_back({Report::Kind::Failed, name, kNotReady});
         return;
     }

@@ -7,6 +7,8 @@
 // "home" at the bottom centre, 320 x 50 dp; the interstitial over the whole view with a close
 // button in its top right corner. While the interstitial shows it holds the stage, so the game's
 // clock and input stand still; closing it reports will-dismiss, then did-dismiss.
+//
+// The game's calls into it are also written to the service call record when that is on.
 #pragma once
 
 #include <functional>
@@ -55,7 +57,7 @@ class HouseAdClient : public AdClient, public engine::StageOverlay {
     void cache(const std::string& name) override;
     bool isAvailable(const std::string& name) override;
     void show(const std::string& name) override;
-    void setListener(AdListener* listener) override { listener_ = listener; }
+    void setListener(AdListener* listener) override;
 
     // The stage overlay.
     void advance(double clockSeconds) override;
@@ -93,6 +95,7 @@ class HouseAdClient : public AdClient, public engine::StageOverlay {
         bool tried = false;
     };
 
+    bool isLoaded(const std::string& name) const;
     void deliver(const Report& report);
     void drawPicture(engine::Canvas& canvas, Picture& picture, const char* name,
                      engine::Rect where, engine::Color4 fallback);

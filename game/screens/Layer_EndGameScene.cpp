@@ -9,6 +9,7 @@
 #include "game/base/GameWords.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
+#include "game/gameplay/EntryInterstitial.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/state/ChapterOffers.h"
 #include "game/screens/Layer_Top.h"
@@ -186,10 +187,6 @@ void Layer_EndGameScene::showOfficialAccountLink() {
 }
 
 void Layer_EndGameScene::showGamePlay() {
-    auto& game = GameController::getInstance();
-    if (chapter_offers::showsInterstitialBefore(game.getCurrentGameScene(), settings_)) {
-        game.setNeedShowInterstitialAd(true);
-    }
     if (!isChangingLayer) Layer_GamePlay::prefetchStoryPictures();  // ready by the midpoint
     animateChangeLayer(
         [this] {
@@ -221,8 +218,8 @@ void Layer_EndGameScene::onClickSideStoryMenu(engine::Node* /*sender*/) {
     startChapter(side);
 }
 
-// The scene and its first step are stored in one commit, so a crash between them cannot leave
-// the new scene current with a step from an earlier reading.
+// The scene, its first step and the ad due before it are stored in one commit, so a crash
+// between them cannot leave the new scene current with a step from an earlier reading.
 void Layer_EndGameScene::startChapter(const std::string& scene) {
     {
         auto& game = GameController::getInstance();
@@ -231,6 +228,7 @@ void Layer_EndGameScene::startChapter(const std::string& scene) {
         afterChapterWrite(1);
         game.setCurrentGameStepInScene(0, scene);
         afterChapterWrite(2);
+        entry_interstitial::claim(chapter_offers::showsInterstitialBefore(scene, settings_));
     }
     showGamePlay();
 }

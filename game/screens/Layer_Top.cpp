@@ -10,6 +10,7 @@
 #include "game/base/NodeEdges.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
+#include "game/gameplay/EntryInterstitial.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/screens/Layer_Archive.h"
 #include "game/screens/Layer_Dictionary.h"
@@ -109,6 +110,7 @@ void Layer_Top::onClickStartMenu(engine::Node* /*sender*/) {
         auto commit = game.batch();
         game.resetGameStory();
         game.setShowContinueGame(true);
+        entry_interstitial::claim();  // a due ad kept over a restart
     }
     goToGamePlay();
 }
@@ -119,6 +121,7 @@ void Layer_Top::onClickContinueMenu(engine::Node* /*sender*/) {
         engine::Device::instance().showMessageBox(game_words::word(kNoStoryMessage), "");
         return;
     }
+    entry_interstitial::claim();  // a due ad kept over a restart
     goToGamePlay();
 }
 

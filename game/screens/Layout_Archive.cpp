@@ -10,6 +10,7 @@
 #include "game/base/ButtonPulse.h"
 #include "game/base/Layer_Base.h"
 #include "game/base/SpriteOrEmpty.h"
+#include "game/gameplay/EntryInterstitial.h"
 #include "game/screens/Layer_Archive.h"
 #include "game/state/ChapterOffers.h"
 #include "game/screens/Layer_Popup.h"
@@ -83,6 +84,7 @@ void Layout_Archive::goToGamePlay() {
         game.setCurrentGameScene(scene);
         game.setCurrentGameStepInScene(0, scene);
         game.setNeedBackToMainChapter(false);
+        entry_interstitial::claim();  // a due ad kept over a restart
     }
     engine::Stage::instance().events().post(kEventGoToGamePlay);
 }

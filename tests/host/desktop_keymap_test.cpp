@@ -432,7 +432,7 @@ TEST_F(Pace, ReadStepsAreKeptPerSceneAcrossRestartsAndANewStory) {
         SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.step));
         EXPECT_EQ(isRead(c.scene, c.step), c.read);
     }
-    EXPECT_EQ(engine::PersistentStore::instance().getString("read_steps_3").size(), 500u)
+    EXPECT_EQ(engine::PersistentStore::instance().getString("read_steps_3").size(), 2u)
         << "four steps a character";
     EXPECT_EQ(game().getCurrentGameStepInScene("3"), 0) << "the reset cleared the story's own keys";
 }

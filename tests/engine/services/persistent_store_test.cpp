@@ -158,6 +158,7 @@ TEST_F(StoreTest, OddKeysAreStoredVerbatim) {
 TEST_F(StoreTest, BatchIsOneCommitAtTheOutermostEnd) {
     PersistentStore observer;
     ASSERT_TRUE(observer.open(dbPath()));
+    const uint64_t commits = store.commitCount();
     {
         PersistentStore::Batch outer(store);
         store.setInt("k1", 1);
@@ -170,10 +171,13 @@ TEST_F(StoreTest, BatchIsOneCommitAtTheOutermostEnd) {
         EXPECT_FALSE(store.has("k1"));
         EXPECT_EQ(store.getInt("k2"), 2);  // the writer sees its own writes
         EXPECT_FALSE(observer.has("k2"));  // nobody else does yet
+        EXPECT_EQ(store.commitCount(), commits);
     }
     EXPECT_EQ(observer.getInt("k2"), 2);
+    EXPECT_EQ(store.commitCount(), commits + 1);
     store.setInt("k3", 3);  // after the batch, setters commit on their own again
     EXPECT_EQ(observer.getInt("k3"), 3);
+    EXPECT_EQ(store.commitCount(), commits + 2);
 }
 
 TEST(StoreLocation, DefaultPathFollowsTheEnvironment) {

@@ -3,9 +3,13 @@
 // and a trimmed, rotated sheet frame, whose shape must come out upright where it is drawn.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/render/offscreen_canvas.h"
+#include "engine/resources/decode_pool.h"
 #include "engine/resources/frame_cache.h"
 #include "engine/resources/resource_files.h"
 #include "engine/resources/sprite_frame.h"
@@ -98,6 +102,47 @@ TEST_F(AlphaHitTest, TapsPressOnlyWhereThePictureIsOpaqueFromTheMaskKeptAtDecodi
         EXPECT_EQ(button->hitTest(atPixel(c.x, c.y)), c.presses);
     }
     EXPECT_FALSE(frame->texture()->hasPixelsAtHand()) << "no touch decoded the picture";
+}
+
+// A tap on a picture no one has drawn yet, while both workers are busy with other files: the
+// tap waits for a worker to decode it and make its mask instead of decoding it on the game's
+// thread, and the pixels stay with the decoding for the first draw.
+TEST_F(AlphaHitTest, ATapBeforeThePictureIsDecodedLeavesTheDecodingToAWorker) {
+    writePng(discPicture(true), folder.file("alpha_other.png"));
+    DecodePool& pool = DecodePool::instance();
+    std::atomic<int> held{0};
+    std::atomic<bool> released{false};
+    pool.setStartHook([&pool, &held, &released](const DecodePool::Job& job) {
+        if (job.path().find("alpha_other") == std::string::npos) return;
+        ++held;
+        // Busy until the game's thread waits for a mask (or long enough to fail without it).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!released && std::chrono::steady_clock::now() < until) {
+            if (pool.callersWaitingForMasks() > 0) released = true;
+            std::this_thread::yield();
+        }
+    });
+    struct HookOff {
+        ~HookOff() { DecodePool::instance().setStartHook(nullptr); }
+    } hookOff;
+    const auto other = ResourceFiles::instance().resolve("alpha_other.png");
+    ASSERT_TRUE(other);
+    auto first = pool.submit(*other), second = pool.submit(*other);
+    while (held < DecodePool::kDefaultWorkers) std::this_thread::yield();
+
+    button->setAlphaHitTest(true);
+    auto frame = FrameCache::instance().find("alpha_disc.png");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->texture()->isDecodedOrOnItsWay());
+    const int decodedHere = pool.decodedByCallers();
+    tap(atPixel(20, 20));
+    EXPECT_EQ(clicks, 1);
+    tap(atPixel(1, 1));
+    EXPECT_EQ(clicks, 1) << "a transparent corner";
+    EXPECT_EQ(pool.decodedByCallers(), decodedHere) << "decoded on the game's thread";
+    EXPECT_TRUE(frame->texture()->decodeFinished()) << "the pixels wait for the first draw";
+    pool.finish(*first);
+    pool.finish(*second);
 }
 
 TEST_F(AlphaHitTest, ATrimmedRotatedFrameIsTestedUprightWhereItIsDrawn) {

@@ -4,6 +4,9 @@
 
 #include "game/platform/DesktopHostBridge.h"
 
+#include "engine/core/clock.h"
+#include "engine/services/service_call_log.h"
+
 namespace {
 
 struct ArgumentCase {
@@ -66,6 +69,21 @@ TEST(DesktopHostBridge, ReportsItsMetricsAndCountsReviewRequests) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(bridge.reviewRequestCount(), 2);
     EXPECT_EQ(out, "host: review prompt requested\nhost: review prompt requested\n");
+}
+
+TEST(DesktopHostBridge, WritesTheReviewPromptToTheServiceCallRecord) {
+    engine::VirtualClock clock(60);
+    clock.advanceFrames(90);
+    engine::ServiceCallLog& calls = engine::ServiceCallLog::instance();
+    calls.start(clock);
+    DesktopHostBridge bridge({});
+    testing::internal::CaptureStdout();
+    bridge.showPopupReview();
+    testing::internal::GetCapturedStdout();
+    const std::vector<engine::ServiceCall> recorded = calls.takeUnread();
+    calls.stop();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(engine::ServiceCallLog::lineOf(recorded[0]), "t=1.500 review prompt");
 }
 
 // A bridge whose answers show that the installed one is asked.

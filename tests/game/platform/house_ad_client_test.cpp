@@ -10,6 +10,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/node.h"
 #include "engine/core/stage.h"
+#include "engine/services/service_call_log.h"
 #include "tests/support/recording_ad_listener.h"
 
 namespace {
@@ -147,6 +148,33 @@ TEST_F(HouseAds, RecordsWhatItWasAskedAndDid) {
     EXPECT_EQ(client->recordText(),
               "ads: fill; home loaded; interstitial_ad not loaded; banner shown\n"
               "  initialise\n  cache home\n  loaded home\n  show home\n");
+}
+
+// The game's calls, as the service call record of a headless run shows them; the network's own
+// loads and reports are not the game's calls and stay out of it.
+TEST_F(HouseAds, WritesTheGamesCallsToTheServiceCallRecord) {
+    engine::ServiceCallLog& calls = engine::ServiceCallLog::instance();
+    calls.start(*clock_);
+    auto client = makeClient(HouseAdClient::Fill::Fill);
+    client->cache("interstitial_ad");
+    client->isAvailable("interstitial_ad");
+    advance();
+    client->isAvailable("interstitial_ad");
+    client->show("interstitial_ad");
+    client->setListener(nullptr);
+    std::vector<std::string> lines;
+    for (const engine::ServiceCall& call : calls.takeUnread())
+        lines.push_back(engine::ServiceCallLog::lineOf(call));
+    calls.stop();
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "t=0.000 ad listener set",
+                         "t=0.000 ad initialise",
+                         R"(t=0.000 ad cache "interstitial_ad")",
+                         R"(t=0.000 ad available "interstitial_ad" no)",
+                         R"(t=0.017 ad available "interstitial_ad" yes)",
+                         R"(t=0.017 ad show "interstitial_ad")",
+                         "t=0.017 ad listener cleared",
+                     }));
 }
 
 TEST_F(HouseAds, ReadsItsFillByName) {

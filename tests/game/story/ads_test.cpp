@@ -13,6 +13,7 @@
 #include "game/app/GameScene.h"
 #include "game/base/InterstitialSound.h"
 #include "game/base/SoundController.h"
+#include "game/gameplay/EntryInterstitial.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/platform/HouseAdClient.h"
 #include "game/platform/NullAdClient.h"
@@ -87,6 +88,7 @@ class AdsTest : public ScreensTest {
         game().setCurrentGameScene("5");
         game().setCurrentGameStepInScene(1, "5");
         game().setNeedShowInterstitialAd(true);
+        entry_interstitial::claim();  // as the continue button does
         auto* play = Layer_GamePlay::create();
         ASSERT_NE(play, nullptr);
         scene_->addChild(play, Layer_GamePlay::kZInRootScene);

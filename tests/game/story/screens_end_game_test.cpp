@@ -13,6 +13,7 @@
 #include "engine/services/audio_player.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/SoundController.h"
+#include "game/gameplay/EntryInterstitial.h"
 #include "game/screens/Layer_EndGameScene.h"
 #include "game/screens/OfficialAccountLink.h"
 #include "game/state/GameController.h"
@@ -184,7 +185,8 @@ TEST_F(EndGameScreen, StartsTheOfferedChapterAtItsFirstStep) {
         tapNode(shownButton(screen, c.button));
         EXPECT_EQ(game().getCurrentGameScene(), c.started);
         EXPECT_EQ(game().getCurrentGameStepInScene(c.started), 0);
-        EXPECT_EQ(game().needShowInterstitialAd(), c.interstitial);
+        EXPECT_FALSE(game().needShowInterstitialAd()) << "claimed in the tap's own commit";
+        EXPECT_EQ(entry_interstitial::isClaimed(), c.interstitial);
         harness().advanceSeconds(0.55);
         EXPECT_EQ(screenOfType("Layer_EndGameScene"), nullptr);
         EXPECT_GT(engine::AudioPlayer::instance().record().musicStops, stops);

@@ -20,6 +20,7 @@
 #include "engine/services/persistent_store.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
+#include "game/gameplay/EntryInterstitial.h"
 #include "game/platform/DesktopHostBridge.h"
 #include "game/platform/HostBridge.h"
 #include "game/state/GameController.h"
@@ -61,6 +62,7 @@ class ScreensTest : public testing::Test {
         engine::Device::instance().clearRecord();
         engine::Device::instance().setUrlOpener([](const std::string&) { return true; });
         SoundController::getInstance().stopBackgroundMusic();
+        entry_interstitial::take();  // no ad claimed by an earlier test
 
         harness_ = std::make_unique<engine::Harness>();
         root_ = engine::Node::create();

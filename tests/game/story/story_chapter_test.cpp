@@ -11,7 +11,9 @@
 #include "engine/render/label.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/InterstitialSound.h"
+#include "game/gameplay/EntryInterstitial.h"
 #include "game/gameplay/Layer_Mask.h"
+#include "game/gameplay/ReadSteps.h"
 #include "game/platform/NullAdClient.h"
 #include "story_fixture.h"
 
@@ -59,9 +61,20 @@ TEST_F(Chapter, InterstitialShowsOncePerFlagAndTheFlagClearsEvenWithoutAnAd) {
         ReadyAds* ads = client.get();
         AdClient::install(std::move(client));
         game().setNeedShowInterstitialAd(c.flag);
-        Layer_GamePlay* play = startStory("1", 1);
-        EXPECT_EQ(ads->calls(), c.calls);
+        game().setCurrentGameScene("1");
+        game().setCurrentGameStepInScene(1, "1");
+        read_steps::markRead("1", 1);  // resumed: the step on screen was seen before
+        entry_interstitial::claim();   // as the tap that leads into the story does
         EXPECT_FALSE(game().needShowInterstitialAd());
+        const uint64_t commits = engine::PersistentStore::instance().commitCount();
+        Layer_GamePlay* play = Layer_GamePlay::create();
+        ASSERT_NE(play, nullptr);
+        root()->addChild(play, Layer_GamePlay::kZInRootScene);
+        harness().advanceFrames(1);
+        EXPECT_EQ(engine::PersistentStore::instance().commitCount(), commits)
+            << "the entry frame writes nothing";
+        EXPECT_EQ(ads->calls(), c.calls);
+        EXPECT_FALSE(entry_interstitial::isClaimed());
         EXPECT_EQ(engine::AudioPlayer::instance().record().effectsPaused, c.flag && c.ready);
         interstitial_sound::resumeAfterInterstitial();  // as the ad's closing would
         play->removeFromParent();

@@ -20,6 +20,7 @@
 #include "engine/services/persistent_store.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
+#include "game/gameplay/EntryInterstitial.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/state/GameController.h"
 #include "tests/support/temp_folder.h"
@@ -68,6 +69,7 @@ class StoryTest : public testing::Test {
         SoundController::getInstance().stopBackgroundMusic();
         engine::AudioPlayer::instance().clearRecord();
         Layer_GamePlay::setAfterProgressWriteHook(nullptr);
+        entry_interstitial::take();  // no ad claimed by an earlier test
 
         harness_ = std::make_unique<engine::Harness>();
         root_ = engine::Node::create();
