@@ -53,10 +53,12 @@ void GameController::setUserName(const std::string& name) {
     store().flush();
 }
 
-// Nothing stored: the story stands at the pack's opening chapter (the settings are read only then).
+// Nothing stored: the story stands at the pack's opening chapter (the settings are read only then;
+// a stored scene, the usual case, costs one read).
 std::string GameController::getCurrentGameScene() {
-    if (!store().has(keys::kCurrentGameScene)) return scene_ids::openingScene();
-    return store().getString(keys::kCurrentGameScene, keys::kDefaultScene);
+    std::string scene = store().getString(keys::kCurrentGameScene, "");
+    if (scene.empty() && !store().has(keys::kCurrentGameScene)) return scene_ids::openingScene();
+    return scene;
 }
 void GameController::setCurrentGameScene(const std::string& scene) {
     store().setString(keys::kCurrentGameScene, scene);
@@ -82,7 +84,7 @@ std::string GameController::getNextGameScene() {
 // Nothing stored: the code the pack's settings give ("4736" unless the pack sets its own).
 std::string GameController::getPasscode() {
     if (!store().has(keys::kPasscode)) return scene_ids::settings().passcode;
-    return store().getString(keys::kPasscode, keys::kDefaultPasscode);
+    return store().getString(keys::kPasscode);
 }
 void GameController::setPasscode(const std::string& passcode) {
     store().setString(keys::kPasscode, passcode);

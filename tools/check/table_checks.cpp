@@ -239,7 +239,8 @@ void checkText(const CsvParser& table, const std::string& file, Report& report) 
 
 void checkTables(PackIndex& index, const PackSettings& settings, Report& report) {
     for (const char* name : {"line_user.csv", "line_message.csv", "twitter_data.csv",
-                             "dictionary.csv", "profile.csv", "chapter_name.csv", "gif_data.csv"}) {
+                             "dictionary.csv", "profile.csv", "chapter_name.csv", "gif_data.csv",
+                             "pack_settings.csv", "words.csv"}) {
         if (const CsvParser* table = index.table(name))
             checkText(*table, std::string("data/") + name, report);
     }
