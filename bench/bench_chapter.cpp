@@ -2,8 +2,12 @@
 // starts it, every frame drawn on a 750x1334 software canvas that keeps its uploads (as the
 // window does), on the harness's virtual clock at 60 frames a second.
 //
-//  - BM_StartToFirstFrame: from the module's start to the first drawn frame that shows the caution
-//    notice (once per process: run it alone, several times);
+//  - BM_ExecToFirstFrame/headless and /window: the real program started as a player starts it,
+//    from exec to the first frame drawn (headless) or shown in a 518x921 window (an X server:
+//    DISPLAY, e.g. Xvfb; skipped without one), then straight out again (a one-frame scenario):
+//    the process's whole life, its exit included, so a little more than the start-up alone;
+//  - BM_StartToFirstFrame: from the module's start, inside this already loaded process, to the
+//    first drawn frame that shows the caution notice (once per process: run it alone);
 //  - BM_OpeningFrame/first and /reentry: from the title screen, the continue button into chapter
 //    1: the time of the frame in which the story player appears (it is built and first drawn
 //    there); `worst_ms` is the longest frame from the tap to the end of the screen change. The
@@ -20,7 +24,11 @@
 // HB_BENCH_FRAMES=1 in the environment prints every frame longer than 8 ms; HB_BENCH_MEMORY=1 the
 // frames in which the peak resident memory rose by more than 1 MB.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -239,6 +247,57 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The host program, run in a fresh folder with a one-frame scenario, timed from spawn to exit.
+void BM_ExecToFirstFrame(benchmark::State& state) {
+    const bool inWindow = state.range(0) == 1;
+    if (inWindow && (getenv("DISPLAY") == nullptr || *getenv("DISPLAY") == 0))
+        return state.SkipWithError("no DISPLAY: no window to open");
+    std::string folder = (std::filesystem::temp_directory_path() / "hb_bench_exec_XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) return state.SkipWithError("no temporary folder");
+    const std::string scenario = folder + "/one-frame.txt";
+    std::ofstream(scenario) << "wait 0.0167\nquit\n";
+    std::vector<std::string> args = {HB_HOST_PROGRAM, "--scenario", scenario, "--data-dir", folder,
+                                     "--content", kPack, "--ads", "none"};
+    if (inWindow) {
+        args.insert(args.end(), {"--size", "518x921"});
+    } else {
+        args.push_back("--headless");
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    int status = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        pid_t child = 0;
+        if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("the program cannot be started");
+            break;
+        }
+        waitpid(child, &status, 0);
+        state.SetIterationTime(millisSince(start) / 1000.0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_ExecToFirstFrame)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpeningFrame(benchmark::State& state) {
     const bool reentry = state.range(0) == 1;

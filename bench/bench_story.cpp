@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,7 @@ void StepAdvance(benchmark::State& state) {
             return !play->isChangeRunningOrWaiting() && !(chat && chat->isSwallowingTouches());
         };
         int64_t moved = 0, idle = 0;
+        const uint64_t commits = engine::PersistentStore::instance().commitCount();
         for (auto _ : state) {
             state.PauseTiming();
             if (game.getCurrentGameStepInScene("1") >= rows - 1) {
@@ -138,12 +140,18 @@ void StepAdvance(benchmark::State& state) {
         state.counters["rows"] = rows;
         state.counters["taps_moved"] = static_cast<double>(moved);
         state.counters["taps_idle"] = static_cast<double>(idle);
+        // Durable commits a tap cost, the set-up between taps included (it writes nothing).
+        state.counters["commits_per_tap"] =
+            static_cast<double>(engine::PersistentStore::instance().commitCount() - commits) /
+            static_cast<double>(std::max<int64_t>(moved + idle, 1));
     }
     engine::PersistentStore::instance().close();
     std::filesystem::remove_all(folder);
 }
 
 BENCHMARK(StepAdvance)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+// 150 taps exactly, to count the process's syncs from outside (strace -f -c -e trace=fdatasync).
+BENCHMARK(StepAdvance)->Arg(2000)->Iterations(150)->Unit(benchmark::kMicrosecond);
 
 void LongTalkStepShownAndLeft(benchmark::State& state) {
     const int letters = static_cast<int>(state.range(0));

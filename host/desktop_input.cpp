@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "engine/core/stage.h"
+#include "engine/core/action.h"
 #include "engine/render/game_window.h"
+#include "engine/render/label.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/sdl_text_events.h"
 #include "game/app/ApplicationOwner.h"
@@ -56,6 +58,32 @@ int digitOf(SDL_Keycode code) {
     return -1;
 }
 
+// The text of the toast on screen, or empty.
+std::string toastText() {
+    engine::Node* scene = engine::Stage::instance().runningScene();
+    engine::Node* toast = scene != nullptr ? scene->findChild(kTagToast) : nullptr;
+    if (toast == nullptr || toast->children().empty()) return {};
+    const auto* label = dynamic_cast<const engine::Label*>(toast->children().front());
+    return label != nullptr ? label->text() : std::string();
+}
+
+// The toast of V, kept true while it shows: a voice that turns out not to answer (a daemon found
+// silent or broken within its reply deadline, after the key) adds the note that nothing can be
+// heard. Checked a few times a second on the game's thread, for as long as the toast lasts.
+void showSelfVoicingToast() {
+    const std::string shown = self_voicing::changeNotice(self_voicing::isOn());
+    showToast(shown);
+    engine::Node* scene = engine::Stage::instance().runningScene();
+    if (scene == nullptr || !self_voicing::isOn()) return;
+    scene->startAction(engine::act::repeat(
+        engine::act::chain({engine::act::delay(0.25), engine::act::call([shown] {
+                                if (toastText() != shown || !self_voicing::isOn()) return;
+                                const std::string now = self_voicing::changeNotice(true);
+                                if (now != shown) showToast(now);
+                            })}),
+        9));
+}
+
 // The game's command of a key (not a text field's), run at once.
 void runKeyCommand(SDL_Keycode code) {
     if (const int digit = digitOf(code); digit >= 0) {
@@ -99,8 +127,7 @@ void runKeyCommand(SDL_Keycode code) {
             desktop_keys::run(Command::ToggleAuto);
             break;
         case SDLK_v:
-            if (desktop_keys::run(Command::ToggleSelfVoicing))
-                showToast(self_voicing::changeNotice(self_voicing::isOn()));
+            if (desktop_keys::run(Command::ToggleSelfVoicing)) showSelfVoicingToast();
             break;
         case SDLK_LCTRL:
         case SDLK_RCTRL:

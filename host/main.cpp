@@ -120,5 +120,7 @@ int main(int argc, char** argv) {
     const int code = options.headless ? runHeadless(options, steps) : runWindow(options, steps);
     engine::AudioPlayer::instance().shutdown();
     engine::Speech::instance().shutdown();
+    // What the store could not write yet is tried once more; what it still refuses is counted.
+    engine::PersistentStore::instance().close();
     return code;
 }

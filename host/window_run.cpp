@@ -13,6 +13,8 @@
 #include "engine/harness/harness.h"
 #include "engine/render/game_window.h"
 #include "engine/services/device.h"
+#include "engine/services/persistent_store.h"
+#include "game/app/SaveNotice.h"
 #include "host/desktop_input.h"
 #include "host/host_run.h"
 #include "host/house_ads.h"
@@ -112,6 +114,30 @@ int playScenario(const HostOptions& options, const std::vector<engine::ScenarioS
     return outcome.failedShots > 0 ? 1 : 0;
 }
 
+SaveNotice* findSaveNotice(engine::Node* scene) {
+    if (scene == nullptr) return nullptr;
+    for (engine::Node* child : scene->children()) {
+        if (auto* notice = dynamic_cast<SaveNotice*>(child)) return notice;
+    }
+    return nullptr;
+}
+
+// Quitting with settings the store still refuses after one more try: the save notice says how
+// many, and the window stays up a moment for it to be read (stderr counts them too, on close).
+void tellUnsavedAtQuit(engine::GameWindow& window, engine::Stage& stage, Uint64& since) {
+    engine::PersistentStore& store = engine::PersistentStore::instance();
+    if (store.saveKept()) return;
+    SaveNotice* notice = findSaveNotice(stage.runningScene());
+    if (notice == nullptr) return;
+    notice->showUnsavedAtQuit(store.unsavedCount());
+    const int frames = static_cast<int>(SaveNotice::kQuitNoticeSeconds / stage.frameInterval());
+    for (int frame = 0; frame < frames; ++frame) {
+        pumpEvents(window);
+        stage.frame();
+        waitForNextFrame(since, stage.frameInterval());
+    }
+}
+
 int playLive(const HostOptions& options) {
     engine::Stage& stage = engine::Stage::instance();
     stage.setDesignResolution(kDesign);
@@ -129,6 +155,7 @@ int playLive(const HostOptions& options) {
         stage.frame();
         waitForNextFrame(since, stage.frameInterval());
     }
+    tellUnsavedAtQuit(window, stage, since);
     stage.end();
     if (!placementFile.empty()) {
         const SDL_Rect bounds = window.windowedBounds();

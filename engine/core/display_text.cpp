@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/utf8_sequence.h"
+
 namespace engine {
 
 std::string formatNumber(double value) {
@@ -27,10 +29,16 @@ static void appendHexEscape(std::string& out, unsigned value) {
 
 std::string quotedText(const std::string& text) {
     std::string out = "\"";
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
-        switch (c) {
+        char32_t cp = 0;
+        const int length = utf8SequenceAt(text, i, cp);
+        if (length == 0) {  // a byte outside well-formed UTF-8
+            appendHexEscape(out, c);
+            ++i;
+            continue;
+        }
+        switch (cp) {
             case '\\':
                 out += "\\\\";
                 break;
@@ -47,15 +55,12 @@ std::string quotedText(const std::string& text) {
                 out += "\\t";
                 break;
             default:
-                if (c < 0x20 || c == 0x7f) {
-                    appendHexEscape(out, c);
-                } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
-                    appendHexEscape(out, next);
-                    ++i;
-                } else {
-                    out += static_cast<char>(c);
-                }
+                if (cp < 0x20 || (cp >= 0x7f && cp <= 0x9f))
+                    appendHexEscape(out, static_cast<unsigned>(cp));
+                else
+                    out.append(text, i, static_cast<size_t>(length));
         }
+        i += static_cast<size_t>(length);
     }
     return out + "\"";
 }

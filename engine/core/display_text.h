@@ -11,7 +11,8 @@ namespace engine {
 std::string formatNumber(double value);
 
 // The text in double quotes: \\ \" \n \r \t as in C, the other C0 controls, DEL and the C1
-// controls (U+0080 to U+009F, two bytes in UTF-8) as \xNN.
+// controls (U+0080 to U+009F, two bytes in UTF-8) as \xNN of their code, and every byte that is
+// not part of well-formed UTF-8 as \xNN of the byte.
 std::string quotedText(const std::string& text);
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/core/utf8_sequence.h"
+
 namespace engine {
 namespace {
 
@@ -156,35 +158,13 @@ std::vector<LineSpan> breakLines(const std::u32string& text, float maxWidth,
     return lines;
 }
 
-namespace {
-
-// The code point starting at s[i]: its length in bytes, or 0 when the bytes there are not
-// well-formed UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate or a
-// value beyond U+10FFFF).
-int decodeOne(const unsigned char* s, size_t n, size_t i, char32_t& cp) {
-    unsigned char c = s[i];
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    if (len == 0 || i + len > n) return 0;
-    for (int k = 1; k < len; ++k) {
-        if ((s[i + k] & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
-
-}  // namespace
-
 std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
     out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     size_t n = text.size(), i = 0;
     while (i < n) {
         char32_t cp = 0;
-        int len = decodeOne(s, n, i, cp);
+        int len = utf8SequenceAt(text, i, cp);
         out.push_back(len ? cp : U'\uFFFD');
         i += len ? static_cast<size_t>(len) : 1;
     }
@@ -192,10 +172,9 @@ std::u32string decodeUtf8(const std::string& text) {
 }
 
 std::optional<size_t> firstInvalidUtf8(std::string_view text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     char32_t cp = 0;
     for (size_t i = 0; i < text.size();) {
-        int len = decodeOne(s, text.size(), i, cp);
+        int len = utf8SequenceAt(text, i, cp);
         if (len == 0) return i;
         i += static_cast<size_t>(len);
     }

@@ -193,7 +193,10 @@ int AudioPlayer::playEffect(const std::string& name, bool loop, float pitch, flo
         reportUnplayable(name, error);
         return 0;
     }
-    record_.effects.push_back({id, name, *path, loop, pitch, pan, gain});
+    // The backend pauses the effects that play at the moment; one started since joins them.
+    const bool paused = record_.effectsPaused;
+    if (paused) backend().pauseAllEffects();
+    record_.effects.push_back({id, name, *path, loop, pitch, pan, gain, paused});
     return id;
 }
 

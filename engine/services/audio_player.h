@@ -44,6 +44,7 @@ struct EffectPlay {
     float pitch = 1.0f;
     float pan = 0.0f;
     float gain = 1.0f;
+    bool startedPaused = false;  // started while the effects were paused: it waits for their resume
 };
 
 // What the player has been asked to do since it started (or since clearRecord()).
@@ -99,7 +100,8 @@ class AudioPlayer {
     float musicVolume() const;
 
     // Effects: playEffect returns the effect's id (> 0), or 0 when nothing plays. Pan runs from
-    // -1 (left) to 1 (right); gain 0..1 multiplies the effects volume.
+    // -1 (left) to 1 (right); gain 0..1 multiplies the effects volume. An effect started while
+    // the effects are paused starts paused too, and plays when they are resumed.
     int playEffect(const std::string& name, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                    float gain = 1.0f);
     void stopEffect(int id);

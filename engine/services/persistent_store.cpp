@@ -196,6 +196,11 @@ struct PersistentStore::Impl {
     std::map<std::string, std::optional<Value>> pending;
     SaveStatus status;
     std::function<void(const SaveStatus&)> listener;
+    std::string snapshotFolder;  // of the copy being read, when the file's log is read there
+    // The values read came from the file without its log (which held newer ones): what each kept
+    // key held then, to tell at the next commit whether the file has had newer values since.
+    bool staleBase = false;
+    std::map<std::string, std::string> staleValues;
 
     ~Impl() {
         listener = nullptr;  // whoever listened may be gone by now
@@ -208,6 +213,11 @@ struct PersistentStore::Impl {
         if (db) sqlite3_close_v2(db);
         db = nullptr;
         writable = false;
+        if (!snapshotFolder.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(snapshotFolder, ec);
+            snapshotFolder.clear();
+        }
     }
 
     const char* lastError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
@@ -232,17 +242,61 @@ struct PersistentStore::Impl {
         return rc;
     }
 
-    // Opens the file only to read what it holds: normally, then ignoring its journal files.
+    // Opens the file only to read what it holds: as it is; else a copy of it with its
+    // write-ahead log in a folder of our own (where SQLite can make the log's index that it
+    // cannot make beside the file), so the newest committed values are read; else the file
+    // alone, without its journal files, which misses what only its log holds.
     void connectForReading(const std::string& file) {
-        for (bool immutable : {false, true}) {
-            const std::string uri = readOnlyUri(file, immutable);
-            std::string ignored;
-            if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                nullptr) == SQLITE_OK &&
-                configure(ignored, false) == SQLITE_OK)
-                return;
-            closeConnection();
+        std::string ignored;
+        if (openReadOnly(readOnlyUri(file, false), ignored)) return;
+        if (!hasLog(file)) {
+            openReadOnly(readOnlyUri(file, true), ignored);
+            return;
         }
+        if (openSnapshot(file)) return;
+        if (openReadOnly(readOnlyUri(file, true), ignored) && !staleBase) {
+            staleBase = true;
+            std::cerr << "hollowbright: the newest progress in " << file
+                      << "-wal cannot be read now; the game shows what " << file
+                      << " holds, and what it sets is not written over newer values once the "
+                         "file can be written again\n";
+        }
+    }
+
+    bool openReadOnly(const std::string& uri, std::string& why) {
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                SQLITE_OK &&
+            configure(why, false) == SQLITE_OK)
+            return true;
+        closeConnection();
+        return false;
+    }
+
+    // Whether the file's write-ahead log holds anything.
+    static bool hasLog(const std::string& file) {
+        std::error_code ec;
+        const std::string log = file + "-wal";
+        return std::filesystem::is_regular_file(log, ec) &&
+               std::filesystem::file_size(log, ec) > 0 && !ec;
+    }
+
+    // Reads a copy of the file and its log, made in a new private folder under the system's
+    // temporary folder; the copy goes when the connection closes.
+    bool openSnapshot(const std::string& file) {
+        std::error_code ec;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "hollowbright-store-XXXXXX").string();
+        if (ec || mkdtemp(pattern.data()) == nullptr) return false;
+        snapshotFolder = pattern;
+        const std::string copy = snapshotFolder + "/store.sqlite3";
+        std::string ignored;
+        if (std::filesystem::copy_file(file, copy, ec) &&
+            std::filesystem::copy_file(file + "-wal", copy + "-wal", ec) &&
+            sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            configure(ignored, false) == SQLITE_OK)
+            return true;
+        closeConnection();
+        return false;
     }
 
     int configure(std::string& why, bool forWriting) {
@@ -359,8 +413,41 @@ struct PersistentStore::Impl {
     }
 
     void keep(const std::string& key, std::optional<Value> value) {
+        if (staleBase && !pending.count(key) && !staleValues.count(key))
+            staleValues[key] = storedRow(key);
         pending[key] = std::move(value);
         flushPending();
+    }
+
+    // The stored row of the key as text (its type and SQL value), "" when there is none.
+    std::string storedRow(const std::string& key) {
+        if (!db) return {};
+        Statement row;
+        if (row.prepare(db, "SELECT type || ':' || quote(value) FROM entries WHERE key = ?1") !=
+            SQLITE_OK)
+            return {};
+        bindKey(row.get(), key);
+        if (sqlite3_step(row.get()) != SQLITE_ROW) return {};
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.get(), 0));
+        return text != nullptr ? text : "";
+    }
+
+    // Once the file can be written after values were read without its log: a kept value whose
+    // key the file has changed since is dropped, so nothing newer on disk is written over.
+    void dropKeptOverNewer() {
+        if (!staleBase) return;
+        size_t dropped = 0;
+        for (const auto& [key, then] : staleValues) {
+            if (pending.count(key) && storedRow(key) != then) {
+                pending.erase(key);
+                ++dropped;
+            }
+        }
+        staleBase = false;
+        staleValues.clear();
+        if (dropped > 0)
+            std::cerr << "hollowbright: " << dropped << " setting(s) made while " << path
+                      << " could not be read whole were not saved: the file holds newer values\n";
     }
 
     // Writes every kept entry in one commit. On failure everything stays kept, the write
@@ -370,6 +457,7 @@ struct PersistentStore::Impl {
         if (!writable &&
             !openFile(path.empty() ? PersistentStore::defaultPath() : path, !attempted))
             return;
+        dropKeptOverNewer();
         int rc = run(statements->begin.get());
         for (auto it = pending.begin(); rc == SQLITE_OK && it != pending.end(); ++it) {
             sqlite3_stmt* stmt = it->second ? statements->write.get() : statements->remove.get();
@@ -441,6 +529,8 @@ bool PersistentStore::open(const std::string& databasePath) {
     impl_->flushPending();
     impl_->pending.clear();
     impl_->status = SaveStatus{};
+    impl_->staleBase = false;
+    impl_->staleValues.clear();
     bool writable = impl_->openFile(databasePath, true);
     return writable;
 }
@@ -450,16 +540,23 @@ bool PersistentStore::openInFolder(const std::string& directory) {
 }
 
 void PersistentStore::close() {
-    impl_->flushPending();
-    if (!impl_->pending.empty()) {
+    if (!saveKept()) {
         std::cerr << "hollowbright: " << impl_->pending.size()
-                  << " setting(s) could not be saved before closing " << impl_->path << "\n";
+                  << " setting(s) could not be saved before closing " << impl_->path << " ("
+                  << describeProblem(impl_->status.problem) << "); they are lost\n";
     }
     impl_->pending.clear();
     impl_->status = SaveStatus{};
+    impl_->staleBase = false;
+    impl_->staleValues.clear();
     impl_->attempted = false;
     impl_->closeConnection();
 }
+bool PersistentStore::saveKept() {
+    impl_->flushPending();
+    return impl_->pending.empty();
+}
+
 bool PersistentStore::isOpen() const {
     return impl_->db != nullptr || impl_->attempted;
 }

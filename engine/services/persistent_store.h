@@ -55,8 +55,12 @@ class PersistentStore {
     bool open(const std::string& databasePath);
     // Opens "store.sqlite3" in `directory` (the host's --data-dir).
     bool openInFolder(const std::string& directory);
-    // Tries once more to write what is kept in memory, then closes the file.
+    // Tries once more to write what is kept in memory, then closes the file; what is still
+    // refused is counted in one line on stderr.
     void close();
+    // Tries once more to write what is kept in memory (the host calls it when the game is
+    // quitting); true when nothing is left unsaved.
+    bool saveKept();
     bool isOpen() const;
     const std::string& path() const;  // the file in use (or last used); empty before any open
 

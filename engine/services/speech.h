@@ -5,9 +5,13 @@
 //
 // The voice is chosen on first use: speech-dispatcher when its daemon is running and answers
 // (it is never started on the player's behalf), else libespeak-ng with the language's voice,
-// mixed into the game's own sound output (the audio player's speech feed), else silence. One line on stderr names the voice, or why nothing speaks.
+// mixed into the game's own sound output (the audio player's speech feed), else silence. One line
+// on stderr names the voice, or why nothing speaks. A daemon that stops answering in time, goes
+// away or answers garbage loses its voice: the next text goes to espeak-ng (or silence), with one
+// line on stderr saying why.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,10 +36,19 @@ class SpeechVoice {
                      SpeechTiming timing) = 0;
     // Stops what is said and drops what waits.
     virtual void hush() = 0;
+    // Why the voice can no longer speak (a daemon gone or gone wrong); empty while it can.
+    // Asked from the game's thread.
+    virtual std::string lostReason() const { return {}; }
 };
 
-// The voice of a running speech-dispatcher daemon; null (with the reason) when none answers.
-std::unique_ptr<SpeechVoice> makeDispatcherVoice(std::string& error);
+// How long the daemon may take to answer a command before its voice is given up.
+inline constexpr std::chrono::milliseconds kDaemonReplyDeadline{1000};
+
+// The voice of a speech-dispatcher daemon that listens; null (with the reason) when none does.
+// It connects on a thread of its own and gives up (lostReason()) when the daemon takes longer than
+// `replyDeadline` to answer, closes, or answers what is not a reply.
+std::unique_ptr<SpeechVoice> makeDispatcherVoice(std::chrono::milliseconds replyDeadline,
+                                                 std::string& error);
 // libespeak-ng through the audio player's speech feed, speaking `language` unless a text asks for
 // another; null (with the reason) when the library's data, the language's voice or the game's
 // sound output is missing.
@@ -82,6 +95,9 @@ class Speech {
     void start(const std::string& language);
     // Speaks through this voice from now on (tests, headless runs); null is silence.
     void useVoice(std::unique_ptr<SpeechVoice> voice);
+    // How long a daemon may take to answer (kDaemonReplyDeadline unless tests set another); for
+    // the voices started after the call.
+    void setDaemonReplyDeadline(std::chrono::milliseconds deadline);
 
     // Says the text; the first call starts the service for the text's language.
     void say(const std::string& text, const std::string& language,
@@ -96,8 +112,13 @@ class Speech {
     void shutdown();
 
   private:
+    // A voice that was lost gives way to espeak-ng, else to silence, with one line on stderr.
+    void replaceLostVoice();
+
     std::unique_ptr<SpeechVoice> voice_;
     bool started_ = false;
+    std::string language_;  // of the start, for the voice that takes a lost one's place
+    std::chrono::milliseconds daemonReplyDeadline_ = kDaemonReplyDeadline;
 };
 
 }  // namespace engine

@@ -133,7 +133,7 @@ engine::Node* closeOrBackButtonIn(engine::Node* node) {
 engine::Node* cancelButtonOf(engine::Node* node) {
     if (auto* menu = dynamic_cast<Layer_PauseGame*>(node)) return menu->closeButton();
     if (auto* quit = dynamic_cast<Layer_StopGamePlay*>(node)) return quit->noButton();
-    if (auto* popup = dynamic_cast<Layer_Popup*>(node)) return popup->closeButton();
+    if (auto* popup = dynamic_cast<Layer_Popup*>(node)) return popup->cancelButton();
     if (auto* lock = dynamic_cast<Layer_EnterPassCode*>(node)) {
         // The link is the lock's cancel only while it reads so (nothing typed yet).
         return lock->entry().empty() ? lock->deleteItem() : nullptr;
@@ -157,7 +157,7 @@ engine::Node* logButtonOf(engine::Node* node) {
 
 engine::Node* defaultButtonOf(engine::Node* node) {
     if (auto* quit = dynamic_cast<Layer_StopGamePlay*>(node)) return quit->yesButton();
-    if (auto* popup = dynamic_cast<Layer_Popup*>(node)) return popup->firstButton();
+    if (auto* popup = dynamic_cast<Layer_Popup*>(node)) return popup->defaultButton();
     return nullptr;
 }
 

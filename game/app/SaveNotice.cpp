@@ -55,6 +55,14 @@ std::string SaveNotice::messageFor(const engine::SaveStatus& status) {
            word("。このまま遊べます。");
 }
 
+std::string SaveNotice::unsavedAtQuitMessage(size_t unsaved) {
+    return "進行状況のうち " + std::to_string(unsaved) + " 件を保存できないまま終了します。";
+}
+
+void SaveNotice::showUnsavedAtQuit(size_t unsaved) {
+    show(unsavedAtQuitMessage(unsaved));
+}
+
 void SaveNotice::onStageEnter() {
     engine::Node::onStageEnter();
     engine::PersistentStore::instance().setStatusListener(

@@ -19,6 +19,11 @@ class SaveNotice : public engine::Node {
 
     // The words shown for a status.
     static std::string messageFor(const engine::SaveStatus& status);
+    // The words shown when the game quits with `unsaved` settings the store still refuses.
+    static std::string unsavedAtQuitMessage(size_t unsaved);
+    // Shows that message (the host keeps the window up a moment for it to be read).
+    void showUnsavedAtQuit(size_t unsaved);
+    static constexpr double kQuitNoticeSeconds = 1.5;
     // The message on show now; empty when none is.
     const std::string& shownMessage() const { return shown_; }
 

@@ -46,7 +46,9 @@ void SoundController::stopBackgroundMusic() {
 }
 
 void SoundController::playSoundEffect(const std::string& file) {
-    if (file.empty() || interstitial_sound::isPausedForInterstitial()) return;
+    // An effect asked for under the interstitial starts paused with the others and is heard when
+    // the ad closes (the audio player keeps it paused).
+    if (file.empty()) return;
     applyStoredVolumesOnce();
     player().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }

@@ -153,7 +153,7 @@ void Layer_GamePlay::dispatchCurrentStep() {
             break;
         case ActionId::CloseMask:
             updateBackgroundImage();
-            removeChildByTag(kTagMask);
+            removeVeil();
             break;
         case ActionId::ShowPicture:
             addLayerMask(ActionId::ShowPicture, currentAction->getImageId(), nullptr);

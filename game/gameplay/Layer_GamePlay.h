@@ -55,12 +55,15 @@ class Layer_GamePlay : public Layer_Base {
     static constexpr int kZButtons = 5;
     static constexpr int kZAppLayer = 6;
     static constexpr int kZTitleCard = 6;
-    static constexpr int kZDictionary = 6;
     static constexpr int kZMask = 7;
     static constexpr int kZTapIndicator = 8;
     static constexpr int kZParticle = 9;
     static constexpr int kZChoice = 10;
-    static constexpr int kZOverlay = 10;  // passcode lock, pause menu, backlog
+    // The passcode lock, the pause menu, the backlog, the dictionary and what the pause menu
+    // opens. They stand above everything a later step can bring while one of them is open (the
+    // story's timers run on beneath them): an app, a veil, the chat banner and a choice.
+    static constexpr int kZOverlay = 11;
+    static constexpr int kZDictionary = kZOverlay;
 
     // A touch that moves this far from where it went down is a swipe, not a tap.
     static constexpr float kSwipeDistance = 20;
@@ -205,6 +208,7 @@ class Layer_GamePlay : public Layer_Base {
     void layoutTextBox();
     engine::Label* setTalkText(const std::string& shown);
     void setSpeakerName(const std::string& name);
+    engine::ImageButton* makeStageButton(const std::string& image);
     engine::ImageButton* makeMenuButton(const std::string& image, const std::string& icon,
                                         const std::string& caption);
     void hideTalkBoard();
@@ -227,6 +231,7 @@ class Layer_GamePlay : public Layer_Base {
 
     // Overlays.
     void removeMaskAndAppLayer();
+    void removeVeil();
     bool hasAppOrVeil() const;
     void openChatList(const std::string& pictureName);
     void endJump();

@@ -17,6 +17,7 @@
 #include "engine/widgets/image_button.h"
 #include "game/base/SelfVoicing.h"
 #include "game/base/SoundController.h"
+#include "game/base/Utils.h"
 #include "game/base/VisibleRect.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Log.h"
@@ -103,8 +104,19 @@ void anchorAtCorner(engine::Node& node) {
 }  // namespace
 
 void Layer_GamePlay::removeMaskAndAppLayer() {
-    removeChildByTag(kTagMask);
+    removeVeil();
     removeChildByTag(kTagAppLayer);
+}
+
+// A veil whose text is still appearing (a choice's question, say) is taken away by something
+// else than the story moving on: the chat a notification opens, an app a waiting screen change
+// brings. Its text is first shown whole, as a tap would, so what waits for its end still comes.
+void Layer_GamePlay::removeVeil() {
+    auto* veil = dynamic_cast<Layer_Mask*>(findChild(kTagMask));
+    if (veil == nullptr) return;
+    Utils& utils = Utils::getInstance();
+    if (utils.isRevealing(veil->textLabel())) utils.stopActionText();
+    removeChild(veil);
 }
 
 // --- veils -----------------------------------------------------------------------------------
@@ -122,7 +134,7 @@ void Layer_GamePlay::addLayerMask(ActionId kind, const std::string& pictureName,
         });
         return;
     }
-    removeChildByTag(kTagMask);
+    removeVeil();
     if (auto* mask = Layer_Mask::create(text, kind, pictureName, onTextShown)) {
         addChild(mask, kZMask, kTagMask);
     }
@@ -132,7 +144,7 @@ void Layer_GamePlay::addLayerMask(ActionId kind, const std::string& pictureName,
 
 void Layer_GamePlay::addLayerLineMessage(ActionId kind, int messageId) {
     auto open = [this, kind, messageId] {
-        removeChildByTag(kTagMask);
+        removeVeil();
         if (kind == ActionId::ChatMessageArrives) {
             if (auto* chat = dynamic_cast<Layer_LineMessageDetail*>(findChild(kTagAppLayer))) {
                 chat->addNewLineMessage(messageId);

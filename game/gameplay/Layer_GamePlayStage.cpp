@@ -21,6 +21,7 @@
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
+#include "game/gameplay/StageButton.h"
 #include "game/gameplay/StepText.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
@@ -287,7 +288,7 @@ void Layer_GamePlay::layoutTextBox() {
 engine::ImageButton* Layer_GamePlay::makeMenuButton(const std::string& image,
                                                     const std::string& icon,
                                                     const std::string& caption) {
-    engine::ImageButton* button = engine::ImageButton::create(image);
+    engine::ImageButton* button = makeStageButton(image);
     engine::Sprite* iconPicture = spriteOrEmpty(icon);
     iconPicture->setPosition(10, halfHeight(button));
     button->addChild(iconPicture);
@@ -296,6 +297,11 @@ engine::ImageButton* Layer_GamePlay::makeMenuButton(const std::string& image,
                        iconPicture->position().y);
     button->addChild(title);
     return button;
+}
+
+// A veil or an app layer lies over the stage's buttons: they take no touch beneath it.
+engine::ImageButton* Layer_GamePlay::makeStageButton(const std::string& image) {
+    return StageButton::create(image, [this] { return hasAppOrVeil(); });
 }
 
 // The buttons stand on the text box: layoutTextBox places them.
@@ -313,7 +319,7 @@ void Layer_GamePlay::buildMenuButtons() {
     runButtonPulse(log);
     log->setVisible(false);
 
-    dictionaryButton = engine::ImageButton::create("img_info_dictionary.png");
+    dictionaryButton = makeStageButton("img_info_dictionary.png");
     dictionaryButton->onClick([this](engine::Node* s) { openLayerDictionary(s); });
     dictionaryButton->setPosition(screenOrigin.x + screenSize.width + halfWidth(dictionaryButton), 0);
     addChild(dictionaryButton, kZButtons);

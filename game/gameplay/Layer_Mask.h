@@ -26,8 +26,8 @@ class Layer_Mask : public Layer_Base {
     static constexpr int kTagLogButton = 109;
     static constexpr int kZButtons = 5;
     static constexpr int kZText = 4;
-    // Where the pause menu and the backlog go in the story player.
-    static constexpr int kZMenuInParent = 10;
+    // Where the pause menu and the backlog go in the story player (its menus' z-order).
+    static constexpr int kZMenuInParent = 11;
     // The veil's opacity for the kinds that show their text at once (the stage shows through).
     static constexpr uint8_t kSeeThroughOpacity = 205;
     static constexpr const char* kMissingPictureText = "Show image";

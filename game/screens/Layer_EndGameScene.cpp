@@ -215,12 +215,12 @@ void Layer_EndGameScene::onClickSideStoryMenu(engine::Node* /*sender*/) {
         chapter_offers::sideChapterOpenedBy(GameController::getInstance().getCurrentGameScene(), settings_)
             .scene;
     if (side.empty()) return;
-    startChapter(side);
+    startChapter(side, true);
 }
 
 // The scene, its first step and the ad due before it are stored in one commit, so a crash
 // between them cannot leave the new scene current with a step from an earlier reading.
-void Layer_EndGameScene::startChapter(const std::string& scene) {
+void Layer_EndGameScene::startChapter(const std::string& scene, bool storyOfItsOwn) {
     {
         auto& game = GameController::getInstance();
         auto commit = game.batch();
@@ -228,6 +228,8 @@ void Layer_EndGameScene::startChapter(const std::string& scene) {
         afterChapterWrite(1);
         game.setCurrentGameStepInScene(0, scene);
         afterChapterWrite(2);
+        // A side story offered by a main chapter starts with the chat user a new story has.
+        if (storyOfItsOwn) game.clearChapterCarryOver();
         entry_interstitial::claim(chapter_offers::showsInterstitialBefore(scene, settings_));
     }
     showGamePlay();

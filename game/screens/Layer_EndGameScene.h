@@ -47,7 +47,9 @@ class Layer_EndGameScene : public Layer_Base {
 
   private:
     void chooseOffer(const std::string& scene);
-    void startChapter(const std::string& scene);
+    // Makes the scene current at its first step; a story of its own (a side story offered here)
+    // starts without what the finished chapter hands on.
+    void startChapter(const std::string& scene, bool storyOfItsOwn = false);
 
     engine::ImageButton* homeButton = nullptr;
     engine::ImageButton* sideStoryButton = nullptr;

@@ -153,6 +153,16 @@ void Layer_Popup::placeButtons(int count) {
     }
 }
 
+engine::ImageButton* Layer_Popup::defaultButton() const {
+    if (safeButton_ >= 1 && safeButton_ <= 3) return buttons_[safeButton_ - 1];
+    return buttons_[0];
+}
+
+engine::ImageButton* Layer_Popup::cancelButton() const {
+    if (safeButton_ >= 1 && safeButton_ <= 3) return buttons_[safeButton_ - 1];
+    return close_;
+}
+
 void Layer_Popup::onClickCloseMenu(engine::Node* /*sender*/) {
     close();
 }

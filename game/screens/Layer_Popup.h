@@ -58,6 +58,14 @@ class Layer_Popup : public Layer_Base {
     void onClickSecondMenu(engine::Node* sender);
     void onClickThirdMenu(engine::Node* sender);
 
+    // Marks the shown button (1 to 3) that changes nothing, as いいえ does on a question whose
+    // other answer cannot be undone: Enter and Esc press it. Without one, Enter presses the
+    // first button and Esc the close button.
+    void setSafeButton(int number) { safeButton_ = number; }
+    // The button Enter presses and the one Esc presses; null when it is not shown.
+    engine::ImageButton* defaultButton() const;
+    engine::ImageButton* cancelButton() const;
+
     // Called once when the popup removes itself, whichever button closed it (the archive uses it
     // to put its own controls back above its pages).
     void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
@@ -100,4 +108,5 @@ class Layer_Popup : public Layer_Base {
     engine::ImageButton* buttons_[3] = {nullptr, nullptr, nullptr};
     std::function<void()> onClosed_;
     bool closed_ = false;
+    int safeButton_ = 0;  // 1 to 3; 0 for none
 };

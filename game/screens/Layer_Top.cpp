@@ -14,6 +14,7 @@
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/screens/Layer_Archive.h"
 #include "game/screens/Layer_Dictionary.h"
+#include "game/screens/Layer_Popup.h"
 #include "game/screens/Layer_Profile.h"
 #include "game/screens/Layer_Setting.h"
 #include "game/screens/ScreenResources.h"
@@ -103,7 +104,31 @@ void Layer_Top::addImageButtons(float cx, float rowTop) {
 
 // Every handler returns at once while a screen change runs: the change guard would drop the
 // second change, but the handler's writes (a reset story, a replaced screen) would still happen.
+//
+// Over a saved story (the continue button shows) starting again erases hours of reading, so it
+// asks first; nothing is erased before はい. A first start goes at once.
 void Layer_Top::onClickStartMenu(engine::Node* /*sender*/) {
+    if (isChangingLayer) return;
+    if (GameController::getInstance().isShowContinueGame()) {
+        askBeforeRestarting();
+        return;
+    }
+    startNewStory();
+}
+
+void Layer_Top::askBeforeRestarting() {
+    for (engine::Node* child : children()) {
+        if (dynamic_cast<Layer_Popup*>(child) != nullptr) return;  // already asking
+    }
+    Layer_Popup* question = Layer_Popup::create(
+        false, kRestartTitle, kRestartMessage, kRestartYes, kRestartNo, "",
+        [this](engine::Node*) { startNewStory(); }, [](engine::Node*) {}, nullptr);
+    if (question == nullptr) return;
+    question->setSafeButton(2);  // いいえ for Enter and Esc
+    addChild(question, kZOverlay);
+}
+
+void Layer_Top::startNewStory() {
     if (isChangingLayer) return;
     {
         auto& game = GameController::getInstance();

@@ -15,6 +15,12 @@ class Layer_Top : public Layer_Base {
     static constexpr float kFontSize = 42;
     static constexpr const char* kNoStoryMessage = "There is not any actived story";
     static constexpr const char* kNoDictionaryMessage = "ストーリーを読み進めると追加されます。";
+    // The question はじめから asks over a saved story, and its answers.
+    static constexpr const char* kRestartTitle = "確認";
+    static constexpr const char* kRestartMessage =
+        "はじめからプレイしますか？これまでの進行状況は消えます。";
+    static constexpr const char* kRestartYes = "はい";
+    static constexpr const char* kRestartNo = "いいえ";
 
     static Layer_Top* create();
 
@@ -34,5 +40,7 @@ class Layer_Top : public Layer_Base {
   private:
     void addTextRow(float cx, float rowBottom, float* rowTop);
     void addImageButtons(float cx, float rowTop);
+    void askBeforeRestarting();
+    void startNewStory();
     void goToGamePlay();
 };

@@ -72,9 +72,10 @@ void Layout_Archive::onClickArchiveMenu(engine::Node* sender) {
     if (!showPopupChapterNotArchive()) goToGamePlay();
 }
 
-// The scene, its first step and the cleared branch flag go in one commit. The flag belongs to a
-// branch left half-read; left set, the chapter would open without its title card and its end
-// would go "back" to a parent scene that does not exist.
+// The scene and its first step go in one commit with the carry-over of the last reading cleared.
+// The branch flag belongs to a branch left half-read; left set, the chapter would open without
+// its title card and its end would go "back" to a parent scene that does not exist. The chat
+// user set by a later chapter would show this chapter's conversations from the other side.
 void Layout_Archive::goToGamePlay() {
     if (selectedChapter <= 0) return;
     const std::string scene = getGamePlaySceneString();
@@ -83,7 +84,7 @@ void Layout_Archive::goToGamePlay() {
         auto commit = game.batch();
         game.setCurrentGameScene(scene);
         game.setCurrentGameStepInScene(0, scene);
-        game.setNeedBackToMainChapter(false);
+        game.clearChapterCarryOver();
         entry_interstitial::claim();  // a due ad kept over a restart
     }
     engine::Stage::instance().events().post(kEventGoToGamePlay);

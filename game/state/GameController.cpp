@@ -37,6 +37,15 @@ void GameController::resetGameStory() {
     store().flush();
 }
 
+void GameController::clearChapterCarryOver() {
+    {
+        auto commit = batch();
+        store().erase(keys::kCurrentUserId);
+        store().erase(keys::kNeedBackToMainChapter);
+    }
+    store().flush();
+}
+
 bool GameController::isShowContinueGame() {
     return store().getBool(keys::kShowContinueGame, false);
 }

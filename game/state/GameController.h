@@ -25,6 +25,12 @@ class GameController {
     // chapter reached and the ad flag stay.
     void resetGameStory();
 
+    // For a chapter started on its own, outside the main story's run of chapters (from the
+    // archive, or a side story offered at a chapter's end): erases what a chapter hands on to the
+    // next (the chat user set by a step, the flag of a branch left half-read), so the chapter
+    // starts as in a new story. Call it inside the batch that makes the chapter current.
+    void clearChapterCarryOver();
+
     bool isShowContinueGame();
     void setShowContinueGame(bool show);
 

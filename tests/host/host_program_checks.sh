@@ -27,5 +27,14 @@ printf 'wait 0.5\ntap 375 667\ntree\nquit\n' > "$work/good.txt"
 grep -q '^[A-Za-z_]* tag=-1 z=0 pos=(0,0) size=(750,1334) visible=1 opacity=255' "$work/out" \
   || fail "good scenario: no tree dump in: $(head -3 "$work/out")"
 
+# A store that cannot be written the whole run (a folder where its journal goes): what the run
+# set is tried once more at exit and counted in one line, and the run still ends well.
+mkdir -p "$work/stuck/store.sqlite3-wal"
+printf 'wait 6\ntap 565 400\nwait 1.2\nquit\n' > "$work/start.txt"
+"$program" --headless --data-dir "$work/stuck" --scenario "$work/start.txt" > "$work/out" 2> "$work/err"
+[ $? -eq 0 ] || fail "unwritable store: exit code is not 0 ($(cat "$work/err"))"
+[ "$(grep -c 'setting(s) could not be saved before closing' "$work/err")" -eq 1 ] \
+  || fail "unwritable store: no single line counting what was not saved in: $(cat "$work/err")"
+
 "$program" --help | grep -q -- '--scenario FILE' || fail "--help does not document --scenario"
 echo "host program checks passed"

@@ -13,6 +13,7 @@
 
 #include "engine/render/game_window.h"
 #include "engine/render/label.h"
+#include "engine/services/audio_player.h"
 #include "engine/services/speech.h"
 #include "game/base/SelfVoicing.h"
 #include "game/gameplay/AccessOptions.h"
@@ -41,6 +42,20 @@ class RecordingVoice final : public engine::SpeechVoice {
 
   private:
     Heard& heard_;
+};
+
+// A voice that speaks into nothing until the test makes it lost, as a daemon's voice is when the
+// daemon stops answering.
+class LosableVoice final : public engine::SpeechVoice {
+  public:
+    explicit LosableVoice(const std::string& reason) : reason_(reason) {}
+    std::string name() const override { return "losable"; }
+    void say(const std::string&, const std::string&, engine::SpeechTiming) override {}
+    void hush() override {}
+    std::string lostReason() const override { return reason_; }
+
+  private:
+    const std::string& reason_;
 };
 
 struct FocusedField final : engine::TextInputSink {
@@ -236,6 +251,18 @@ TEST_F(SelfVoicingTest, WithNothingToSpeakTheToastSaysSo) {
     EXPECT_EQ(toast(), "読み上げ オン（音声を出せません）");
     press(SDLK_v);
     EXPECT_EQ(toast(), "読み上げ オフ");
+}
+
+TEST_F(SelfVoicingTest, AVoiceLostWhileTheToastShowsAddsTheNoteToIt) {
+    // No sound output, so no espeak-ng voice can take the lost one's place.
+    engine::AudioPlayer::instance().start(engine::AudioBackendKind::Silent);
+    std::string lost;
+    engine::Speech::instance().useVoice(std::make_unique<LosableVoice>(lost));
+    press(SDLK_v);
+    EXPECT_EQ(toast(), "読み上げ オン");
+    lost = "no answer within 1000 ms";
+    harness().advanceFrames(30);
+    EXPECT_EQ(toast(), "読み上げ オン（音声を出せません）") << "within half a second";
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(HarnessTest, FindsByTagPathAndTypeAndDumpsTheTree) {
               "\"say \\\"hi\\\"\\nthere\"\n");
 }
 
-TEST_F(HarnessTest, TheDumpEscapesEveryControlCharacter) {
+TEST_F(HarnessTest, TheDumpEscapesEveryControlCharacterAndEveryByteOutsideUtf8) {
     const struct {
         std::string text, dumped;
     } cases[] = {
@@ -106,6 +106,15 @@ TEST_F(HarnessTest, TheDumpEscapesEveryControlCharacter) {
         {"c1 \xc2\x9b" "2J", "c1 \\x9B2J"},                   // U+009B, the one-byte CSI
         {"tab\tcr\r", "tab\\tcr\\r"},                      // the C escapes stay
         {"\xc2\xa0\xe6\x99\x82", "\xc2\xa0\xe6\x99\x82"},  // other text as it is
+        {"\xf0\x9f\x94\x94 4", "\xf0\x9f\x94\x94 4"},        // four bytes, well formed
+        // Every byte outside well-formed UTF-8, each on its own.
+        {"lone \x9b" "2J", "lone \\x9B2J"},                    // a stray continuation byte
+        {"\xc2" "A", "\\xC2A"},                              // a lead byte without its tail
+        {"\xe6\x99", "\\xE6\\x99"},                          // a sequence cut short at the end
+        {"\xc0\xaf", "\\xC0\\xAF"},                          // an overlong '/'
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},                 // a surrogate
+        {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},        // beyond U+10FFFF
+        {"\xff\xfe", "\\xFF\\xFE"},                          // bytes UTF-8 never uses
     };
     for (const auto& c : cases) {
         Labelled* box = Labelled::make(c.text);

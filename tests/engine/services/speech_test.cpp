@@ -90,7 +90,7 @@ class DaemonSocket : public testing::Test {
 
 TEST_F(DaemonSocket, NoDispatcherVoiceIsMadeAndNoDaemonIsStarted) {
     std::string error;
-    EXPECT_EQ(makeDispatcherVoice(error), nullptr);
+    EXPECT_EQ(makeDispatcherVoice(kDaemonReplyDeadline, error), nullptr);
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(socket_)) << "a daemon was started";
 }
@@ -166,11 +166,22 @@ TEST_F(DaemonSocket, EspeakIsMixedIntoTheGamesSoundOutputAndCutThereByAReplacing
     audio.shutdown();
 }
 
-// A daemon's stand-in on a unix socket: answers every command, keeps the commands and the texts
-// it was sent (a text's lines joined by line feeds, the protocol's doubled dots undone).
+// How a daemon's stand-in answers.
+enum class Manner {
+    Answers,               // every command, as the daemon does
+    Silent,                // accepts the connection, reads, never answers
+    Garbage,               // answers every line with a line that is not a reply
+    ShortLine,             // answers every line with a line shorter than a reply code
+    ClosesAfterFirstText,  // answers until the first text is queued, then closes its end
+    StallsAfterFirstText,  // answers until the first text is queued, then reads and never answers
+};
+
+// A daemon's stand-in on a unix socket: answers commands in its manner, keeps the commands and the
+// texts it was sent (a text's lines joined by line feeds, the protocol's doubled dots undone).
 class FakeDispatcher {
   public:
-    explicit FakeDispatcher(const std::filesystem::path& socket) {
+    explicit FakeDispatcher(const std::filesystem::path& socket, Manner manner = Manner::Answers)
+        : manner_(manner), socket_(socket) {
         listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -184,6 +195,7 @@ class FakeDispatcher {
         if (const int client = client_.load(); client >= 0) ::shutdown(client, SHUT_RDWR);
         if (thread_.joinable()) thread_.join();
         ::close(listener_);
+        std::filesystem::remove(socket_);  // the daemon's socket goes with it
     }
     bool isListening() const { return bound_; }
 
@@ -238,10 +250,19 @@ class FakeDispatcher {
                 commands_.push_back(line);
             }
             line.clear();
-            if (!reply.empty() && ::write(client, reply.data(), reply.size()) < 0) return;
+            if (!texts_.empty() && manner_ == Manner::StallsAfterFirstText && !inText &&
+                reply.rfind("225", 0) != 0)
+                reply.clear();
+            if (manner_ == Manner::Silent) reply.clear();
+            if (manner_ == Manner::Garbage) reply = "Hello? Who is speaking?\r\n";
+            if (manner_ == Manner::ShortLine) reply = "2\r\n";
+            if (!reply.empty() && ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) return;
+            if (reply.rfind("225", 0) == 0 && manner_ == Manner::ClosesAfterFirstText) return;
         }
     }
 
+    const Manner manner_;
+    const std::filesystem::path socket_;
     int listener_ = -1;
     std::atomic<int> client_{-1};
     bool bound_ = false;
@@ -283,6 +304,89 @@ TEST_F(DaemonSocket, ARunningDaemonIsSentPlainTextInItsLanguageEachReplacementCa
     EXPECT_LT(at("SET SELF LANGUAGE ja"), at("SPEAK"));
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "QUIT"), 0);
     speech.shutdown();
+}
+
+// How long the call took, in milliseconds.
+template <typename Call>
+long long millisecondsOf(Call&& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
+struct DaemonFault {
+    const char* what;
+    Manner manner;
+    bool firstTextReachesIt;  // the daemon takes one text before it goes wrong
+};
+
+const DaemonFault kDaemonFaults[] = {
+    {"accepts and never answers", Manner::Silent, false},
+    {"answers garbage", Manner::Garbage, false},
+    {"answers a line shorter than a reply code", Manner::ShortLine, false},
+    {"answers and then closes", Manner::ClosesAfterFirstText, true},
+    {"stalls in the middle of a conversation", Manner::StallsAfterFirstText, true},
+};
+
+// Says the first text, and for a daemon that takes it, waits until it has it and says a second
+// one, which meets the fault.
+void meetTheFault(Speech& speech, FakeDispatcher& daemon, const DaemonFault& fault) {
+    EXPECT_LT(millisecondsOf([&] { speech.say(kLine, "ja"); }), 100) << "saying waited";
+    if (!fault.firstTextReachesIt) return;
+    ASSERT_EQ(daemon.texts(1).size(), 1u);
+    EXPECT_LT(millisecondsOf([&] { speech.say("次の文", "ja"); }), 100) << "saying waited";
+}
+
+// The speech service's voice once `isAvailable` has been asked (up to five seconds) until it is
+// not the daemon's.
+std::string voiceAfterTheDaemonIsGivenUp(Speech& speech) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (speech.isAvailable("ja") && speech.voiceName() == "speech-dispatcher" &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return speech.voiceName();
+}
+
+TEST_F(DaemonSocket, ADaemonThatGoesWrongGivesWayToEspeakWithOneLineAndNeverHoldsTheGame) {
+    Speech& speech = Speech::instance();
+    for (const DaemonFault& fault : kDaemonFaults) {
+        SCOPED_TRACE(fault.what);
+        FakeDispatcher daemon(socket_, fault.manner);
+        ASSERT_TRUE(daemon.isListening());
+        speech.setDaemonReplyDeadline(std::chrono::milliseconds(200));
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(speech.isAvailable("ja"));
+        meetTheFault(speech, daemon, fault);
+        EXPECT_EQ(voiceAfterTheDaemonIsGivenUp(speech), "espeak-ng");
+        speech.say(kLine, "ja");  // the story goes on, read by espeak-ng
+        EXPECT_LT(millisecondsOf([&] { speech.shutdown(); }), 1000);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), fault.firstTextReachesIt ? 2 : 1)
+            << said;
+        EXPECT_NE(said.find("speech: speech-dispatcher is no longer used ("), std::string::npos)
+            << said;
+        EXPECT_NE(said.find("reading aloud with espeak-ng\n"), std::string::npos) << said;
+    }
+    speech.setDaemonReplyDeadline(kDaemonReplyDeadline);
+}
+
+TEST_F(DaemonSocket, QuittingWhileTheDaemonKeepsTheVoiceWaitingTakesUnderASecond) {
+    Speech& speech = Speech::instance();
+    for (const DaemonFault& fault : kDaemonFaults) {
+        SCOPED_TRACE(fault.what);
+        FakeDispatcher daemon(socket_, fault.manner);
+        ASSERT_TRUE(daemon.isListening());
+        // Far longer than quitting may take: the wait itself is cut short.
+        speech.setDaemonReplyDeadline(std::chrono::seconds(30));
+        testing::internal::CaptureStderr();
+        meetTheFault(speech, daemon, fault);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_LT(millisecondsOf([&] { speech.shutdown(); }), 1000);
+        testing::internal::GetCapturedStderr();
+    }
+    speech.setDaemonReplyDeadline(kDaemonReplyDeadline);
 }
 
 TEST(SpeechService, WithoutAVoiceEverythingIsSilent) {

@@ -5,6 +5,7 @@
 // child killed while saves fail and after they recover loses nothing that reached the disk.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/services/persistent_store.h"
@@ -164,6 +166,138 @@ TEST(StoreFaults, TheGameGoesOnIsToldOnceAndSavesEverythingOnceTheFileWorks) {
         EXPECT_EQ(next.getInt("step"), 7);
         EXPECT_EQ(next.getString("name"), "ユウ");
     }
+}
+
+// A store in dir/data whose newest progress (step 7, over the step 2 its main file holds) is only
+// in its write-ahead log, with no -shm beside it: what a game killed before its log was copied
+// into the file leaves, once the log's index is gone.
+void storeWithProgressOnlyInItsLog(const TempFolder& dir) {
+    fs::create_directories(dir.file("data"));
+    const std::string file = dir.file("data/store.sqlite3");
+    {
+        PersistentStore store;
+        ASSERT_TRUE(store.open(file));
+        store.setInt("step", 2);
+        store.setString("name", "ミナ");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                           "UPDATE entries SET value = 7 WHERE key = 'step'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    fs::remove(file + "-shm");
+    ASSERT_GT(fs::file_size(file + "-wal"), 0u) << "the step is not only in the log";
+}
+
+// Where the -shm cannot be made or used, and how it is mended mid-run.
+struct LogFault {
+    const char* name;
+    // Makes the fault; `where` is set to the store folder to use; empty, or why it cannot be.
+    std::function<std::string(const TempFolder& dir, std::string& where)> apply;
+    std::function<void(const TempFolder& dir)> mend;
+};
+
+std::vector<LogFault> logFaults(std::shared_ptr<hbtest::TestMount> mount) {
+    return {
+        {"read-only folder",
+         [mount](const TempFolder& dir, std::string& where) -> std::string {
+             where = dir.file("view");
+             return mount->readOnlyBind(dir.file("data"), where) ? std::string() : mount->why();
+         },
+         [mount](const TempFolder&) { mount->setReadOnly(false); }},
+        {"folder in place of the -shm",
+         [](const TempFolder& dir, std::string& where) -> std::string {
+             where = dir.file("data");
+             fs::create_directory(where + "/store.sqlite3-shm");
+             return {};
+         },
+         [](const TempFolder& dir) { fs::remove(dir.file("data/store.sqlite3-shm")); }},
+    };
+}
+
+TEST(StoreFaults, AStoreWhoseLogCannotBeIndexedResumesAtItsNewestStepAndNeverLowersIt) {
+    auto mount = std::make_shared<hbtest::TestMount>();
+    for (LogFault& fault : logFaults(mount)) {
+        SCOPED_TRACE(fault.name);
+        TempFolder dir;
+        storeWithProgressOnlyInItsLog(dir);
+        std::string where;
+        if (std::string why = fault.apply(dir, where); !why.empty()) {
+            std::cout << "[ SKIPPED  ] " << fault.name << ": " << why << "\n";
+            continue;
+        }
+        PersistentStore store;
+        testing::internal::CaptureStderr();
+        store.openInFolder(where);  // SQLite may use a -shm folder's place all the same
+        EXPECT_EQ(store.getInt("step"), 7) << "the log's step is the newest";
+        store.setInt("step", 8);
+        EXPECT_EQ(store.getInt("step"), 8);
+        testing::internal::GetCapturedStderr();
+
+        fault.mend(dir);
+        testing::internal::CaptureStderr();
+        store.setString("name", "ユウ");
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(store.status().saving()) << store.status().detail;
+        store.close();
+        PersistentStore next;
+        ASSERT_TRUE(next.openInFolder(dir.file("data")));
+        EXPECT_EQ(next.getInt("step"), 8);
+        EXPECT_EQ(next.getString("name"), "ユウ");
+        EXPECT_FALSE(anythingMovedAside(dir.file("data")));
+    }
+}
+
+// TMPDIR for a test's while, restored when it ends.
+class TemporaryFolderSetting {
+  public:
+    explicit TemporaryFolderSetting(const std::string& value) {
+        if (const char* was = std::getenv("TMPDIR")) was_ = was;
+        ::setenv("TMPDIR", value.c_str(), 1);
+    }
+    ~TemporaryFolderSetting() {
+        if (was_)
+            ::setenv("TMPDIR", was_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+
+  private:
+    std::optional<std::string> was_;
+};
+
+TEST(StoreFaults, WhereTheLogCannotBeReadAtAllNothingIsWrittenOverTheNewerValues) {
+    TempFolder dir;
+    storeWithProgressOnlyInItsLog(dir);
+    hbtest::TestMount mount;
+    const std::string where = dir.file("view");
+    if (!mount.readOnlyBind(dir.file("data"), where)) GTEST_SKIP() << mount.why();
+    // Nowhere to copy the file and its log to.
+    TemporaryFolderSetting noTemporaryFolder(dir.file("missing"));
+    PersistentStore store;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.openInFolder(where));
+    EXPECT_EQ(store.getInt("step"), 2) << "only the main file can be read";
+    store.setInt("step", 3);
+    store.setInt("volume", 5);  // a key the log never held
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("store.sqlite3-wal cannot be read now"), std::string::npos) << said;
+
+    mount.setReadOnly(false);
+    testing::internal::CaptureStderr();
+    store.setInt("chapter", 1);
+    const std::string dropped = testing::internal::GetCapturedStderr();
+    EXPECT_NE(dropped.find("1 setting(s) made while"), std::string::npos) << dropped;
+    store.close();
+    PersistentStore next;
+    ASSERT_TRUE(next.openInFolder(dir.file("data")));
+    EXPECT_EQ(next.getInt("step"), 7) << "the newer step on disk was written over";
+    EXPECT_EQ(next.getInt("volume"), 5);
+    EXPECT_EQ(next.getInt("chapter"), 1);
 }
 
 TEST(StoreFaults, WhatIsKeptIsSavedOnClosingOnceTheFaultIsGone) {

@@ -8,6 +8,7 @@
 
 #include "engine/services/audio_player.h"
 #include "engine/services/persistent_store.h"
+#include "game/base/InterstitialSound.h"
 #include "game/base/SoundController.h"
 #include "game/state/GameController.h"
 #include "tests/support/temp_folder.h"
@@ -104,6 +105,24 @@ TEST_F(SoundControllerTest, EffectsPlayOnceWithNeutralParameters) {
         EXPECT_FLOAT_EQ(effects[i].gain, 1.0f);
     }
     EXPECT_EQ(audio().record().musicStarts, 0);  // effects leave the music alone
+}
+
+// The step shown under the interstitial (a chapter's first) keeps its effect: it starts paused
+// with the others and plays when the ad closes; after that effects start playing at once.
+TEST_F(SoundControllerTest, AnEffectAskedForUnderTheInterstitialWaitsPausedForItsClose) {
+    interstitial_sound::pauseForInterstitial();
+    sounds().playSoundEffect("se_door.mp3");
+    sounds().playDictionarySound();
+    const auto& effects = audio().record().effects;
+    ASSERT_EQ(effects.size(), 2u);
+    for (const engine::EffectPlay& effect : effects) EXPECT_TRUE(effect.startedPaused);
+    EXPECT_TRUE(audio().record().effectsPaused);
+
+    interstitial_sound::resumeAfterInterstitial();
+    EXPECT_FALSE(audio().record().effectsPaused);
+    sounds().playSoundEffect("se_door.mp3");
+    ASSERT_EQ(effects.size(), 3u);
+    EXPECT_FALSE(effects.back().startedPaused);
 }
 
 TEST_F(SoundControllerTest, StoredVolumesApplyBeforeTheFirstSoundAfterStartAndReset) {

@@ -256,13 +256,16 @@ TEST_F(ArchiveTest, AReachedChapterStartsAtItsFirstStep) {
 }
 
 // A branch flag left set by a branch read halfway must not follow into an archive chapter:
-// the chapter opens with its title card and ends as a chapter of its own.
-TEST_F(ArchiveTest, StartingAChapterClearsTheBranchFlag) {
+// the chapter opens with its title card and ends as a chapter of its own. Nor does the chat
+// user a later chapter switched to: chapter 1's conversations are seen from the hero's side.
+TEST_F(ArchiveTest, StartingAChapterClearsTheBranchFlagAndTheChatUser) {
     game().setMaxSceneInMainStory(5);
     game().setNeedBackToMainChapter(true);
+    game().setCurrentUserId(2);
     Layer_Archive* archive = openArchive();
     tapChapter(archive, 0, 5);
     EXPECT_FALSE(game().needBackToMainChapter());
+    EXPECT_EQ(game().getCurrentUserId(), 1);
     harness().advanceSeconds(0.55);
     auto* player = dynamic_cast<Layer_GamePlay*>(screenOfType("Layer_GamePlay"));
     ASSERT_NE(player, nullptr);

@@ -55,7 +55,7 @@ TEST_F(PauseMenu, BothDialogsStandOnTheCentredPlateAsLaidOut) {
     Layer_GamePlay* play = startTalkScene();
     Layer_PauseGame* menu = openPauseMenu(play);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->zOrder(), 10);
+    EXPECT_EQ(menu->zOrder(), Layer_GamePlay::kZOverlay);
     engine::Node* plate = menu->plate();
     EXPECT_FLOAT_EQ(plate->position().x, menu->screenOrigin.x + menu->screenSize.width / 2);
     EXPECT_FLOAT_EQ(plate->position().y, menu->screenOrigin.y + menu->screenSize.height / 2);
@@ -145,7 +145,7 @@ TEST_F(PauseMenu, TheVeilsPauseButtonOpensTheMenuOnTheStory) {
     tapNode(veil->findChild(Layer_GamePlay::kTagPauseButton));
     Layer_PauseGame* menu = childOfType<Layer_PauseGame>(play);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->zOrder(), 10);
+    EXPECT_EQ(menu->zOrder(), Layer_GamePlay::kZOverlay);
     EXPECT_EQ(storedStep(), 1);
 }
 
@@ -208,7 +208,7 @@ TEST_F(PauseMenu, TheQuitButtonPutsTheConfirmationInTheMenusPlace) {
     EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr);
     Layer_StopGamePlay* confirm = childOfType<Layer_StopGamePlay>(play);
     ASSERT_NE(confirm, nullptr);
-    EXPECT_EQ(confirm->zOrder(), 10);
+    EXPECT_EQ(confirm->zOrder(), Layer_GamePlay::kZOverlay);
     EXPECT_TRUE(engine::AudioPlayer::instance().record().effects.empty());
 }
 

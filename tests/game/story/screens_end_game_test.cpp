@@ -166,18 +166,22 @@ struct ChapterStart {
     std::string button;
     std::string started;
     bool interstitial;
+    int chatUser;  // the chat user the chapter starts with, after chapter 5 had switched to 2
 };
 
+// The next chapter of a story carries the chat user on; a side story offered by a main chapter
+// starts with a new story's.
 TEST_F(EndGameScreen, StartsTheOfferedChapterAtItsFirstStep) {
     const std::vector<ChapterStart> cases = {
-        {"0", "btn_main_01.png", "1", false},        {"1", "btn_main_02.png", "2", false},
-        {"2B", "btn_main_03.png", "3", true},        {"4", "btn_main_05.png", "5", true},
-        {"4", "btn_yuri_01.png", "YURI1", true},     {"10", "btn_yuri_07.png", "YURI7", true},
-        {"YURI3", "btn_yuri_04.png", "YURI4", true}, {"RURI", "btn_rurika_02.png", "RURI2", true},
+        {"0", "btn_main_01.png", "1", false, 2},        {"1", "btn_main_02.png", "2", false, 2},
+        {"2B", "btn_main_03.png", "3", true, 2},        {"4", "btn_main_05.png", "5", true, 2},
+        {"4", "btn_yuri_01.png", "YURI1", true, 1},     {"10", "btn_yuri_07.png", "YURI7", true, 1},
+        {"YURI3", "btn_yuri_04.png", "YURI4", true, 2}, {"RURI", "btn_rurika_02.png", "RURI2", true, 2},
     };
     for (const ChapterStart& c : cases) {
         SCOPED_TRACE(c.finished + " -> " + c.started);
         game().setNeedShowInterstitialAd(false);
+        game().setCurrentUserId(2);
         game().setCurrentGameStepInScene(9, c.started);
         Layer_EndGameScene* screen = openAfter(c.finished);
         EXPECT_EQ(SoundController::getInstance().currentBGMFile(), "end_story.mp3");
@@ -187,6 +191,7 @@ TEST_F(EndGameScreen, StartsTheOfferedChapterAtItsFirstStep) {
         EXPECT_EQ(game().getCurrentGameStepInScene(c.started), 0);
         EXPECT_FALSE(game().needShowInterstitialAd()) << "claimed in the tap's own commit";
         EXPECT_EQ(entry_interstitial::isClaimed(), c.interstitial);
+        EXPECT_EQ(game().getCurrentUserId(), c.chatUser);
         harness().advanceSeconds(0.55);
         EXPECT_EQ(screenOfType("Layer_EndGameScene"), nullptr);
         EXPECT_GT(engine::AudioPlayer::instance().record().musicStops, stops);

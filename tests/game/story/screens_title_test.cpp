@@ -13,6 +13,8 @@
 #include "engine/harness/tree_dump.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/text_menu.h"
+#include "game/app/DesktopKeys.h"
+#include "game/screens/Layer_Popup.h"
 #include "game/screens/Layer_Top.h"
 #include "game/state/GameController.h"
 #include "screens_fixture.h"
@@ -166,6 +168,63 @@ TEST_F(TitleScreen, StartDuringAContinueChangeErasesNothing) {
     EXPECT_EQ(game().getCurrentGameScene(), "5");
     EXPECT_EQ(game().getCurrentGameStepInScene("5"), 7);
     EXPECT_EQ(changeCovers(), 1);
+}
+
+// Over a saved story はじめから asks first, and only はい erases it; いいえ, the close button,
+// Enter and Esc (both pressing いいえ) leave the story and the title as they were.
+TEST_F(TitleScreen, StartOverASavedStoryAsksAndErasesOnlyOnYes) {
+    enum class Answer { Yes, No, Close, EnterKey, EscKey };
+    struct Case {
+        const char* what;
+        Answer answer;
+    };
+    for (const Case& c : {Case{"はい", Answer::Yes}, Case{"いいえ", Answer::No},
+                          Case{"close", Answer::Close}, Case{"Enter", Answer::EnterKey},
+                          Case{"Esc", Answer::EscKey}}) {
+        SCOPED_TRACE(c.what);
+        for (engine::Node* child : std::vector<engine::Node*>(root()->children()))
+            child->removeFromParent();
+        game().setShowContinueGame(true);
+        game().setCurrentGameScene("5");
+        game().setCurrentGameStepInScene(7, "5");
+        Layer_Top* top = openTitle();
+        tapNode(button(top, "btn_top_start_s.png"));
+        EXPECT_EQ(game().getCurrentGameStepInScene("5"), 7) << "erased before the answer";
+        EXPECT_EQ(changeCovers(), 0);
+        auto* question = dynamic_cast<Layer_Popup*>(engine::findFirstOfType(top, "Layer_Popup"));
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->titleLabel()->text(), "確認");
+        EXPECT_EQ(question->messageLabel()->text(),
+                  "はじめからプレイしますか？これまでの進行状況は消えます。");
+        ASSERT_TRUE(question->firstButton() && question->secondButton());
+        EXPECT_EQ(question->firstButton()->titleText(), "はい");
+        EXPECT_EQ(question->secondButton()->titleText(), "いいえ");
+        harness().advanceSeconds(1.0);  // opened and its buttons' pulse done
+        tapNode(button(top, "btn_top_start_s.png"));  // the question swallows the title's taps
+        EXPECT_EQ(engine::findAllOfType(top, "Layer_Popup").size(), 1u);
+
+        switch (c.answer) {
+            case Answer::Yes: tapNode(question->firstButton()); break;
+            case Answer::No: tapNode(question->secondButton()); break;
+            case Answer::Close: tapNode(question->closeButton()); break;
+            case Answer::EnterKey:
+                ASSERT_TRUE(desktop_keys::run(desktop_keys::Command::Confirm));
+                harness().advanceFrames(2);
+                break;
+            case Answer::EscKey:
+                ASSERT_TRUE(desktop_keys::run(desktop_keys::Command::Cancel));
+                harness().advanceFrames(2);
+                break;
+        }
+        EXPECT_EQ(engine::findFirstOfType(top, "Layer_Popup"), nullptr);
+        const bool yes = c.answer == Answer::Yes;
+        EXPECT_EQ(game().getCurrentGameStepInScene("5"), yes ? 0 : 7);
+        EXPECT_EQ(game().getCurrentGameScene(), yes ? "0" : "5");
+        EXPECT_EQ(changeCovers(), yes ? 1 : 0);
+        harness().advanceSeconds(0.55);
+        EXPECT_EQ(screenOfType("Layer_GamePlay") != nullptr, yes);
+        EXPECT_EQ(screenOfType("Layer_Top") != nullptr, !yes);
+    }
 }
 
 TEST_F(TitleScreen, MessageBoxesForAnEmptySceneAndAnEmptyDictionary) {

@@ -211,7 +211,7 @@ TEST_F(VeilTest, TheMenuButtonsOpenTheBacklogOnceTheSceneHasBegunAndThePauseMenu
             EXPECT_EQ(story()->children().back()->typeName(), "Layer_PauseGame");
         } else {
             EXPECT_EQ(story()->children().back()->typeName(), "Layer_Log");
-            EXPECT_EQ(story()->children().back()->zOrder(), 10);
+            EXPECT_EQ(story()->children().back()->zOrder(), Layer_Mask::kZMenuInParent);
         }
         ASSERT_EQ(story()->children().size(), 2u);
         EXPECT_EQ(story()->findChild(104), veil);
