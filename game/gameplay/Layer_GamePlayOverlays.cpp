@@ -32,7 +32,7 @@
 #include "game/screens/Layer_PauseGame.h"
 #include "game/state/DictionaryList.h"
 #include "game/state/GameController.h"
-#include "game/storydata/CellNumber.h"
+#include "game/storydata/AnimationFrames.h"
 #include "game/storydata/CsvParser.h"
 
 namespace act = engine::act;
@@ -54,7 +54,6 @@ constexpr const char* kBannerFont = "fonts/NotoSerifJP-Light.otf";
 
 constexpr const char* kAnimationTable = "gif_data.csv";
 constexpr double kAnimationPassSeconds = 3.0;
-constexpr int64_t kMostAnimationFrames = 1000;
 
 constexpr double kDictionarySlideSeconds = 0.3;
 constexpr double kDictionaryShownSeconds = 3.0;
@@ -313,11 +312,11 @@ std::optional<std::vector<std::string>> Layer_GamePlay::animationFrameNames(
         const auto row = static_cast<uint32_t>(r);
         if (table.getData(row, 0) != name) continue;
         // A huge or reversed range costs nothing and names what exists.
-        const int first = cellNumber(table.getData(row, 1));
-        const int last = cellNumber(table.getData(row, 2));
-        const int64_t end = std::min<int64_t>(last, int64_t{first} + kMostAnimationFrames - 1);
+        const AnimationFrameRange range =
+            animationFrameRange(table.getData(row, 1), table.getData(row, 2));
         std::vector<std::string> names;
-        for (int64_t n = first; n <= end; ++n) names.push_back(name + std::to_string(n) + ".png");
+        for (int64_t n = range.first; n <= range.last; ++n)
+            names.push_back(name + std::to_string(n) + ".png");
         return names;
     }
     return std::nullopt;

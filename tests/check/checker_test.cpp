@@ -241,6 +241,51 @@ TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
          },
          {"data/gif_data.csv:1: more than 1000 frames"},
          true},
+        {"animation ranges that end at the end of int, as written and by overflowing to it",
+         [](const PackCopy& p) {
+             p.replace("data/gif_data.csv", "gif_rain,1,6",
+                       "gif_rain,2147483647,2147483647\ngif_rain,2147483646,99999999999");
+         },
+         {"data/gif_data.csv:1: frame gif_rain2147483647.png is in no sheet the prologue loads",
+          "data/gif_data.csv:2: frame gif_rain2147483646.png is in no sheet the prologue loads",
+          "data/gif_data.csv:2: frame gif_rain2147483647.png is in no sheet the prologue loads"},
+         true},
+        {"timeline counters that are no counts and a row of only an id",
+         [](const PackCopy& p) {
+             p.append("data/twitter_data.csv",
+                      "9,avatar_tw_news,学園,h,本文,4月12日,,abc,1e308,NaN\n"
+                      "10,avatar_tw_news,学園,h,本文,4月12日,," +
+                          std::string(400, '7') + ",\xd9\xa3\xd9\xa4,1.2K\n11\n");
+         },
+         {"data/twitter_data.csv:8: comment count 'abc' is not a number written in the digits 0-9",
+          "data/twitter_data.csv:8: retweet count '1e308' is written as an exponent",
+          "data/twitter_data.csv:8: like count 'NaN' is not a number",
+          "data/twitter_data.csv:9: comment count '777",
+          "data/twitter_data.csv:9: retweet count '\xd9\xa3\xd9\xa4' is not a number",
+          "data/twitter_data.csv:10: a row of only an id"},
+         true},
+        {"a chat row filed under no scene, odd chapter titles and no profiles",
+         [](const PackCopy& p) {
+             p.append("data/line_message.csv", "900,1,2,またね,4/3 12:30,9A,0\n");
+             p.replace("data/chapter_name.csv", "プロローグ,プロローグ,雨の夜",
+                       "プロローグ,プロローグ,雨の\x1b[2J夜");
+             p.append("data/chapter_name.csv", "3A,第三章," + std::string(100000, 'a') + ",\n");
+             p.write("data/profile.csv", "name,portrait,subtitle,paragraph,description,red,green,"
+                                         "blue\n");
+         },
+         {"data/line_message.csv:14: chapter '9A' is no scene of the pack",
+          "data/chapter_name.csv:1: title holds the control character U+001B",
+          "data/chapter_name.csv:23: title of 100000 letters",
+          "data/profile.csv:0: no profiles, only a header"},
+         true},
+        {"a talk text far longer than the text box shows",
+         [](const PackCopy& p) {
+             std::string longText;
+             for (int i = 0; i < 1001; ++i) longText += "あ";
+             p.append("data/YURI3章.csv", "2,ゆり," + longText + ",8,1\n");
+         },
+         {"data/YURI3章.csv:2: text of 1001 letters, far more than the text box shows"},
+         true},
         {"a texture whose header claims a huge picture",
          [](const PackCopy& p) {
              p.write(

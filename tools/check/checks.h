@@ -17,6 +17,10 @@ void checkResources(PackIndex& index, const PackSettings& settings, Report& repo
 void checkText(const CsvParser& table, const std::string& file, Report& report);
 // The data tables other than the scene scripts (the title cards of the settings' chapters).
 void checkTables(PackIndex& index, const PackSettings& settings, Report& report);
+// Content the game shows as it is but an author surely did not mean (odd counters, chat rows
+// filed under no scene, titles with control characters or far too long, rows of only an id, a
+// profile table without profiles, talk texts far longer than the text box).
+void checkAuthoringSlips(PackIndex& index, Report& report);
 // Every scene reachable from the prologue, the chapter order, the archive and the choices,
 // and every step of their scripts.
 void checkScenes(PackIndex& index, Report& report);

@@ -15,6 +15,7 @@ CheckResult checkPack(const std::string& root) {
     checkResources(index, settings, result.report);
     checkTables(index, settings, result.report);
     checkScenes(index, result.report);
+    checkAuthoringSlips(index, result.report);
     return result;
 }
 

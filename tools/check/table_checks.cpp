@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/render/line_breaker.h"
+#include "game/storydata/AnimationFrames.h"
 #include "game/storydata/CellNumber.h"
 #include "tools/check/checks.h"
 #include "tools/check/integer_cell.h"
@@ -181,6 +182,30 @@ void checkTitleCards(PackIndex& index, const PackSettings& settings, Report& rep
     }
 }
 
+// The frames of one animation row, as many as the game looks at.
+void checkAnimationFrames(PackIndex& index, Report& report, const SheetSet& sheets, uint32_t row,
+                          const std::string& name, const AnimationFrameRange& range) {
+    const std::string where = "data/gif_data.csv";
+    if (range.count() == 0) {
+        report.add(where, int(row),
+                   "last frame " + std::to_string(range.last) + " is below the first " +
+                       std::to_string(range.first) + ": the animation has no frames");
+        return;
+    }
+    if (range.cut) {
+        report.add(where, int(row),
+                   "more than " + std::to_string(kMostAnimationFrames) +
+                       " frames: the game looks at frames " + std::to_string(range.first) +
+                       " to " + std::to_string(range.last) + " only");
+        return;
+    }
+    for (int64_t n = range.first; n <= range.last; ++n) {
+        const std::string frame = name + std::to_string(n) + ".png";
+        if (!index.frameVisible(frame, sheets))
+            report.add(where, int(row), "frame " + frame + " is in no sheet the prologue loads");
+    }
+}
+
 void checkAnimations(PackIndex& index, Report& report) {
     const CsvParser* animations = tableIfAny(index, report, "gif_data.csv");
     if (!animations) return;
@@ -188,8 +213,6 @@ void checkAnimations(PackIndex& index, Report& report) {
     SheetSet sheets = storySheets(true);
     for (uint32_t r = 1; r < animations->rowCount(); ++r) {
         std::string name = text(animations->getData(r, 0));
-        int first = cellNumber(animations->getData(r, 1));
-        int last = cellNumber(animations->getData(r, 2));
         if (name.empty()) {
             report.add(where, int(r), "animation without a name");
             continue;
@@ -200,23 +223,9 @@ void checkAnimations(PackIndex& index, Report& report) {
                            ".png is in no sheet the prologue loads: the background stays as it "
                            "was");
         }
-        if (last < first) {
-            report.add(where, int(r),
-                       "last frame " + std::to_string(last) + " is below the first " +
-                           std::to_string(first) + ": the animation has no frames");
-            continue;
-        }
-        // In 64 bits: the cells saturate at the ends of int, whose difference an int cannot hold.
-        if (static_cast<int64_t>(last) - first > 1000) {
-            report.add(where, int(r), "more than 1000 frames");
-            continue;
-        }
-        for (int n = first; n <= last; ++n) {
-            std::string frame = name + std::to_string(n) + ".png";
-            if (!index.frameVisible(frame, sheets)) {
-                report.add(where, int(r), "frame " + frame + " is in no sheet the prologue loads");
-            }
-        }
+        checkAnimationFrames(index, report, sheets, r, name,
+                             animationFrameRange(animations->getData(r, 1),
+                                                 animations->getData(r, 2)));
     }
 }
 
