@@ -336,7 +336,7 @@ TEST(PackChecker, APacksSettingsDecideWhatIsAskedFor) {
         {"a short story of its own asks for no other chapter",
          [&](const PackCopy& p) {
              p.write(settings, head + "main,Story,btn_main,0,1\n");
-             for (const char* scene : {"5", "YURI3", "SAYAKA", "10"})
+             for (const char* scene : {"7", "YURI3", "SAYAKA", "10"})
                  p.remove(std::string("data/") + scene + "章.csv");
          },
          {},
