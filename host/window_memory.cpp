@@ -43,8 +43,8 @@ std::optional<WindowPlacement> parseWindowPlacement(const std::string& text) {
             return std::nullopt;
     }
     WindowPlacement placement{static_cast<int>(values["x"]), static_cast<int>(values["y"]),
-                              static_cast<int>(values["width"]),
-                              static_cast<int>(values["height"]), values["fullscreen"] != 0};
+                              static_cast<int>(values["width"]), static_cast<int>(values["height"]),
+                              values["fullscreen"] != 0};
     if (placement.width <= 0 || placement.height <= 0) return std::nullopt;
     return placement;
 }

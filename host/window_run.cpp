@@ -108,7 +108,7 @@ int playScenario(const HostOptions& options, const std::vector<engine::ScenarioS
     });
     const engine::ScenarioOutcome outcome =
         engine::runScenario(harness, steps, screenshotFor(harness), std::cout, std::cerr,
-                            hostScenarioStepsOn(harness));
+                            hostScenarioStepsOn(harness), pressDesktopKey);
     harness.setAfterFrame(nullptr);
     closeWindow(window);
     return outcome.failedShots > 0 ? 1 : 0;

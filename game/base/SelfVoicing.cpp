@@ -8,7 +8,7 @@
 #include "engine/services/persistent_store.h"
 #include "engine/services/speech.h"
 #include "game/base/GameWords.h"
-#include "game/gameplay/AccessOptions.h"
+#include "game/state/AccessOptions.h"
 
 namespace self_voicing {
 namespace {

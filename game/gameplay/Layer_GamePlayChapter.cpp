@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/core/action.h"
@@ -11,18 +12,18 @@
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
+#include "game/base/HandOver.h"
 #include "game/base/InterstitialSound.h"
 #include "game/base/SelfVoicing.h"
 #include "game/base/SoundController.h"
+#include "game/base/StepText.h"
 #include "game/base/VisibleRect.h"
-#include "game/gameplay/EntryInterstitial.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
-#include "game/gameplay/StepText.h"
+
 #include "game/platform/AdClient.h"
-#include "game/screens/Layer_EndGameScene.h"
-#include "game/screens/Layer_Top.h"
 #include "game/state/AccessSettings.h"
+#include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
 #include "game/state/SceneIds.h"
 #include "game/storydata/CsvParser.h"
@@ -194,9 +195,9 @@ void Layer_GamePlay::liftChoiceQuestion(engine::Node* overlay, float buttonsTop)
     auto* mask = dynamic_cast<Layer_Mask*>(findChild(kTagMask));
     engine::Label* asked = mask != nullptr ? mask->textLabel() : nullptr;
     if (asked == nullptr || asked->text().empty()) return;
-    engine::Label* question = engine::Label::create(asked->text(), asked->fontFile(),
-                                                    asked->fontSize(), asked->widthLimit(),
-                                                    asked->alignment());
+    engine::Label* question =
+        engine::Label::create(asked->text(), asked->fontFile(), asked->fontSize(),
+                              asked->widthLimit(), asked->alignment());
     question->setLineHeight(asked->lineHeight());
     question->setTextColor(asked->textColor());
     question->setShadow(asked->shadowColor(), asked->shadowRadius());
@@ -209,8 +210,7 @@ void Layer_GamePlay::liftChoiceQuestion(engine::Node* overlay, float buttonsTop)
 
     const float y = choiceQuestionY(buttonsTop, size.height);
     question->startAction(engine::act::chain(
-        {engine::act::delay(2.0),
-         engine::act::moveTo(0.3, engine::Vec2{centre.x, y} - origin)}));
+        {engine::act::delay(2.0), engine::act::moveTo(0.3, engine::Vec2{centre.x, y} - origin)}));
 }
 
 // The question's centre: its lower edge a gap above the buttons, its upper edge kept inside the
@@ -247,6 +247,16 @@ void Layer_GamePlay::onClickChoiceTwo(engine::Node* /*sender*/) {
     if (currentAction) chooseBranch(currentAction->getFileTwo(), false);
 }
 
+namespace {
+
+// Whether this choice's missing branch has not been reported in this run yet.
+bool firstReportOfMissingBranch(const std::string& scene, int step, const std::string& branch) {
+    static std::set<std::string> reported;
+    return reported.insert(scene + '\n' + std::to_string(step) + '\n' + branch).second;
+}
+
+}  // namespace
+
 void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
     // A second tap during a screen change, or a button of a choice that has gone, writes nothing.
     if (isChangeRunningOrWaiting()) return;
@@ -257,11 +267,14 @@ void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
     const int step = game.getCurrentGameStepInScene(scene);
     // The branch's table is kept: the story player reads it right after the change.
     if (branch.empty() || !SceneScriptCache::instance().open(branch)) {
-        // A misspelt branch would leave the story on a scene without steps: keep the choice.
-        std::fprintf(
-            stderr,
-            "story: the choice in scene \"%s\" row %d names no playable %s branch (\"%s\")\n",
-            scene.c_str(), step, first ? "first" : "second", branch.c_str());
+        // A misspelt branch would leave the story on a scene without steps: keep the choice,
+        // and say so once however often the button is pressed.
+        if (firstReportOfMissingBranch(scene, step, branch)) {
+            std::fprintf(
+                stderr,
+                "story: the choice in scene \"%s\" row %d names no playable %s branch (\"%s\")\n",
+                scene.c_str(), step, first ? "first" : "second", branch.c_str());
+        }
         return;
     }
 
@@ -322,13 +335,12 @@ void Layer_GamePlay::handOverToEndOfChapter() {
     SoundController::getInstance().stopBackgroundMusic();
     startChange([this] {
         removeMaskAndAppLayer();
-        replaceInParent([] { return Layer_EndGameScene::create(); },
-                        Layer_EndGameScene::kZInRootScene);
+        hand_over::toEndOfChapter(*this);
     });
 }
 
 // --- back to the title -----------------------------------------------------------------------
 
 void Layer_GamePlay::goBackToTopScreen() {
-    replaceInParent([] { return Layer_Top::create(); }, Layer_Top::kZInRootScene);
+    hand_over::toTitle(*this);
 }
