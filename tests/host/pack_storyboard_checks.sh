@@ -27,11 +27,11 @@ expect_cells() {  # scene, choice, then the expected captions
   [ "$cells" -eq $i ] || fail "$scene --choose $choose: $cells cells, not $i"
 }
 
-expect_cells 0 1 "0章.csv row 1: MaskNarration" "0章.csv row 2: Talk (lock)" \
+expect_cells 0 1 "0章.csv: title card" "0章.csv row 1: MaskNarration" "0章.csv row 2: Talk (lock)" \
   "0章.csv row 3: Talk" "0章.csv row 4: Talk" "end of chapter"
-expect_cells 1 1 "1章.csv row 1: MaskNarration" "1章.csv row 2: Talk" "1章.csv row 3: Choice" \
+expect_cells 1 1 "1章.csv: title card" "1章.csv row 1: MaskNarration" "1章.csv row 2: Talk" "1章.csv row 3: Choice" \
   "1a章.csv row 1: Talk" "1a章.csv row 2: Talk" "1章.csv row 4: Talk" "1章.csv row 5: Talk" \
   "end of chapter"
-expect_cells 1 2 "1章.csv row 1: MaskNarration" "1章.csv row 2: Talk" "1章.csv row 3: Choice" \
+expect_cells 1 2 "1章.csv: title card" "1章.csv row 1: MaskNarration" "1章.csv row 2: Talk" "1章.csv row 3: Choice" \
   "1b章.csv row 1: Talk" "1章.csv row 4: Talk" "1章.csv row 5: Talk" "end of chapter"
 echo "pack storyboards: ok"
