@@ -1,10 +1,5 @@
-// The names of the fifteen imitation apps on the phone's home screen, in launcher order: the
-// launcher labels its i-th icon with entry i.
+// The home screen's app names live with the home screen in game/phone; this name stays for the
+// code that reads them from the application's folder.
 #pragma once
 
-#include <array>
-
-inline constexpr std::array<const char*, 15> APP_NAMES = {
-    "Tuitter", "Instoglam", "RINE",      "カレンダー", "写真",  "UTube", "メッセンジ", "マップ",
-    "カメラ",  "ツメツメ",  "Spotfight", "Google検索", "Music", "メモ",  "Novel",
-};
+#include "game/phone/AppNames.h"

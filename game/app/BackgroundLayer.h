@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "game/base/LaterPictures.h"
 #include "game/base/Layer_Base.h"
 #include "game/platform/AdListener.h"
 
@@ -20,7 +21,7 @@ class BackgroundLayer : public Layer_Base, public AdListener {
     static constexpr const char* kFrameRight = "img_iphonexframe_right.png";
     // Pictures the first frame does not draw start decoding this long after the start, so they
     // do not slow the ones it does draw.
-    static constexpr double kLaterPicturesDelay = 0.05;
+    static constexpr double kLaterPicturesDelay = later_pictures::kDelaySeconds;
     static constexpr int kBackgroundPictureZOrder = 1;
     static constexpr int kFramePieceZOrder = 0;
 

@@ -7,7 +7,7 @@
 #include "engine/core/stage.h"
 #include "engine/services/persistent_store.h"
 #include "engine/services/speech.h"
-#include "game/gameplay/AccessOptions.h"
+#include "game/state/AccessOptions.h"
 
 namespace self_voicing {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/counted.h"
-#include "game/gameplay/StepText.h"
+#include "game/base/StepText.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/GameAction.h"

@@ -16,14 +16,12 @@
 #include "engine/widgets/particle_emitter.h"
 #include "engine/widgets/scroll_area.h"
 #include "game/base/SelfVoicing.h"
+#include "game/base/StepText.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/BacklogChat.h"
 #include "game/gameplay/ReadSteps.h"
-#include "game/gameplay/StepText.h"
 #include "game/gameplay/StoryPace.h"
-#include "game/phone/Layer_EnterPassCode.h"
 #include "game/phone/Layer_GoogleSearch.h"
-#include "game/screens/Layer_Accessibility.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CellNumber.h"
@@ -398,16 +396,6 @@ void Layer_GamePlay::playTouchParticle(engine::Vec2 at) {
     addChild(particle, kZParticle);
 }
 
-void Layer_GamePlay::openPasscodeLock() {
-    animateChangeLayer(
-        [this] {
-            if (auto* lock = Layer_EnterPassCode::create([this] { onNextStep(); })) {
-                addChild(lock, kZOverlay);
-            }
-        },
-        nullptr);
-}
-
 // --- events and stage hooks ------------------------------------------------------------------
 
 void Layer_GamePlay::registerListeners() {
@@ -415,7 +403,7 @@ void Layer_GamePlay::registerListeners() {
     replayBgmListener = events.listen(kEventReplayBgm, 1, [this](void* e) { replayBGM(e); });
     changeUserNameListener =
         events.listen(kEventChangeUserName, 2, [this](void* e) { handleChangeUserNameEvent(e); });
-    accessOptionsListener = events.listen(Layer_Accessibility::kEventChangeOptions, 3,
+    accessOptionsListener = events.listen(access_options::kEventChangeOptions, 3,
                                           [this](void* e) { applyAccessOptions(e); });
 }
 

@@ -4,10 +4,14 @@
 // pause, at once, or through the passcode lock. Every advance is written to the persistent store
 // at once, so a new player resumes on the step that was on screen.
 //
-// The code is split by concern: Layer_GamePlay.cpp (steps, passages, touches, events),
-// Layer_GamePlayStage.cpp (sheets, background, silhouettes, text box, sounds),
-// Layer_GamePlayChapter.cpp (title card, choices, end of scene, way back to the title) and
-// Layer_GamePlayOverlays.cpp (veils, app layers, dictionary unlock, menu buttons).
+// The code is split by concern, one a file: Layer_GamePlay.cpp (the run of steps: loading,
+// showing and leaving each step, and the touches and events that move it on),
+// Layer_GamePlayStage.cpp (the stage: its sheets and the pictures decoded ahead, the text box,
+// background, silhouettes and sounds), Layer_GamePlayChapter.cpp (the chapter's course: title
+// card, choices, end of a scene, the way back to the title) and Layer_GamePlayOverlays.cpp (what
+// opens over the stage: veils, the phone apps and the passcode lock, the animation, the
+// dictionary notice and the menus). Other screens are reached through the hand-over point
+// (game/base/HandOver.h) only.
 #pragma once
 
 #include <functional>
@@ -20,6 +24,7 @@
 #include "engine/core/event_bus.h"
 #include "engine/core/geometry.h"
 #include "game/base/Layer_Base.h"
+#include "game/base/TalkTextSize.h"
 #include "game/storydata/ActionId.h"
 #include "game/storydata/GameAction.h"
 
@@ -75,8 +80,8 @@ class Layer_GamePlay : public Layer_Base {
     static constexpr double kPauseSeconds = 2.0;
 
     // The talk text's size and line height at 100 % (the player's text size scales both).
-    static constexpr float kTalkFontSize = 30;
-    static constexpr float kTalkLineHeight = 56;
+    static constexpr float kTalkFontSize = talk_text::kFontSize;
+    static constexpr float kTalkLineHeight = talk_text::kLineHeight;
 
     static constexpr const char* kEventChangeUserName = "name_event_change_username";
     static constexpr const char* kEventReplayBgm = "name_event_replay_bgm";
@@ -189,7 +194,6 @@ class Layer_GamePlay : public Layer_Base {
     void onTouchMoved(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
     void playTouchParticle(engine::Vec2 at);
-    void openPasscodeLock();
     // Starts a screen change with `before` at its midpoint; while another change or the
     // timeline jump runs it waits for that to end first, so the step's work is not refused and
     // lost.
@@ -230,6 +234,7 @@ class Layer_GamePlay : public Layer_Base {
     void handOverToEndOfChapter();
 
     // Overlays.
+    void openPasscodeLock();
     void removeMaskAndAppLayer();
     void removeVeil();
     bool hasAppOrVeil() const;

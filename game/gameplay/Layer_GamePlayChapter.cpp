@@ -11,19 +11,18 @@
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
+#include "game/base/HandOver.h"
 #include "game/base/InterstitialSound.h"
 #include "game/base/SelfVoicing.h"
 #include "game/base/SoundController.h"
+#include "game/base/StepText.h"
 #include "game/base/VisibleRect.h"
-#include "game/gameplay/EntryInterstitial.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
-#include "game/gameplay/StepText.h"
 #include "game/gameplay/StoryBranches.h"
 #include "game/platform/AdClient.h"
-#include "game/screens/Layer_EndGameScene.h"
-#include "game/screens/Layer_Top.h"
 #include "game/state/AccessSettings.h"
+#include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScriptCache.h"
@@ -320,13 +319,12 @@ void Layer_GamePlay::handOverToEndOfChapter() {
     SoundController::getInstance().stopBackgroundMusic();
     startChange([this] {
         removeMaskAndAppLayer();
-        replaceInParent([] { return Layer_EndGameScene::create(); },
-                        Layer_EndGameScene::kZInRootScene);
+        hand_over::toEndOfChapter(*this);
     });
 }
 
 // --- back to the title -----------------------------------------------------------------------
 
 void Layer_GamePlay::goBackToTopScreen() {
-    replaceInParent([] { return Layer_Top::create(); }, Layer_Top::kZInRootScene);
+    hand_over::toTitle(*this);
 }

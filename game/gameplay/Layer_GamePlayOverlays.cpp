@@ -1,6 +1,7 @@
 // Layer_GamePlay's overlays: the veil and picture layers, the hand-offs to the phone apps (chat,
 // conversation list, the timeline jump through the home screen), the chat notification banner,
-// the looping animation, the dictionary unlock and the handlers of the stage's menu buttons.
+// the passcode lock, the looping animation, the dictionary unlock and the handlers of the
+// stage's menu buttons.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -15,21 +16,20 @@
 #include "engine/resources/frame_cache.h"
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
+#include "game/base/HandOver.h"
 #include "game/base/SelfVoicing.h"
 #include "game/base/SoundController.h"
+#include "game/base/StepText.h"
 #include "game/base/Utils.h"
 #include "game/base/VisibleRect.h"
 #include "game/gameplay/Layer_GamePlay.h"
-#include "game/gameplay/Layer_Log.h"
 #include "game/gameplay/Layer_Mask.h"
-#include "game/gameplay/StepText.h"
+#include "game/phone/Layer_EnterPassCode.h"
 #include "game/phone/Layer_LineMessageDetail.h"
 #include "game/phone/Layer_ListLineMessage.h"
 #include "game/phone/Layer_ListTwitterTweet.h"
 #include "game/phone/Layer_SelectApp.h"
 #include "game/phone/LineMessage.h"
-#include "game/screens/Layer_Dictionary.h"
-#include "game/screens/Layer_PauseGame.h"
 #include "game/state/DictionaryList.h"
 #include "game/state/GameController.h"
 #include "game/storydata/AnimationFrames.h"
@@ -371,6 +371,18 @@ void Layer_GamePlay::activateDictionary(GameAction* step) {
          act::delay(kDictionaryShownSeconds), act::hide()}));
 }
 
+// --- passcode lock ---------------------------------------------------------------------------
+
+void Layer_GamePlay::openPasscodeLock() {
+    animateChangeLayer(
+        [this] {
+            if (auto* lock = Layer_EnterPassCode::create([this] { onNextStep(); })) {
+                addChild(lock, kZOverlay);
+            }
+        },
+        nullptr);
+}
+
 // --- menu buttons ----------------------------------------------------------------------------
 
 bool Layer_GamePlay::hasAppOrVeil() const {
@@ -379,17 +391,17 @@ bool Layer_GamePlay::hasAppOrVeil() const {
 
 void Layer_GamePlay::openLayerDictionary(engine::Node* /*sender*/) {
     if (hasAppOrVeil()) return;
-    if (auto* dictionary = createScreen<Layer_Dictionary>()) addChild(dictionary, kZDictionary);
+    hand_over::openOver(*this, hand_over::Overlay::Dictionary, kZDictionary);
 }
 
 void Layer_GamePlay::onClickPauseMenu(engine::Node* /*sender*/) {
     if (hasAppOrVeil()) return;
-    if (auto* menu = Layer_PauseGame::create()) addChild(menu, kZOverlay);
+    hand_over::openOver(*this, hand_over::Overlay::PauseMenu, kZOverlay);
 }
 
 void Layer_GamePlay::onClickLogMenu(engine::Node* /*sender*/) {
     if (hasAppOrVeil()) return;
     auto& game = GameController::getInstance();
     if (game.getCurrentGameStepInScene(game.getCurrentGameScene()) == 0) return;
-    if (auto* backlog = Layer_Log::create()) addChild(backlog, kZOverlay);
+    hand_over::openOver(*this, hand_over::Overlay::Backlog, kZOverlay);
 }

@@ -1,6 +1,7 @@
-// Layer_GamePlay's stage: the sprite sheets of the story, the text box with its name plate, tap
-// indicator and menu buttons, the background picture, the silhouettes, the talk step and the
-// music and effect of each step.
+// Layer_GamePlay's stage: the sprite sheets of the story and the pictures decoded ahead of the
+// steps (each phone app names its own), the text box with its name plate, tap indicator and menu
+// buttons, the background picture, the silhouettes, the talk step and the music and effect of
+// each step.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -16,11 +17,11 @@
 #include "game/base/ButtonPulse.h"
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
+#include "game/base/StepText.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StageButton.h"
-#include "game/gameplay/StepText.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/phone/Layer_GoogleSearch.h"
@@ -91,36 +92,28 @@ std::vector<std::string> stagePictures() {
             "bg_btn_log.png", "icon_sub_log.png", "img_info_dictionary.png"};
 }
 
+void append(std::vector<std::string>& names, const std::vector<std::string>& more) {
+    names.insert(names.end(), more.begin(), more.end());
+}
+
 // The pictures the phone app a step opens draws from its first frame (the passcode lock put up
-// before a step that asks for the code, too), and the frames of an animation.
+// before a step that asks for the code, too), as each app states them, and the frames of an
+// animation.
 void addAppPictures(const GameAction& step, std::vector<std::string>& names) {
-    if (step.getConditionId() == kConditionPasscode) {
-        names.insert(names.end(),
-                     {Layer_EnterPassCode::kWallpaperFrame, Layer_EnterPassCode::kDotBlankFrame});
-        for (int digit = 0; digit <= 9; ++digit)
-            names.push_back(Layer_EnterPassCode::keyFrame(digit, false));
-    }
+    if (step.getConditionId() == kConditionPasscode)
+        append(names, Layer_EnterPassCode::firstFramePictures());
     switch (step.getActionId()) {
         case ActionId::OpenChat:
         case ActionId::ChatMessageArrives:
-            names.insert(names.end(), {Layer_LineMessageDetail::kBackgroundFrame,
-                                       Layer_LineMessageDetail::kBackFrame,
-                                       Layer_LineMessageDetail::kUnknownAvatarFrame});
+            append(names, Layer_LineMessageDetail::firstFramePictures());
             break;
         case ActionId::OpenTimelineWithSplash:
         case ActionId::OpenTimeline:  // the home screen, then the timeline inside it
-            names.insert(names.end(), {Layer_SelectApp::kWallpaperFrame,
-                                       Layer_ListTwitterTweet::kBackFrame,
-                                       Layer_ListTwitterTweet::kDefaultAvatarFrame});
-            names.insert(names.end(), std::begin(Layer_SelectApp::kDockFrames),
-                         std::end(Layer_SelectApp::kDockFrames));
-            for (int i = 0; i < Layer_SelectApp::kAppCount; ++i)
-                names.push_back(Layer_SelectApp::appIconFrame(i));
+            append(names, Layer_SelectApp::firstFramePictures());
+            append(names, Layer_ListTwitterTweet::firstFramePictures());
             break;
         case ActionId::OpenWebSearch:
-            names.insert(names.end(),
-                         {Layer_GoogleSearch::kHeaderFrame, Layer_GoogleSearch::kFormFrame,
-                          Layer_GoogleSearch::kLogoFrame, Layer_GoogleSearch::kHighlightFrame});
+            append(names, Layer_GoogleSearch::firstFramePictures());
             break;
         case ActionId::PlayAnimation:
             if (auto frames = Layer_GamePlay::animationFrameNames(step.getImageId()))

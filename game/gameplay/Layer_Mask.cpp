@@ -10,9 +10,9 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/HandOver.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
-#include "game/gameplay/Layer_Mask_Menus.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 
@@ -214,7 +214,7 @@ void Layer_Mask::startTextEffect() {
 void Layer_Mask::onClickPauseMenu(engine::Node* /*sender*/) {
     engine::Node* story = parent();
     if (story == nullptr) return;
-    if (engine::Node* menu = makeVeilPauseMenu()) story->addChild(menu, kZMenuInParent);
+    hand_over::openOver(*story, hand_over::Overlay::PauseMenu, kZMenuInParent);
 }
 
 void Layer_Mask::onClickLogMenu(engine::Node* /*sender*/) {
@@ -222,5 +222,5 @@ void Layer_Mask::onClickLogMenu(engine::Node* /*sender*/) {
     if (story == nullptr) return;
     GameController& game = GameController::getInstance();
     if (game.getCurrentGameStepInScene(game.getCurrentGameScene()) == 0) return;
-    if (engine::Node* backlog = makeVeilBacklog()) story->addChild(backlog, kZMenuInParent);
+    hand_over::openOver(*story, hand_over::Overlay::Backlog, kZMenuInParent);
 }

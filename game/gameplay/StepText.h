@@ -1,6 +1,5 @@
-// What the story player reads from a step's text: the numbers it carries (StepNumbers) and the
-// texts shown with the player's name (PlayerName).
+// What the story player reads from a step's text lives in game/base, where the screens that show
+// story text reach it too; this name stays for the story player's own code.
 #pragma once
 
-#include "game/base/PlayerName.h"
-#include "game/storydata/StepNumbers.h"
+#include "game/base/StepText.h"

@@ -14,7 +14,7 @@
 
 #include <cstddef>
 
-#include "game/gameplay/AccessOptions.h"
+#include "game/state/AccessOptions.h"
 
 class Layer_GamePlay;
 
@@ -22,7 +22,7 @@ namespace story_pace {
 
 enum class Mode { Off, Skip, Auto };
 
-// The keys are the accessibility options' (game/gameplay/AccessOptions.h).
+// The keys are the accessibility options' (game/state/AccessOptions.h).
 inline constexpr const char* kSkipUnreadKey = access_options::kSkipUnreadKey;
 inline constexpr const char* kAutoSecondsPerLetterKey = access_options::kAutoSecondsPerLetterKey;
 inline constexpr double kAutoBaseSeconds = 1.0;

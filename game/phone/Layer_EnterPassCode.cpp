@@ -11,11 +11,11 @@
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/text_menu.h"
+#include "game/base/HandOver.h"
 #include "game/base/SelfVoicing.h"
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
-#include "game/screens/Layer_Profile.h"
 #include "game/state/GameController.h"
 #include "game/state/PersistentKeys.h"
 
@@ -58,6 +58,12 @@ engine::TextMenuItem* makeLink(const std::string& text, engine::TextMenuItem::Ha
 
 std::string Layer_EnterPassCode::keyFrame(int digit, bool pushed) {
     return "btn_num_" + std::to_string(digit) + (pushed ? "_push.png" : ".png");
+}
+
+std::vector<std::string> Layer_EnterPassCode::firstFramePictures() {
+    std::vector<std::string> names = {kWallpaperFrame, kDotBlankFrame};
+    for (int digit = 0; digit <= 9; ++digit) names.push_back(keyFrame(digit, false));
+    return names;
 }
 
 Layer_EnterPassCode* Layer_EnterPassCode::create(CompletionCallback onCompleted) {
@@ -254,7 +260,7 @@ void Layer_EnterPassCode::updateMenuDeleteText() {
 // Opens the character profiles above the lock; the entry stays as typed underneath.
 void Layer_EnterPassCode::onClickHintMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
-    openProfilesOver(this);
+    hand_over::openProfilesOver(*this);
 }
 
 // --- dots and lifecycle ----------------------------------------------------------------------

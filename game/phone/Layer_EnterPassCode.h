@@ -47,6 +47,8 @@ class Layer_EnterPassCode : public Layer_Base {
     static std::string keyFrame(int digit, bool pushed);
     static constexpr const char* kDotBlankFrame = "img_pass_dot_blank.png";
     static constexpr const char* kDotWhiteFrame = "img_pass_dot_white.png";
+    // The pictures it draws from its first frame, for decoding ahead of the step that opens it.
+    static std::vector<std::string> firstFramePictures();
     static constexpr const char* kLinkFont = "fonts/fakeappW6.ttc";
     static constexpr const char* kTryAgainFont = "fonts/NotoSerifJP-Light.otf";
     static constexpr const char* kTitleText = "パスコードを入力";

@@ -16,6 +16,10 @@ constexpr float kLogoGap = 50;
 
 }  // namespace
 
+std::vector<std::string> Layer_GoogleSearch::firstFramePictures() {
+    return {kHeaderFrame, kFormFrame, kLogoFrame, kHighlightFrame};
+}
+
 Layer_GoogleSearch* Layer_GoogleSearch::create(const std::string& query,
                                                const std::string& resultPicture) {
     return engine::createAutoreleased<Layer_GoogleSearch>(query, resultPicture);

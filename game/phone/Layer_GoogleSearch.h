@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/counted.h"
 #include "engine/core/touch.h"
@@ -38,6 +39,8 @@ class Layer_GoogleSearch : public Layer_Base {
     static constexpr const char* kFormFrame = "bg_webform.png";
     static constexpr const char* kLogoFrame = "img_weblogo.png";
     static constexpr const char* kHighlightFrame = "btn_google_search_pressed.png";
+    // The pictures it draws from its first frame, for decoding ahead of the step that opens it.
+    static std::vector<std::string> firstFramePictures();
     static constexpr const char* kQueryFont = "fonts/NotoSerifJP-Light.otf";
 
     static Layer_GoogleSearch* create(const std::string& query, const std::string& resultPicture);

@@ -65,6 +65,10 @@ Layer_LineMessageDetail* Layer_LineMessageDetail::create(ActionId kind, int mess
 
 Layer_LineMessageDetail::~Layer_LineMessageDetail() = default;
 
+std::vector<std::string> Layer_LineMessageDetail::firstFramePictures() {
+    return {kBackgroundFrame, kBackFrame, kUnknownAvatarFrame};
+}
+
 bool Layer_LineMessageDetail::init(ActionId kind, int messageId) {
     kind_ = kind;
     messageId_ = messageId;

@@ -50,6 +50,8 @@ class Layer_LineMessageDetail : public Layer_Base {
     static constexpr const char* kBackgroundFrame = "bg_line.png";
     static constexpr const char* kBackFrame = "icon_line_back.png";
     static constexpr const char* kUnknownAvatarFrame = "avatar_unknown_line.png";
+    // The pictures it draws from its first frame, for decoding ahead of the step that opens it.
+    static std::vector<std::string> firstFramePictures();
     static constexpr const char* kOwnBubble = "bg_message_chat_me.9.png";
     static constexpr const char* kOtherBubble = "bg_message_chat_friend.9.png";
     static constexpr const char* kTitleFont = "fonts/fakeappW6.ttc";

@@ -90,6 +90,10 @@ Layer_ListTwitterTweet::RowRange Layer_ListTwitterTweet::boundedRows(int firstRo
     return {static_cast<int>(first), static_cast<int>(last)};
 }
 
+std::vector<std::string> Layer_ListTwitterTweet::firstFramePictures() {
+    return {kBackFrame, kDefaultAvatarFrame};
+}
+
 Layer_ListTwitterTweet* Layer_ListTwitterTweet::create(ActionId kind, int firstRow, int lastRow) {
     return engine::createAutoreleased<Layer_ListTwitterTweet>(kind, firstRow, lastRow);
 }

@@ -40,6 +40,8 @@ class Layer_ListTwitterTweet : public Layer_Base {
 
     static constexpr const char* kBackFrame = "icon_ins_back.png";
     static constexpr const char* kDefaultAvatarFrame = "avatar_unknown.png";
+    // The pictures it draws from its first frame, for decoding ahead of the step that opens it.
+    static std::vector<std::string> firstFramePictures();
     static constexpr const char* kSplashIconFrame = "img_app_0.png";
     static constexpr const char* kTitleText = "HOME";
     static constexpr const char* kBoldFont = "fonts/fakeappW6.ttc";

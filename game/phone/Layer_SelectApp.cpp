@@ -7,8 +7,8 @@
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
-#include "game/app/AppNames.h"
 #include "game/base/Utils.h"
+#include "game/phone/AppNames.h"
 
 namespace {
 
@@ -33,6 +33,13 @@ bool Layer_SelectApp::init() {
 
 std::string Layer_SelectApp::appIconFrame(int index) {
     return "img_app_" + std::to_string(index) + ".png";
+}
+
+std::vector<std::string> Layer_SelectApp::firstFramePictures() {
+    std::vector<std::string> names = {kWallpaperFrame};
+    names.insert(names.end(), std::begin(kDockFrames), std::end(kDockFrames));
+    for (int i = 0; i < kAppCount; ++i) names.push_back(appIconFrame(i));
+    return names;
 }
 
 void Layer_SelectApp::onClickAppButton(engine::Node* /*sender*/) {}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/base/Layer_Base.h"
 
@@ -33,6 +34,8 @@ class Layer_SelectApp : public Layer_Base {
 
     // "img_app_<i>.png".
     static std::string appIconFrame(int index);
+    // The pictures it draws from its first frame, for decoding ahead of the step that opens it.
+    static std::vector<std::string> firstFramePictures();
 
     std::string typeName() const override { return "Layer_SelectApp"; }
 };

@@ -13,7 +13,7 @@
 #include "game/base/NodeEdges.h"
 #include "game/base/SelfVoicing.h"
 #include "game/base/SpriteOrEmpty.h"
-#include "game/gameplay/Layer_GamePlay.h"
+#include "game/base/TalkTextSize.h"
 #include "game/state/AccessSettings.h"
 
 namespace {
@@ -176,7 +176,7 @@ float Layer_Accessibility::addRow(const char* text, const std::vector<std::strin
 float Layer_Accessibility::addSample(float top) {
     const float scale = static_cast<float>(access_options::kTextSizeSteps.back()) / 100.0f;
     const float height =
-        kSampleLines * Layer_GamePlay::kTalkLineHeight * scale + 2 * kSamplePadding;
+        kSampleLines * talk_text::kLineHeight * scale + 2 * kSamplePadding;
     auto* box = engine::ColorLayer::create(kSampleBox, {screenSize.width - 2 * kMargin, height});
     box->setPosition(screenOrigin.x + kMargin, top - height);
     addChild(box, kZLines);
@@ -190,8 +190,8 @@ void Layer_Accessibility::refreshSample() {
     const float scale = access_options::textScale();
     const float width = screenSize.width - 2 * kMargin - 2 * kSamplePadding;
     sample_ = engine::Label::create(kSampleText, kLightFont,
-                                    Layer_GamePlay::kTalkFontSize * scale, width);
-    sample_->setLineHeight(Layer_GamePlay::kTalkLineHeight * scale);
+                                    talk_text::kFontSize * scale, width);
+    sample_->setLineHeight(talk_text::kLineHeight * scale);
     sample_->setAnchorPoint({0.5f, 1.0f});
     sample_->setPosition(screenOrigin.x + screenSize.width / 2, sampleTop_ - kSamplePadding);
     addChild(sample_, kZControls);

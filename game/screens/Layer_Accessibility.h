@@ -17,6 +17,7 @@
 
 #include "engine/core/event_bus.h"
 #include "game/base/Layer_Base.h"
+#include "game/state/AccessOptions.h"
 
 namespace engine {
 class ImageButton;
@@ -25,7 +26,7 @@ class Label;
 
 class Layer_Accessibility : public Layer_Base {
   public:
-    static constexpr const char* kEventChangeOptions = "name_event_change_access_options";
+    static constexpr const char* kEventChangeOptions = access_options::kEventChangeOptions;
     static constexpr const char* kTitle = "アクセシビリティ";
     static constexpr const char* kSampleText = "時計塔の鐘が、十年ぶりに鳴った。";
     static constexpr int kTagHighlight = 101;

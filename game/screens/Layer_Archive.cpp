@@ -6,12 +6,11 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/HandOver.h"
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
-#include "game/gameplay/Layer_GamePlay.h"
 #include "game/screens/Layer_Popup.h"
-#include "game/screens/Layer_Top.h"
 #include "game/screens/Layout_ArchivePages.h"
 
 namespace {
@@ -134,18 +133,12 @@ void Layer_Archive::onClickPreviousPageMenu(engine::Node* /*sender*/) {
 }
 
 void Layer_Archive::goToGamePlay(void* /*event*/) {
-    if (!isChangingLayer) Layer_GamePlay::prefetchStoryPictures();  // ready by the midpoint
-    animateChangeLayer(
-        [this] {
-            replaceInParent([] { return Layer_GamePlay::create(); }, Layer_GamePlay::kZInRootScene);
-        },
-        nullptr);
+    if (!isChangingLayer) hand_over::prefetchStoryPlayer();  // ready by the midpoint
+    animateChangeLayer([this] { hand_over::toStoryPlayer(*this); }, nullptr);
 }
 
 void Layer_Archive::onClickBackMenu(engine::Node* /*sender*/) {
-    animateChangeLayer(
-        [this] { replaceInParent([] { return Layer_Top::create(); }, Layer_Top::kZInRootScene); },
-        nullptr);
+    animateChangeLayer([this] { hand_over::toTitle(*this); }, nullptr);
 }
 
 void Layer_Archive::raisePagesUnder(Layer_Popup* popup) {

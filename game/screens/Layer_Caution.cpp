@@ -7,9 +7,9 @@
 #include "engine/render/color_layer.h"
 #include "engine/render/sprite.h"
 #include "engine/resources/frame_cache.h"
-#include "game/app/BackgroundLayer.h"
+#include "game/base/HandOver.h"
+#include "game/base/LaterPictures.h"
 #include "game/base/Utils.h"
-#include "game/screens/Layer_Top.h"
 #include "game/screens/ScreenResources.h"
 
 namespace act = engine::act;
@@ -23,7 +23,7 @@ void Layer_Caution::loadSpriteFrameCached() {
     // Loaded here for the notice and kept: the title screen uses the same sheet and unloads it.
     Utils::loadUpSpriteFrameCached(kTopSheet);
     // Its pictures show after the intro fade: they decode once the first frame is out.
-    after("decode_title_sheet", BackgroundLayer::kLaterPicturesDelay,
+    after("decode_title_sheet", later_pictures::kDelaySeconds,
           [](float) { engine::FrameCache::instance().prefetchSheet(kTopSheet); });
 }
 
@@ -61,9 +61,7 @@ void Layer_Caution::addImageCaution() {
 void Layer_Caution::goToTop() {
     if (isGoingToTop) return;
     isGoingToTop = true;
-    animateChangeLayer(
-        [this] { replaceInParent([] { return Layer_Top::create(); }, Layer_Top::kZInRootScene); },
-        nullptr);
+    animateChangeLayer([this] { hand_over::toTitle(*this); }, nullptr);
 }
 
 bool Layer_Caution::onTouchBegan(engine::Touch& touch) {

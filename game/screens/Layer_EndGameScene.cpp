@@ -6,14 +6,13 @@
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/HandOver.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
-#include "game/gameplay/EntryInterstitial.h"
-#include "game/gameplay/Layer_GamePlay.h"
 #include "game/screens/ChapterOffers.h"
-#include "game/screens/Layer_Top.h"
 #include "game/screens/OfficialAccountLink.h"
 #include "game/screens/ScreenResources.h"
+#include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
 
 namespace {
@@ -181,11 +180,11 @@ void Layer_EndGameScene::showOfficialAccountLink() {
 }
 
 void Layer_EndGameScene::showGamePlay() {
-    if (!isChangingLayer) Layer_GamePlay::prefetchStoryPictures();  // ready by the midpoint
+    if (!isChangingLayer) hand_over::prefetchStoryPlayer();  // ready by the midpoint
     animateChangeLayer(
         [this] {
             SoundController::getInstance().stopBackgroundMusic();
-            replaceInParent([] { return Layer_GamePlay::create(); }, Layer_GamePlay::kZInRootScene);
+            hand_over::toStoryPlayer(*this);
         },
         nullptr);
 }
@@ -233,7 +232,7 @@ void Layer_EndGameScene::onClickHomeMenu(engine::Node* /*sender*/) {
     animateChangeLayer(
         [this] {
             SoundController::getInstance().stopBackgroundMusic();
-            replaceInParent([] { return Layer_Top::create(); }, Layer_Top::kZInRootScene);
+            hand_over::toTitle(*this);
         },
         nullptr);
 }

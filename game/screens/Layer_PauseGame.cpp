@@ -3,9 +3,7 @@
 
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
-#include "game/screens/Layer_Dictionary.h"
-#include "game/screens/Layer_Setting.h"
-#include "game/screens/Layer_StopGamePlay.h"
+#include "game/base/HandOver.h"
 #include "game/screens/PauseDialogFrame.h"
 #include "game/state/GameController.h"
 
@@ -44,11 +42,11 @@ void Layer_PauseGame::onClickCloseMenu(engine::Node* /*sender*/) {
 }
 
 void Layer_PauseGame::onClickSettingMenu(engine::Node* /*sender*/) {
-    pause_dialog::replaceDialog(this, Layer_Setting::create());
+    hand_over::replaceDialog(*this, hand_over::Overlay::Settings);
 }
 
 void Layer_PauseGame::onClickStopGamePlayMenu(engine::Node* /*sender*/) {
-    pause_dialog::replaceDialog(this, Layer_StopGamePlay::create());
+    hand_over::replaceDialog(*this, hand_over::Overlay::QuitConfirmation);
 }
 
 void Layer_PauseGame::onClickDictionaryMenu(engine::Node* /*sender*/) {
@@ -56,5 +54,5 @@ void Layer_PauseGame::onClickDictionaryMenu(engine::Node* /*sender*/) {
         engine::Device::instance().showMessageBox(kNoDictionaryMessage, "");
         return;
     }
-    pause_dialog::replaceDialog(this, createScreen<Layer_Dictionary>());
+    hand_over::replaceDialog(*this, hand_over::Overlay::Dictionary);
 }

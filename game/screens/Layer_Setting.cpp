@@ -13,12 +13,12 @@
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/HandOver.h"
 #include "game/base/NodeEdges.h"
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
-#include "game/screens/Layer_Accessibility.h"
-#include "game/screens/Layer_ChangeName.h"
+#include "game/screens/Layer_Accessibility.h"  // the page's title names the way to it
 #include "game/screens/PackLink.h"
 #include "game/state/GameController.h"
 
@@ -277,7 +277,7 @@ void Layer_Setting::onClickDisableVibration(engine::Node* /*sender*/) {
 // --- buttons ---------------------------------------------------------------------------------
 
 void Layer_Setting::onClickChangeUserName(engine::Node* /*sender*/) {
-    if (auto* dialog = Layer_ChangeName::create()) addChild(dialog, kZNameDialog);
+    hand_over::openOver(*this, hand_over::Overlay::NameChange, kZNameDialog);
 }
 
 void Layer_Setting::onClickTermsOfUse(engine::Node* /*sender*/) {
@@ -290,9 +290,7 @@ void Layer_Setting::onClickPrivacyPolicy(engine::Node* /*sender*/) {
 
 void Layer_Setting::onClickAccessibility(engine::Node* /*sender*/) {
     animateChangeLayer(
-        [this] {
-            if (auto* page = Layer_Accessibility::create()) addChild(page, kZNameDialog);
-        },
+        [this] { hand_over::openOver(*this, hand_over::Overlay::Accessibility, kZNameDialog); },
         nullptr);
 }
 

@@ -3,7 +3,7 @@
 
 #include "engine/render/label.h"
 #include "engine/widgets/image_button.h"
-#include "game/gameplay/Layer_GamePlay.h"
+#include "game/base/HandOver.h"
 #include "game/screens/PauseDialogFrame.h"
 
 namespace {
@@ -49,9 +49,6 @@ void Layer_StopGamePlay::onClickCloseMenu(engine::Node* /*sender*/) {
 // Over the story the story player itself goes back to the title, taking this dialog with it;
 // over anything else only the dialog goes.
 void Layer_StopGamePlay::onClickStopGamePlayMenu(engine::Node* /*sender*/) {
-    if (auto* story = dynamic_cast<Layer_GamePlay*>(parent())) {
-        story->goBackToTopScreen();
-        return;
-    }
+    if (hand_over::quitStoryUnder(*this)) return;
     removeFromParent();
 }

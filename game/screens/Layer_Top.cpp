@@ -6,17 +6,13 @@
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/text_menu.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/HandOver.h"
 #include "game/base/NodeEdges.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
-#include "game/gameplay/EntryInterstitial.h"
-#include "game/gameplay/Layer_GamePlay.h"
-#include "game/screens/Layer_Archive.h"
-#include "game/screens/Layer_Dictionary.h"
 #include "game/screens/Layer_Popup.h"
-#include "game/screens/Layer_Profile.h"
-#include "game/screens/Layer_Setting.h"
 #include "game/screens/ScreenResources.h"
+#include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
 
 Layer_Top* Layer_Top::create() {
@@ -150,35 +146,24 @@ void Layer_Top::onClickContinueMenu(engine::Node* /*sender*/) {
 }
 
 void Layer_Top::goToGamePlay() {
-    if (!isChangingLayer) Layer_GamePlay::prefetchStoryPictures();  // ready by the midpoint
-    animateChangeLayer(
-        [this] {
-            replaceInParent([] { return Layer_GamePlay::create(); }, Layer_GamePlay::kZInRootScene);
-        },
-        nullptr);
+    if (!isChangingLayer) hand_over::prefetchStoryPlayer();  // ready by the midpoint
+    animateChangeLayer([this] { hand_over::toStoryPlayer(*this); }, nullptr);
 }
 
 void Layer_Top::onClickArchiveMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
-    animateChangeLayer(
-        [this] {
-            replaceInParent([] { return Layer_Archive::create(); }, Layer_Archive::kZInRootScene);
-        },
-        nullptr);
+    animateChangeLayer([this] { hand_over::toArchive(*this); }, nullptr);
 }
 
 void Layer_Top::onClickProfileMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
-    openProfilesOver(this);
+    hand_over::openProfilesOver(*this);
 }
 
 void Layer_Top::onClickSettingMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
     animateChangeLayer(
-        [this] {
-            if (auto* setting = Layer_Setting::create()) addChild(setting, kZOverlay);
-        },
-        nullptr);
+        [this] { hand_over::openOver(*this, hand_over::Overlay::Settings, kZOverlay); }, nullptr);
 }
 
 void Layer_Top::onClickDictionaryMenu(engine::Node* /*sender*/) {
@@ -187,5 +172,5 @@ void Layer_Top::onClickDictionaryMenu(engine::Node* /*sender*/) {
         engine::Device::instance().showMessageBox(kNoDictionaryMessage, "");
         return;
     }
-    if (auto* dictionary = createScreen<Layer_Dictionary>()) addChild(dictionary, kZOverlay);
+    hand_over::openOver(*this, hand_over::Overlay::Dictionary, kZOverlay);
 }

@@ -10,10 +10,10 @@
 #include "game/base/ButtonPulse.h"
 #include "game/base/Layer_Base.h"
 #include "game/base/SpriteOrEmpty.h"
-#include "game/gameplay/EntryInterstitial.h"
-#include "game/screens/Layer_Archive.h"
 #include "game/screens/ChapterOffers.h"
+#include "game/screens/Layer_Archive.h"
 #include "game/screens/Layer_Popup.h"
+#include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
 
 namespace {

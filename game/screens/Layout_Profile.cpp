@@ -8,7 +8,7 @@
 #include "engine/render/label.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/scroll_area.h"
-#include "game/gameplay/StepText.h"
+#include "game/base/StepText.h"
 
 namespace act = engine::act;
 

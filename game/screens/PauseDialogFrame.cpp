@@ -9,7 +9,6 @@
 #include "game/base/ButtonPulse.h"
 #include "game/base/Layer_Base.h"
 #include "game/base/SpriteOrEmpty.h"
-#include "game/gameplay/Layer_GamePlay.h"
 #include "game/state/AccessSettings.h"
 
 namespace pause_dialog {
@@ -61,13 +60,6 @@ engine::ImageButton* addButton(Layer_Base* dialog, const std::string& frame,
     dialog->addChild(button, kZButtons);
     runButtonPulse(button);
     return button;
-}
-
-void replaceDialog(engine::Node* dialog, engine::Node* next) {
-    engine::Node* parent = dialog->parent();
-    if (parent == nullptr) return;
-    if (next != nullptr) parent->addChild(next, Layer_GamePlay::kZOverlay);
-    dialog->removeFromParent();
 }
 
 }  // namespace pause_dialog

@@ -49,8 +49,4 @@ Frame buildFrame(Layer_Base* dialog, const std::string& title, ClickHandler onCl
 engine::ImageButton* addButton(Layer_Base* dialog, const std::string& frame,
                                const std::string& caption, ClickHandler onClick);
 
-// Puts `next` (when there is one) into the dialog's parent at the overlays' z-order and removes
-// the dialog. Without a parent nothing happens.
-void replaceDialog(engine::Node* dialog, engine::Node* next);
-
 }  // namespace pause_dialog

@@ -1,11 +1,11 @@
 // AccessSettings: reading and writing the player's accessibility and comfort options in the
 // persistent store, beside the game's own settings; each setter writes at once. The keys, their
-// defaults and the offered steps are in game/gameplay/AccessOptions.h.
+// defaults and the offered steps are in game/state/AccessOptions.h.
 #pragma once
 
 #include <cstddef>
 
-#include "game/gameplay/AccessOptions.h"
+#include "game/state/AccessOptions.h"
 
 namespace access_options {
 

@@ -1,6 +1,6 @@
 // EntryInterstitial: the claim of the ad due at the story player's entry, held between the tap
 // that leads into the story and the screen change's midpoint that builds the player.
-#include "game/gameplay/EntryInterstitial.h"
+#include "game/state/EntryInterstitial.h"
 
 #include "game/state/GameController.h"
 
