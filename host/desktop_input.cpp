@@ -1,7 +1,9 @@
 // The desktop's keymap: SDL events to text-field keys and game commands.
 #include "host/desktop_input.h"
 
+#include <cctype>
 #include <optional>
+#include <string>
 
 #include "engine/core/stage.h"
 #include "engine/core/action.h"
@@ -12,8 +14,8 @@
 #include "game/app/ApplicationOwner.h"
 #include "game/app/DesktopKeys.h"
 #include "game/base/SelfVoicing.h"
-#include "game/state/AccessSettings.h"
 #include "game/gameplay/StoryPace.h"
+#include "game/state/AccessSettings.h"
 #include "host/window_shot.h"
 
 namespace {
@@ -169,9 +171,10 @@ bool showsHiddenChrome(const SDL_Event& e) {
 // removed from the scene and freed is simply gone from here, and nothing here keeps a node or
 // a cursor alive past forgetPointer().
 struct PointerState {
-    bool inWindow = false;  // a real mouse moved in the window and has not left it (nor a finger come)
-    int x = 0, y = 0;       // its last place in the window, in points
-    bool held = false;      // the left button is down
+    bool inWindow =
+        false;          // a real mouse moved in the window and has not left it (nor a finger come)
+    int x = 0, y = 0;   // its last place in the window, in points
+    bool held = false;  // the left button is down
     bool overButton = false;
     engine::Weak<engine::ImageButton> lit;
     SDL_Cursor* hand = nullptr;
@@ -204,8 +207,8 @@ void setLitButton(engine::ImageButton* button) {
     if (was != nullptr) was->setHovered(false);
     if (button != nullptr) {
         // Under reduced motion the light still shows, but the button does not grow.
-        button->setHoverZoom(access_options::reducedMotion() ? 0.0f
-                                                             : engine::ImageButton::kDefaultHoverZoom);
+        button->setHoverZoom(
+            access_options::reducedMotion() ? 0.0f : engine::ImageButton::kDefaultHoverZoom);
         button->setHovered(true);
     }
     state.lit = button;
@@ -255,13 +258,21 @@ void notePointer(const SDL_Event& e) {
     }
 }
 
-void handleKeyDown(engine::GameWindow& window, const SDL_KeyboardEvent& key) {
+// A key going down; `window` is null for a scenario's key step, where the shot keys do nothing
+// (the scenario has its own shot step).
+void handleKeyDown(engine::GameWindow* window, const SDL_KeyboardEvent& key) {
     engine::Stage& stage = engine::Stage::instance();
     // F12 takes a screenshot everywhere; S too, except while a text field takes the letters.
     const bool shotKey =
         key.keysym.sym == SDLK_F12 || (key.keysym.sym == SDLK_s && stage.textFocus() == nullptr);
     if (shotKey) {
-        if (!key.repeat) takeWindowShot(window);
+        if (!key.repeat && window != nullptr) takeWindowShot(*window);
+        return;
+    }
+    if (stage.isHeld()) {
+        // A message box over the game takes Enter and Esc; the game's commands wait.
+        if (auto editing = editingKeyFor(key.keysym.sym); editing && !key.repeat)
+            stage.queueKey(*editing);
         return;
     }
     if (stage.textFocus() != nullptr) {
@@ -283,7 +294,7 @@ void handleOtherEvent(engine::GameWindow& window, const SDL_Event& e) {
             engine::forwardSdlTextEvent(e);
             break;
         case SDL_KEYDOWN:
-            handleKeyDown(window, e.key);
+            handleKeyDown(&window, e.key);
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
@@ -300,11 +311,15 @@ void handleOtherEvent(engine::GameWindow& window, const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) story_pace::setSkipHeld(false);
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 stage.queueTouchCancel(0);
-                if (GameApplication* app = currentApplication()) app->enteredBackground();
-                else stage.stopLoop();
+                if (GameApplication* app = currentApplication())
+                    app->enteredBackground();
+                else
+                    stage.stopLoop();
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                if (GameApplication* app = currentApplication()) app->returnedToForeground();
-                else stage.startLoop();
+                if (GameApplication* app = currentApplication())
+                    app->returnedToForeground();
+                else
+                    stage.startLoop();
             }
             break;
         default:
@@ -346,6 +361,34 @@ void forgetPointer() {
     if (state.hand) SDL_FreeCursor(state.hand);
     if (state.arrow) SDL_FreeCursor(state.arrow);
     state = PointerState{};
+}
+
+namespace {
+
+// The key of a scenario's key name: SDL's key names in any case ("Space", "PageUp", "Return",
+// "1", "Keypad 1", "H"), with "Enter" and "Esc" as the window test and players write them.
+SDL_Keycode keycodeNamed(const std::string& name) {
+    std::string lowered;
+    for (char c : name) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lowered == "enter") return SDLK_RETURN;
+    if (lowered == "esc") return SDLK_ESCAPE;
+    return SDL_GetKeyFromName(name.c_str());
+}
+
+}  // namespace
+
+bool isDesktopKeyName(const std::string& name) {
+    return keycodeNamed(name) != SDLK_UNKNOWN;
+}
+
+void pressDesktopKey(const std::string& name) {
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.sym = keycodeNamed(name);
+    if (!showsHiddenChrome(down)) handleKeyDown(nullptr, down.key);
+    // The key comes up again at once: a held Ctrl skips only while it is down.
+    if (down.key.keysym.sym == SDLK_LCTRL || down.key.keysym.sym == SDLK_RCTRL)
+        story_pace::setSkipHeld(false);
 }
 
 void installWheelCommands() {

@@ -7,10 +7,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+
 namespace engine {
 class GameWindow;
 class ImageButton;
-}
+}  // namespace engine
 
 // Handles one event of the window.
 void dispatchWindowEvent(engine::GameWindow& window, const SDL_Event& event);
@@ -27,6 +29,12 @@ bool isPointerOverButton();
 engine::ImageButton* hoveredButton();
 // Puts out the light, frees the cursors and forgets the pointer: call before the window closes.
 void forgetPointer();
+
+// A scenario's `key NAME` step: the key pressed and let go through the same keymap as the
+// window's keys (Enter confirms, Escape cancels, Space reads on, digits type on the lock ...).
+// Names are SDL's key names in any case, "Enter" and "Esc" too; isDesktopKeyName tells them.
+bool isDesktopKeyName(const std::string& name);
+void pressDesktopKey(const std::string& name);
 
 // Gives the wheel its meaning where nothing under the pointer scrolls: turned towards the
 // player it reads on, away from the player it opens the backlog. Call once the stage is set up.

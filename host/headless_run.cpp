@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "engine/harness/harness.h"
+#include "host/desktop_input.h"
 #include "host/host_run.h"
 #include "host/scenario_steps.h"
 #include "host/start_scene.h"
@@ -31,6 +32,6 @@ int runHeadless(const HostOptions& options, const std::vector<engine::ScenarioSt
     const auto& toRun = steps ? *steps : fallback.steps;
     const engine::ScenarioOutcome outcome =
         engine::runScenario(harness, toRun, screenshotFor(harness), std::cout, std::cerr,
-                            hostScenarioStepsOn(harness));
+                            hostScenarioStepsOn(harness), pressDesktopKey);
     return outcome.failedShots > 0 ? 1 : 0;
 }

@@ -88,9 +88,19 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             o.storyboardScene = *v;
         } else if (name == "--choose") {
             auto v = value();
-            if (!v || (*v != "1" && *v != "2")) return fail("--choose takes 1 or 2");
-            o.choose = *v == "1" ? 1 : 2;
+            if (!v || (*v != "1" && *v != "2" && *v != "both"))
+                return fail("--choose takes 1, 2 or both");
+            o.choose = *v == "1" ? 1 : *v == "2" ? 2 : kChooseBoth;
             chooseGiven = true;
+        } else if (name == "--scene") {
+            auto v = value();
+            if (!v || v->empty()) return fail("--scene needs a scene id (\"2A\")");
+            o.startScene = *v;
+        } else if (name == "--step") {
+            auto v = value();
+            const std::optional<int> step = v ? positiveInt(*v) : std::nullopt;
+            if (!step) return fail("--step needs a row number, 1 or more");
+            o.startStep = *step;
         } else {
             return fail("unknown option \"" + args[i] + "\"");
         }
@@ -107,6 +117,9 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
         return refuse("--choose and --out belong to --storyboard");
     if ((!o.tourFile.empty() || storyboard) && (!o.scenarioFile.empty() || o.demo))
         return refuse("--tour and --storyboard play the game without --scenario or --demo");
+    if (o.startStep > 0 && o.startScene.empty()) return refuse("--step belongs to --scene");
+    if (!o.startScene.empty() && (!o.tourFile.empty() || storyboard || o.demo))
+        return refuse("--scene plays the game: not with --tour, --storyboard or --demo");
     if (!o.tourFile.empty() || storyboard) o.headless = true;
     return result;
 }
@@ -126,9 +139,10 @@ std::string hostUsage(const std::string& program) {
            "  --scenario FILE    plays the steps in FILE, one per line, then exits (also in a\n"
            "                     window, on the virtual clock). Steps: wait SECONDS, tap X Y,\n"
            "                     drag X1 Y1 X2 Y2 SECONDS, shot FILE.png, tree, type TEXT,\n"
-           "                     key NAME, ad close, ads, log, quit. Points are design units\n"
-           "                     (750x1334, y up); '#' starts a comment line. A malformed line\n"
-           "                     exits with code 2.\n"
+           "                     key NAME (through the window's keymap: Enter, Escape,\n"
+           "                     Space, PageUp, 1 ...), ad close, ads, log, quit. Points are\n"
+           "                     design units (750x1334, y up); '#' starts a comment line. A\n"
+           "                     malformed line exits with code 2.\n"
            "  --content DIR      folder of the story content (default: the demo pack the build\n"
            "                     makes)\n"
            "  --demo             shows the engine's demo scene instead of the game\n"
@@ -141,10 +155,17 @@ std::string hostUsage(const std::string& program) {
            "                     would and writes one contact sheet of the screens it meets\n"
            "  --storyboard SCENE plays one scene headless, tapping through every step, and\n"
            "                     writes a contact sheet of one cell a step (file, row, kind)\n"
-           "  --choose 1|2       the option a storyboard takes at a choice (default 1)\n"
+           "  --choose 1|2|both  the option a storyboard takes at a choice (default 1); both\n"
+           "                     plays the scene once with each, on one sheet\n"
+           "  --scene ID         starts the story at scene ID (data/ID章.csv), begun as a\n"
+           "                     chapter starts, on a store of its own unless --data-dir is given\n"
+           "  --step N           with --scene: starts at the script's row N instead\n"
            "  --out FILE.png     where the storyboard's sheet goes\n"
            "  --help             this text\n"
            "\n"
+           "While the story plays, a script edited on disk is read again at the next step.\n"
+           "\n"
            "Exit codes: 0 done, 1 a failure while running (window, screenshot, a storyboard's\n"
-           "story that stops), 2 bad options or scenario, or a storyboard scene the pack lacks.\n";
+           "story that stops), 2 bad options or scenario, or a --scene, --step or storyboard\n"
+           "scene the pack lacks.\n";
 }

@@ -19,9 +19,14 @@ struct HostOptions {
     std::string ads = "fill";              // --ads fill|none|slow: the house ads' network
     std::string tourFile;                  // --tour FILE.png: the contact sheet of the tour
     std::string storyboardScene;           // --storyboard SCENE
-    int choose = 1;                        // --choose 1|2: the option a storyboard takes
+    int choose = 1;                        // --choose 1|2|both: the option a storyboard takes
+                                           // (kChooseBoth: each in turn, on one sheet)
+    std::string startScene;                // --scene ID: the story player first, at that scene
+    int startStep = 0;                     // --step N: its row N (0: begun as a chapter starts)
     std::string outFile;                   // --out FILE.png: the storyboard's sheet
 };
+
+inline constexpr int kChooseBoth = 0;
 
 struct HostOptionsResult {
     HostOptions options;

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -13,13 +14,17 @@
 #include "engine/services/device.h"
 #include "engine/services/persistent_store.h"
 #include "engine/services/speech.h"
+#include "game/app/FirstScreen.h"
 #include "game/platform/DesktopHostBridge.h"
+#include "host/desktop_input.h"
 #include "host/host_options.h"
 #include "host/host_run.h"
 #include "host/house_ads.h"
+#include "host/pack_scenes.h"
 #include "host/scenario_steps.h"
 #include "host/start_scene.h"
 #include "host/storyboard.h"
+#include "host/throwaway_store.h"
 #include "host/tour.h"
 
 namespace {
@@ -49,6 +54,25 @@ void installHostBridge(const HostOptions& options) {
     HostBridge::install(std::make_unique<DesktopHostBridge>(metrics));
 }
 
+// A --scene the pack has a script for, and a --step within it; else the exit code and why.
+int checkStartScene(const std::string& program, const HostOptions& options,
+                    const std::string& content) {
+    const size_t steps = sceneStepCount(content, options.startScene);
+    if (steps == 0) {
+        std::cerr << program << ": --scene: the pack has no scene \"" << options.startScene
+                  << "\" (no data/" << options.startScene << "章.csv with steps in " << content
+                  << "); its scenes: " << knownScenes(content) << "\n";
+        return kExitUsage;
+    }
+    if (static_cast<size_t>(options.startStep) > steps) {
+        std::cerr << program << ": --step " << options.startStep << ": scene " << options.startScene
+                  << " has " << steps << " step" << (steps == 1 ? "" : "s") << " (rows 1 to "
+                  << steps << ")\n";
+        return kExitUsage;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +99,7 @@ int main(int argc, char** argv) {
             std::cerr << program << ": cannot read the scenario " << options.scenarioFile << "\n";
             return kExitUsage;
         }
-        scenario = engine::parseScenario(*text, hostScenarioSteps());
+        scenario = engine::parseScenario(*text, hostScenarioSteps(), isDesktopKeyName);
         if (scenario.error) {
             std::cerr << program << ": " << options.scenarioFile << ": "
                       << scenario.error->describe() << "\n";
@@ -86,10 +110,21 @@ int main(int argc, char** argv) {
     if (!options.demo && !isDirectory(content)) {
         std::cerr << program << ": the content folder " << (content.empty() ? "(none)" : content)
                   << " does not exist"
-                  << (options.contentDir.empty() ? " (build the demo pack, or give --content)"
-                                                 : "")
+                  << (options.contentDir.empty() ? " (build the demo pack, or give --content)" : "")
                   << "\n";
         return kExitUsage;
+    }
+    if (!options.startScene.empty()) {
+        if (const int code = checkStartScene(program, options, content)) return code;
+    }
+    // Playing from a chosen scene leaves the player's own progress alone.
+    std::unique_ptr<ThrowawayStore> sceneStore;
+    if (!options.startScene.empty() && options.dataDir.empty()) {
+        sceneStore = std::make_unique<ThrowawayStore>();
+        if (!sceneStore->ready()) {
+            std::cerr << program << ": --scene: cannot make a folder for its own store\n";
+            return 1;
+        }
     }
     if (!options.dataDir.empty() &&
         !engine::PersistentStore::instance().openInFolder(options.dataDir)) {
@@ -115,6 +150,7 @@ int main(int argc, char** argv) {
         engine::AudioPlayer::instance().shutdown();
         return code;
     }
+    if (!options.startScene.empty()) openStoryFirst(options.startScene, options.startStep);
     const std::vector<engine::ScenarioStep>* steps =
         options.scenarioFile.empty() ? nullptr : &scenario.steps;
     const int code = options.headless ? runHeadless(options, steps) : runWindow(options, steps);

@@ -1,20 +1,12 @@
 // PictureRun: setting up and tearing down the headless game of the tour and the storyboard.
 #include "host/picture_run.h"
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/services/persistent_store.h"
 #include "host/start_scene.h"
 
 PictureRun::PictureRun(const HostOptions& options) {
     if (options.dataDir.empty()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hollowbright-pictures-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            storeFolder_ = pattern;
-            engine::PersistentStore::instance().openInFolder(storeFolder_);
-        } else {
+        store_ = std::make_unique<ThrowawayStore>();
+        if (!store_->ready()) {
             ready_ = false;
             return;
         }
@@ -31,9 +23,5 @@ PictureRun::~PictureRun() {
     if (!ready_) return;
     driver_.reset();
     harness_.reset();
-    if (!storeFolder_.empty()) {
-        engine::PersistentStore::instance().close();
-        std::error_code ignored;
-        std::filesystem::remove_all(storeFolder_, ignored);
-    }
+    store_.reset();
 }

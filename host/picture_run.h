@@ -10,6 +10,7 @@
 #include "engine/harness/harness.h"
 #include "host/host_options.h"
 #include "host/story_driver.h"
+#include "host/throwaway_store.h"
 
 class PictureRun {
   public:
@@ -32,7 +33,7 @@ class PictureRun {
 
   private:
     bool ready_ = true;
-    std::string storeFolder_;  // made and removed by this run; empty with --data-dir
+    std::unique_ptr<ThrowawayStore> store_;  // none with --data-dir
     std::unique_ptr<engine::Harness> harness_;
     std::unique_ptr<StoryDriver> driver_;
     engine::Node* root_ = nullptr;

@@ -18,7 +18,8 @@ void pointResourcesAtDemoPictures() {
     auto& files = engine::ResourceFiles::instance();
     files.setRoot("/");
     files.setSearchPaths({HB_SOURCE_DIR "/tests/fixtures/resources",
-                          HB_SOURCE_DIR "/tests/fixtures/render", "/usr/share/fonts/opentype/noto"});
+                          HB_SOURCE_DIR "/tests/fixtures/render",
+                          "/usr/share/fonts/opentype/noto"});
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/harness/harness.h"
-#include "game/storydata/ActionId.h"
+#include "game/storydata/ActionNames.h"
 
 class Layer_GamePlay;
 
@@ -47,6 +47,3 @@ class StoryDriver {
 
     engine::Harness& harness_;
 };
-
-// The name of a step kind as a script author reads it ("Talk", "MaskNarrationOrange").
-std::string actionName(ActionId kind);

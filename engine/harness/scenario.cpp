@@ -115,7 +115,8 @@ std::string hostStepsStartingWith(const std::string& command,
 
 }  // namespace
 
-Scenario parseScenario(const std::string& text, const std::vector<std::string>& hostSteps) {
+Scenario parseScenario(const std::string& text, const std::vector<std::string>& hostSteps,
+                       const KeyNameCheck& hostKeys) {
     Scenario scenario;
     std::istringstream in(text);
     std::string raw;
@@ -167,8 +168,11 @@ Scenario parseScenario(const std::string& text, const std::vector<std::string>& 
             step.kind = ScenarioStep::Kind::KeyPress;
             if (args.size() != 2) {
                 p.fail("expected \"key NAME\"");
+            } else if (hostKeys && hostKeys(args[1])) {
+                step.keyName = args[1];
             } else if (auto key = keyFromName(args[1])) {
                 step.key = *key;
+                step.keyName = args[1];
             } else {
                 p.fail("unknown key \"" + args[1] + "\"");
             }

@@ -7,16 +7,20 @@
 //   tree                          print the tree dump
 //   type TEXT                     type the rest of the line into the focused text field
 //   key NAME                      press a key (Backspace, Delete, Enter, Escape, Tab, Left,
-//                                 Right, Up, Down, Home, End)
+//                                 Right, Up, Down, Home, End; a host may take more names)
 //   quit                          stop here
 //
 // A host may add steps of its own, each a fixed line of words ("ad close"): parseScenario takes
 // their list and makes such a line a Host step, which the runner hands back to the host.
 //
+// A host may also play keys of its own keymap: parseScenario takes a check of the names it knows,
+// and a key step keeps the name as written for the runner to hand back.
+//
 // Lines whose first non-blank character is '#' and blank lines are ignored. Anything else is an
 // error naming the line.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +38,7 @@ struct ScenarioStep {
     Vec2 from, to;       // tap (from), drag
     std::string text;    // shot file, typed text, the host step's words
     Key key = Key::Enter;
+    std::string keyName;  // key: the name as written
 };
 
 struct ScenarioError {
@@ -47,6 +52,10 @@ struct Scenario {
     std::optional<ScenarioError> error;  // the first malformed line; no steps then
 };
 
-Scenario parseScenario(const std::string& text, const std::vector<std::string>& hostSteps = {});
+// Whether the host's keymap knows a key name (any case).
+using KeyNameCheck = std::function<bool(const std::string& name)>;
+
+Scenario parseScenario(const std::string& text, const std::vector<std::string>& hostSteps = {},
+                       const KeyNameCheck& hostKeys = nullptr);
 
 }  // namespace engine

@@ -5,7 +5,7 @@ namespace engine {
 
 ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& steps,
                             const ShotFn& shot, std::ostream& out, std::ostream& err,
-                            const HostStepFn& host) {
+                            const HostStepFn& host, const KeyStepFn& keys) {
     ScenarioOutcome outcome;
     for (const ScenarioStep& step : steps) {
         if (harness.stopRequested()) {
@@ -29,7 +29,12 @@ ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& s
                 harness.typeText(step.text);
                 break;
             case ScenarioStep::Kind::KeyPress:
-                harness.pressKey(step.key);
+                if (keys) {
+                    keys(step.keyName);
+                    harness.advanceFrames(1);
+                } else {
+                    harness.pressKey(step.key);
+                }
                 break;
             case ScenarioStep::Kind::Shot:
                 if (!shot) {

@@ -18,6 +18,9 @@ using ShotFn = std::function<bool(const std::string& path)>;
 using HostStepFn =
     std::function<void(const ScenarioStep& step, std::ostream& out, std::ostream& err)>;
 
+// Presses a key of the host's keymap by the name the step was written with.
+using KeyStepFn = std::function<void(const std::string& name)>;
+
 struct ScenarioOutcome {
     bool quit = false;  // a quit step ended the run
     int failedShots = 0;
@@ -25,9 +28,10 @@ struct ScenarioOutcome {
 
 // `tree` prints the dump on `out`; a failed shot is reported on `err` and the run goes on. A stop
 // requested on the harness ends the run like a quit step. Host steps go to `host` (and are
-// skipped with a note on `err` when there is none).
+// skipped with a note on `err` when there is none). With `keys`, every key step is pressed
+// through the host's keymap, then one frame; without, it goes to the text field in focus.
 ScenarioOutcome runScenario(Harness& harness, const std::vector<ScenarioStep>& steps,
                             const ShotFn& shot, std::ostream& out, std::ostream& err,
-                            const HostStepFn& host = nullptr);
+                            const HostStepFn& host = nullptr, const KeyStepFn& keys = nullptr);
 
 }  // namespace engine

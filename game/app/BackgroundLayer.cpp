@@ -84,7 +84,7 @@ void BackgroundLayer::addPhoneFrame() {
 void BackgroundLayer::addFirstScreen() {
     if (parent() == nullptr) return;
     if (engine::Node* screen = createFirstScreen()) {
-        parent()->addChild(screen, GameScene::kFirstScreenZOrder);
+        parent()->addChild(screen, firstScreenZOrder());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/core/action.h"
@@ -192,9 +193,9 @@ void Layer_GamePlay::liftChoiceQuestion(engine::Node* overlay, float buttonsTop)
     auto* mask = dynamic_cast<Layer_Mask*>(findChild(kTagMask));
     engine::Label* asked = mask != nullptr ? mask->textLabel() : nullptr;
     if (asked == nullptr || asked->text().empty()) return;
-    engine::Label* question = engine::Label::create(asked->text(), asked->fontFile(),
-                                                    asked->fontSize(), asked->widthLimit(),
-                                                    asked->alignment());
+    engine::Label* question =
+        engine::Label::create(asked->text(), asked->fontFile(), asked->fontSize(),
+                              asked->widthLimit(), asked->alignment());
     question->setLineHeight(asked->lineHeight());
     question->setTextColor(asked->textColor());
     question->setShadow(asked->shadowColor(), asked->shadowRadius());
@@ -207,8 +208,7 @@ void Layer_GamePlay::liftChoiceQuestion(engine::Node* overlay, float buttonsTop)
 
     const float y = choiceQuestionY(buttonsTop, size.height);
     question->startAction(engine::act::chain(
-        {engine::act::delay(2.0),
-         engine::act::moveTo(0.3, engine::Vec2{centre.x, y} - origin)}));
+        {engine::act::delay(2.0), engine::act::moveTo(0.3, engine::Vec2{centre.x, y} - origin)}));
 }
 
 // The question's centre: its lower edge a gap above the buttons, its upper edge kept inside the
@@ -245,6 +245,16 @@ void Layer_GamePlay::onClickChoiceTwo(engine::Node* /*sender*/) {
     if (currentAction) chooseBranch(currentAction->getFileTwo(), false);
 }
 
+namespace {
+
+// Whether this choice's missing branch has not been reported in this run yet.
+bool firstReportOfMissingBranch(const std::string& scene, int step, const std::string& branch) {
+    static std::set<std::string> reported;
+    return reported.insert(scene + '\n' + std::to_string(step) + '\n' + branch).second;
+}
+
+}  // namespace
+
 void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
     // A second tap during a screen change, or a button of a choice that has gone, writes nothing.
     if (isChangeRunningOrWaiting()) return;
@@ -255,11 +265,14 @@ void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
     const int step = game.getCurrentGameStepInScene(scene);
     // The branch's table is kept: the story player reads it right after the change.
     if (branch.empty() || !SceneScriptCache::instance().open(branch)) {
-        // A misspelt branch would leave the story on a scene without steps: keep the choice.
-        std::fprintf(
-            stderr,
-            "story: the choice in scene \"%s\" row %d names no playable %s branch (\"%s\")\n",
-            scene.c_str(), step, first ? "first" : "second", branch.c_str());
+        // A misspelt branch would leave the story on a scene without steps: keep the choice,
+        // and say so once however often the button is pressed.
+        if (firstReportOfMissingBranch(scene, step, branch)) {
+            std::fprintf(
+                stderr,
+                "story: the choice in scene \"%s\" row %d names no playable %s branch (\"%s\")\n",
+                scene.c_str(), step, first ? "first" : "second", branch.c_str());
+        }
         return;
     }
 

@@ -16,10 +16,15 @@ bool isDigit(char c) {
 }  // namespace
 
 int cellNumber(std::string_view cell) {
+    return leadingNumber(cell).value_or(0);
+}
+
+std::optional<int> leadingNumber(std::string_view cell) {
     size_t i = 0;
     while (i < cell.size() && isBlank(cell[i])) ++i;
     bool negative = false;
     if (i < cell.size() && (cell[i] == '+' || cell[i] == '-')) negative = cell[i++] == '-';
+    if (i == cell.size() || !isDigit(cell[i])) return std::nullopt;
     // Accumulate the magnitude as a negative number, which reaches INT_MIN without overflow.
     int value = 0;
     for (; i < cell.size() && isDigit(cell[i]); ++i) {

@@ -8,6 +8,7 @@
 
 #include "engine/resources/resource_files.h"
 #include "game/storydata/CsvFastScan.h"
+#include "game/storydata/TextFileForm.h"
 
 // Receives the rows and cells of one text and stores them in the table.
 class CsvParser::TableSink {
@@ -81,6 +82,8 @@ bool CsvParser::openFile(const std::string& fileName) {
 }
 
 bool CsvParser::appendText(std::string text, std::string_view rowSeparator) {
+    // A file saved by a spreadsheet on Windows reads like the same file with plain line feeds.
+    toPlainTextForm(text);
     // Cell ends are 31-bit offsets; a text of n bytes has at most n + 1 rows and n + 1 cells.
     constexpr size_t kLimit = kQuoted - 1;
     if (text.size() >= kLimit || cells_.size() + text.size() + 1 >= kLimit ||

@@ -4,8 +4,8 @@
 // quotes before it within the row), so quoted cells may span lines. Cells end at any character
 // of the field-separator set; a cell that starts with a double quote is quoted: doubled quotes
 // inside stand for one quote, and text after the closing quote up to the next separator is
-// joined to the cell. Nothing else is converted or removed (a carriage return before a line feed
-// stays at the end of the row's last cell). Every cell stays text.
+// joined to the cell. A text is first put in its plain form (TextFileForm.h: no byte order mark,
+// line feeds for Windows line ends); nothing else is converted or removed. Every cell stays text.
 //
 // Text that follows the last row separator is read as a last row, a text without any separator
 // as one row, and a quoted cell that never closes runs to the end of the text.

@@ -305,6 +305,73 @@ TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
          {"data/YURI3章.csv:2: cell 3 is not valid UTF-8 (byte 4)",
           "data/dictionary.csv:1: cell 2 is not valid UTF-8 (byte 1)"},
          true},
+        {"an unquoted comma in a script's text",
+         [](const PackCopy& p) {
+             p.append("data/YURI3章.csv", "2,ゆり,そう, もう一度,8,1,,,,,,,,,,,,,\n");
+             p.append("data/YURI4章.csv", "2,ゆり,そう, もう一度,8,1\n");
+         },
+         {"data/YURI3章.csv:2: 19 cells, the header has 18 (line 3): an unquoted comma?",
+          "data/YURI4章.csv:2: the kind cell holds ' もう一度' and the cell after it a number: "
+          "an unquoted comma in the text?"},
+         true},
+        {"a quote closed only rows later, and one never closed",
+         [](const PackCopy& p) {
+             p.append("data/YURI3章.csv",
+                      "2,ゆり,\"開いたまま,8,1\n3,ゆり,次,8,1\n4,ゆり,\"閉じる,8,1\n");
+             p.append("data/YURI4章.csv", "2,ゆり,\"開いたまま,8,1\n3,ゆり,次,8,1\n");
+         },
+         {"data/YURI3章.csv:2: the double quote on line 3 is not closed until line 5",
+          "data/YURI4章.csv:2: the double quote on line 3 is never closed"},
+         true},
+        {"a script and a dictionary without their header lines",
+         [](const PackCopy& p) {
+             for (const char* name : {"data/YURI2章.csv", "data/dictionary.csv"}) {
+                 const std::string text = p.read(name);
+                 p.write(name, text.substr(text.find('\n') + 1));
+             }
+         },
+         {"data/YURI2章.csv:0: the first line is a step, not the header",
+          "data/0章.csv:8: dictionary term '時計塔' is on the first line of dictionary.csv, "
+          "which the game skips as the header: is the header line missing?"},
+         true},
+        {"a user table without its header line",
+         [](const PackCopy& p) {
+             const std::string text = p.read("data/line_user.csv");
+             p.write("data/line_user.csv", text.substr(text.find('\n') + 1));
+         },
+         {"data/line_user.csv:0: the first line holds data (id 1), not the header"}},
+        {"kind cells empty, written as a word, and a row cut short",
+         [](const PackCopy& p) {
+             p.append("data/YURI6章.csv",
+                      "2,ゆり,テスト,,1\n3,ゆり,テスト,talk,1\n4,ゆり,テスト\n5,ゆり,テスト,8,\n");
+         },
+         {"data/YURI6章.csv:2: the kind cell (column 4) is empty",
+          "data/YURI6章.csv:3: kind 'talk' is written as a word: the kind cell holds a number, "
+          "write 8",
+          "data/YURI6章.csv:4: only 3 cells (the header has 18): the condition cell is missing",
+          "data/YURI6章.csv:5: the condition cell (column 5) is empty"},
+         true},
+        {"numbers with blanks around them read as the game reads them",
+         [](const PackCopy& p) {
+             p.append("data/YURI6章.csv", "2,ゆり,テスト,8 ,1 \n3,, 2,14,1\n");
+             p.replace("data/line_message.csv", "10,2,1,", "10 ,2 ,1,");
+         },
+         {},
+         true},
+        {"an unquoted comma in the dictionary",
+         [](const PackCopy& p) { p.append("data/dictionary.csv", "鐘,古い鐘、いや,新しい鐘。\n"); },
+         {"data/dictionary.csv:9: 3 cells, the header has 2 (line 10): an unquoted comma?"},
+         true},
+        {"a script saved in Shift-JIS",
+         [&](const PackCopy& p) {
+             p.write("data/YURI3章.csv", header +
+                                             "1,\x82\xe4\x82\xe8,\x82\xa0,8,1\n"
+                                             "2,\x82\xe4\x82\xe8,\x82\xa2,8,1\n"
+                                             "3,\x82\xe4\x82\xe8,\x82\xa4,8,1\n");
+         },
+         {"data/YURI3章.csv:0: the file is not UTF-8 (3 rows hold other bytes, the first on row "
+          "1): the game shows replacement marks; save it as UTF-8"},
+         true},
         {"a missing table",
          [](const PackCopy& p) { p.remove("data/line_user.csv"); },
          {"data/line_user.csv:0: table missing", "data/5章.csv:3: user 2 is not in line_user.csv"}},
@@ -323,6 +390,21 @@ TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
             EXPECT_EQ(lines.size(), c.expected.size()) << joined(lines);
         }
     }
+}
+
+// A pack whose tables and scripts were saved by a spreadsheet on Windows: a byte order mark
+// and CR LF line ends, quoted line breaks included.
+TEST(PackChecker, WindowsLineEndsAndByteOrderMarksReadLikePlainFiles) {
+    PackCopy pack;
+    for (const auto& entry : fs::directory_iterator(fs::path(pack.root()) / "data")) {
+        const std::string name = "data/" + entry.path().filename().string();
+        if (!name.ends_with(".csv")) continue;
+        std::string windows = "\xEF\xBB\xBF";
+        for (char c : pack.read(name))
+            windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        pack.write(name, windows);
+    }
+    EXPECT_EQ(joined(findings(pack.root())), "");
 }
 
 TEST(PackChecker, GarbageFilesGiveFindingsNotACrash) {

@@ -3,9 +3,16 @@
 #include "tools/art/packer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "engine/resources/sprite_sheet.h"
+#include "tests/support/temp_folder.h"
+#include "tools/art/pack_builder.h"
 #include "tools/art/painter.h"
 #include "tools/art/plist_writer.h"
 
@@ -121,3 +128,52 @@ TEST(NinePatch, GuidesMarkTheStretchableMiddleOnly) {
 }
 
 }  // namespace
+
+// An author's own pictures packed from a folder: every PNG becomes the frame of its file name,
+// its transparent margins trimmed, and the engine reads the sheet back with the right offsets.
+TEST(PictureFolder, PacksAnAuthorsPngFilesIntoOneSheet) {
+    TempFolder scratch("hb_art_folder");
+    const std::filesystem::path pictures = scratch.dir() / "drawn";
+    std::filesystem::create_directories(pictures);
+    art::SurfacePtr figure = art::makeSurface(40, 60);  // transparent but for a 10x20 block
+    art::SurfacePtr backdrop = art::makeSurface(30, 20);
+    ASSERT_TRUE(figure && backdrop);
+    SDL_Rect block{5, 30, 10, 20};
+    SDL_FillRect(figure.get(), &block, 0xff3060c0u);
+    SDL_FillRect(backdrop.get(), nullptr, 0xff808080u);
+    ASSERT_EQ(IMG_SavePNG(figure.get(), (pictures / "img_sil_mine.png").c_str()), 0);
+    ASSERT_EQ(IMG_SavePNG(backdrop.get(), (pictures / "bg_mine.PNG").c_str()), 0);
+    std::ofstream(pictures / "notes.txt") << "not a picture";
+
+    art::BuildOptions options;
+    options.resDirectory = (scratch.dir() / "res").string();
+    EXPECT_EQ(art::packPictureFolder(pictures.string(), "novel_story_0021", options),
+              std::vector<std::string>{});
+    std::ifstream in(scratch.dir() / "res" / "novel_story_0021.plist");
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::SpriteSheet read = engine::parseSpriteSheet(xml);
+    ASSERT_TRUE(read.readable);
+    EXPECT_EQ(read.format, 2);
+    EXPECT_EQ(read.textureName, "novel_story_0021.png");
+    ASSERT_EQ(read.frames.size(), 2u);
+    for (const engine::SheetFrame& frame : read.frames) {
+        SCOPED_TRACE(frame.name);
+        if (frame.name == "img_sil_mine.png") {
+            EXPECT_EQ(frame.rect.width, 10);
+            EXPECT_EQ(frame.rect.height, 20);
+            EXPECT_FLOAT_EQ(frame.originalSize.width, 40);
+            EXPECT_FLOAT_EQ(frame.originalSize.height, 60);
+            // Block centre (10, 40) against the picture's centre (20, 30), y pointing up.
+            EXPECT_FLOAT_EQ(frame.offset.x, -10);
+            EXPECT_FLOAT_EQ(frame.offset.y, -10);
+        } else {
+            EXPECT_EQ(frame.name, "bg_mine.PNG");
+            EXPECT_EQ(frame.rect.width, 30);
+            EXPECT_EQ(frame.rect.height, 20);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(scratch.dir() / "res" / "novel_story_0021.png"));
+
+    EXPECT_EQ(
+        art::packPictureFolder((scratch.dir() / "res" / "none").string(), "x", options).size(), 1u);
+}

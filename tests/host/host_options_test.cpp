@@ -34,6 +34,19 @@ TEST(HostOptions, TourAndStoryboardRunHeadless) {
     EXPECT_EQ(board.options.outFile, "b.png");
     EXPECT_TRUE(board.options.headless);
     EXPECT_EQ(parseHostOptions({"--storyboard", "2", "--out", "b.png"}).options.choose, 1);
+    EXPECT_EQ(parseHostOptions({"--storyboard", "2", "--choose", "both", "--out", "b.png"})
+                  .options.choose,
+              kChooseBoth);
+}
+
+TEST(HostOptions, SceneAndStepStartTheStoryInAWindowOrHeadless) {
+    const HostOptionsResult scene = parseHostOptions({"--scene", "2A", "--step=4"});
+    ASSERT_EQ(scene.error, "");
+    EXPECT_EQ(scene.options.startScene, "2A");
+    EXPECT_EQ(scene.options.startStep, 4);
+    EXPECT_FALSE(scene.options.headless);
+    EXPECT_EQ(parseHostOptions({"--scene", "3"}).options.startStep, 0);
+    EXPECT_EQ(parseHostOptions({"--headless", "--scene", "3", "--scenario", "s.txt"}).error, "");
 }
 
 TEST(HostOptions, RejectsWhatItCannotRead) {
@@ -51,7 +64,13 @@ TEST(HostOptions, RejectsWhatItCannotRead) {
         {{"--fullscreen"}, "unknown option \"--fullscreen\""},
         {{"stray"}, "unknown option \"stray\""},
         {{"--storyboard", "2"}, "--storyboard needs --out"},
-        {{"--storyboard", "2", "--choose", "3", "--out", "b.png"}, "--choose takes 1 or 2"},
+        {{"--storyboard", "2", "--choose", "3", "--out", "b.png"}, "--choose takes 1, 2 or both"},
+        {{"--scene"}, "--scene needs a scene id"},
+        {{"--scene", "2", "--step", "0"}, "--step needs a row number"},
+        {{"--scene", "2", "--step", "x"}, "--step needs a row number"},
+        {{"--step", "3"}, "--step belongs to --scene"},
+        {{"--scene", "2", "--demo"}, "not with --tour, --storyboard or --demo"},
+        {{"--scene", "2", "--storyboard", "2", "--out", "b.png"}, "not with --tour"},
         {{"--out", "b.png"}, "belong to --storyboard"},
         {{"--tour", "t.png", "--storyboard", "2", "--out", "b.png"}, "go alone"},
         {{"--tour", "t.png", "--scenario", "s.txt"}, "without --scenario or --demo"},

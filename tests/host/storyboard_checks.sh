@@ -1,9 +1,10 @@
 #!/bin/sh
 # The storyboard on a small scene (talk, a veil, a step that passes at once, the lock, a choice
 # and its branch) in a pack made of the fixture's scripts and the demo pack's pictures, fonts and
-# sounds: one cell a step with its file, row and kind, either option of the choice, a misspelt
-# scene refused with exit code 2 and a message naming it, and a story stopped by a choice whose
-# branches are missing.
+# sounds: the title card, one cell a step with its file, row and kind (marked when it passes by
+# itself), either option of the choice or both on one sheet, a misspelt scene refused with exit
+# code 2 and a message naming it, and a story stopped by a choice whose branches are missing,
+# said once with the cause.
 set -u
 program="$1"
 scripts="$2"
@@ -40,12 +41,18 @@ expect_cells() {  # choice, then the expected captions
     || fail "--choose $choose: no closing line in: $(tail -1 "$work/out")"
 }
 
-expect_cells 1 "Q章.csv row 1: Talk" "Q章.csv row 2: MaskNarrationOrange" \
-  "Q章.csv row 3: CloseMask" "Q章.csv row 4: Talk (lock)" "Q章.csv row 5: Talk" \
+expect_cells 1 "Q章.csv: title card" "Q章.csv row 1: Talk" "Q章.csv row 2: MaskNarrationOrange" \
+  "Q章.csv row 3: CloseMask (passes by itself)" "Q章.csv row 4: Talk (lock)" "Q章.csv row 5: Talk" \
   "Q章.csv row 6: Choice" "QA章.csv row 1: Talk" "QA章.csv row 2: Talk" "end of chapter"
-expect_cells 2 "Q章.csv row 1: Talk" "Q章.csv row 2: MaskNarrationOrange" \
-  "Q章.csv row 3: CloseMask" "Q章.csv row 4: Talk (lock)" "Q章.csv row 5: Talk" \
+expect_cells 2 "Q章.csv: title card" "Q章.csv row 1: Talk" "Q章.csv row 2: MaskNarrationOrange" \
+  "Q章.csv row 3: CloseMask (passes by itself)" "Q章.csv row 4: Talk (lock)" "Q章.csv row 5: Talk" \
   "Q章.csv row 6: Choice" "QB章.csv row 1: Talk" "end of chapter"
+# Both options on one sheet: the second pass is pictured from the choice on.
+expect_cells both "Q章.csv: title card" "Q章.csv row 1: Talk" \
+  "Q章.csv row 2: MaskNarrationOrange" "Q章.csv row 3: CloseMask (passes by itself)" \
+  "Q章.csv row 4: Talk (lock)" "Q章.csv row 5: Talk" "Q章.csv row 6: Choice → option 1" \
+  "QA章.csv row 1: Talk [option 1]" "QA章.csv row 2: Talk [option 1]" "end of chapter [option 1]" \
+  "Q章.csv row 6: Choice → option 2" "QB章.csv row 1: Talk [option 2]" "end of chapter [option 2]"
 
 "$program" --content "$work/pack" --storyboard Qx --out "$work/x.png" > /dev/null 2> "$work/err"
 code=$?
@@ -58,9 +65,11 @@ grep -q -F 'Q, QA, QB, R' "$work/err" || fail "misspelt scene: the pack's scenes
 "$program" --content "$work/pack" --storyboard R --out "$work/r.png" > "$work/out" 2> "$work/err"
 code=$?
 [ $code -eq 1 ] || fail "missing branch: exit code $code, not 1"
-grep -q -F 'the story stops at R章.csv row 2: Choice' "$work/err" \
-  || fail "missing branch: $(cat "$work/err")"
-grep -q -x -F 'cell 1: R章.csv row 1: Talk' "$work/out" || fail "missing branch: $(cat "$work/out")"
+grep -q -F 'the story stops at R章.csv row 2: Choice: its branch "RX" (no data/RX章.csv with steps)' \
+  "$work/err" || fail "missing branch: $(cat "$work/err")"
+[ "$(grep -c 'names no playable' "$work/err")" -eq 1 ] \
+  || fail "missing branch: not said once: $(cat "$work/err")"
+grep -q -x -F 'cell 2: R章.csv row 1: Talk' "$work/out" || fail "missing branch: $(cat "$work/out")"
 
 "$program" --storyboard Q > /dev/null 2>&1
 [ $? -eq 2 ] || fail "--storyboard without --out: exit code is not 2"

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -253,6 +254,77 @@ std::vector<std::string> buildPictures(const std::vector<FrameRecipe>& frames,
         writeContactSheet(all, font, options.contactSheet, problems);
     }
     TTF_CloseFont(font);
+    return problems;
+}
+
+namespace {
+
+// The picture in the packer's pixel format; null with a problem when it cannot be read.
+SurfacePtr loadPicture(const fs::path& file, std::vector<std::string>& problems) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) {
+        problems.push_back(file.string() + ": cannot read the picture: " + IMG_GetError());
+        return nullptr;
+    }
+    SurfacePtr picture(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0));
+    SDL_FreeSurface(loaded);
+    if (!picture) problems.push_back(file.string() + ": cannot convert: " + SDL_GetError());
+    return picture;
+}
+
+}  // namespace
+
+std::vector<std::string> packPictureFolder(const std::string& folder, const std::string& sheetStem,
+                                           const BuildOptions& options) {
+    std::vector<std::string> problems;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const fs::path& path = entry.path();
+        std::string extension = path.extension().string();
+        for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (entry.is_regular_file() && extension == ".png") files.push_back(path);
+    }
+    if (ec) return {folder + ": cannot read the folder: " + ec.message()};
+    if (files.empty()) return {folder + ": holds no .png pictures to pack"};
+    std::sort(files.begin(), files.end());
+
+    fs::path res(options.resDirectory);
+    fs::create_directories(res, ec);
+    if (ec) return {options.resDirectory + ": cannot create: " + ec.message()};
+
+    // The frames' names and sheet, kept where the painted pictures can point at them.
+    std::vector<FrameRecipe> names;
+    names.reserve(files.size());
+    std::vector<Painted> painted;
+    for (const fs::path& file : files) {
+        SurfacePtr picture = loadPicture(file, problems);
+        if (!picture) continue;
+        FrameRecipe& name = names.emplace_back();
+        name.sheet = sheetStem;
+        name.name = file.filename().string();
+        const IntRect trimmed = opaqueBounds(static_cast<const unsigned char*>(picture->pixels),
+                                             picture->w, picture->h, picture->pitch);
+        painted.push_back({&name, std::move(picture), trimmed});
+    }
+    if (!problems.empty()) return problems;
+    std::vector<Painted> shown;
+    if (!options.contactSheet.empty()) {
+        for (const Painted& p : painted)
+            shown.push_back(
+                {p.recipe, SurfacePtr(SDL_DuplicateSurface(p.picture.get())), p.trimmed});
+    }
+    writeSheet(sheetStem, painted, res, problems);
+    if (!options.contactSheet.empty()) {
+        TTF_Font* font = TTF_OpenFont(options.fontPath.c_str(), 32);
+        if (!font) {
+            problems.push_back(options.fontPath +
+                               ": cannot open the caption font: " + TTF_GetError());
+        } else {
+            writeContactSheet(shown, font, options.contactSheet, problems);
+            TTF_CloseFont(font);
+        }
+    }
     return problems;
 }
 

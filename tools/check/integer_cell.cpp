@@ -1,15 +1,12 @@
-// Whole-number cells.
+// Whole-number cells, read as the game reads them.
 #include "tools/check/integer_cell.h"
+
+#include "game/storydata/CellNumber.h"
 
 namespace check {
 
-bool isInteger(std::string_view cell) {
-    size_t i = (!cell.empty() && (cell[0] == '-' || cell[0] == '+')) ? 1 : 0;
-    if (i == cell.size()) return false;
-    for (; i < cell.size(); ++i) {
-        if (cell[i] < '0' || cell[i] > '9') return false;
-    }
-    return true;
+bool readsAsNumber(std::string_view cell) {
+    return leadingNumber(cell).has_value();
 }
 
 }  // namespace check

@@ -1,12 +1,12 @@
-// Whether a table cell is written as a whole number, for the checks that tell a number the game
-// reads as 0 from a real 0.
+// Whether the game reads a number from a table cell, for the checks that tell a number the game
+// reads as 0 from a real 0. It is the game's own reading: leading blanks skipped, digits up to
+// the first non-digit ("8 " and "8abc" are 8), so the checker never refuses what the game plays.
 #pragma once
 
 #include <string_view>
 
 namespace check {
 
-// A whole cell of decimal digits, with an optional sign.
-bool isInteger(std::string_view cell);
+bool readsAsNumber(std::string_view cell);
 
 }  // namespace check

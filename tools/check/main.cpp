@@ -3,10 +3,29 @@
 #include <cstdio>
 
 #include "tools/check/pack_checker.h"
+#include "tools/common/tool_options.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: hollowbright-check CONTENT_DIR\n"
+    "\n"
+    "Checks a content pack (a folder holding data/, res/, fonts/ and sounds/) for everything\n"
+    "that would make the game show nothing or the wrong thing, and prints one line a finding:\n"
+    "FILE:ROW: what is wrong: what the player will see. ROW is the CSV row (0 is the header,\n"
+    "and 0 also stands for a whole file). The script and table columns are described in\n"
+    "docs/script-reference.md.\n"
+    "Exit codes: 0 the pack is clean, 1 findings, 2 the folder cannot be read.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (tools::asksForHelp(argc, argv)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: hollowbright-check CONTENT_DIR\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     check::CheckResult result = check::checkPack(argv[1]);

@@ -2,10 +2,12 @@
 // show what it names. Findings carry the script's file and the step's row.
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/core/counted.h"
 #include "game/state/SceneIds.h"
+#include "game/storydata/ActionNames.h"
 #include "game/storydata/CellNumber.h"
 #include "game/storydata/GameAction.h"
 #include "game/storydata/SceneScript.h"
@@ -13,6 +15,7 @@
 #include "tools/check/checks.h"
 #include "tools/check/integer_cell.h"
 #include "tools/check/screen_frames.h"
+#include "tools/check/shape_checks.h"
 
 namespace check {
 namespace {
@@ -36,6 +39,7 @@ struct Tables {
     std::set<int> userIds;
     size_t posts = 0;  // data rows of twitter_data.csv
     std::set<std::string> terms;
+    std::string termOnFirstLine;  // what a dictionary without its header line loses
     std::set<std::string> animations;
 };
 
@@ -53,6 +57,7 @@ Tables readTables(PackIndex& index) {
     }
     if (const CsvParser* d = index.table("dictionary.csv")) {
         for (uint32_t r = 1; r < d->rowCount(); ++r) t.terms.insert(std::string(d->getData(r, 0)));
+        t.termOnFirstLine = d->getData(0, 0);
     }
     if (const CsvParser* g = index.table("gif_data.csv")) {
         for (uint32_t r = 1; r < g->rowCount(); ++r)
@@ -136,6 +141,8 @@ class SceneChecker {
             }
         }
         checkText(parser, file, report_);
+        const std::set<uint32_t> misshapen =
+            checkRowShapes(file, parser, HeaderLooks::kScriptHeader, report_);
         std::string next = scene_ids::nextAfter(entry.id);
         if (!next.empty()) enqueue({next, "", 0, "it follows scene " + entry.id});
 
@@ -144,7 +151,8 @@ class SceneChecker {
         int previousKind = 0;
         for (uint32_t r = 1; r < parser.rowCount(); ++r) {
             step->parseDataFromCSV(&parser, int(r));
-            checkStep(entry.id, file, parser, r, *step, previousKind);
+            // A row whose shape is wrong is named once; its cells would only tell symptoms.
+            if (!misshapen.count(r)) checkStep(entry.id, file, parser, r, *step, previousKind);
             previousKind = int(step->getActionId());
         }
         step->release();
@@ -157,29 +165,78 @@ class SceneChecker {
             add(file, row, "empty row: no passage leads to it, so the story stops here");
             return;
         }
-        std::string_view kindCell = parser.getData(r, 3);
-        if (!kindCell.empty() &&
-            (!isInteger(kindCell) || cellNumber(kindCell) < -1 || cellNumber(kindCell) > 27)) {
-            add(file, row,
-                "actionId '" + std::string(kindCell) +
-                    "' is not a known kind (-1 to 27): the step does nothing");
-        }
+        if (textCutByComma(file, parser, r)) return;
+        // A row cut short lacks its condition too, and the message on that names the cause.
+        if (parser.cellCount(r) > 3) checkKindCell(file, row, parser.getData(r, 3));
         std::string_view conditionCell = parser.getData(r, 4);
         int condition = step.getConditionId();
         bool knownCondition = condition == 0 || condition == 1 || condition == 2 ||
                               condition == 3 || condition == 4 || condition == 6;
-        if (!conditionCell.empty() && (!isInteger(conditionCell) || !knownCondition)) {
+        if (!conditionCell.empty() && (!readsAsNumber(conditionCell) || !knownCondition)) {
             add(file, row,
                 "conditionId '" + std::string(conditionCell) +
                     "' is not a known passage (0, 1, 2, 3, 4, 6): taps never reach "
                     "this step");
         } else if (condition == 0 && previousKind != int(ActionId::Choice)) {
-            add(file, row,
-                "condition 0: no tap or timer leads to this step, so the story stops "
-                "before it (only the row after a choice may have it)");
+            add(file, row, noPassageMessage(parser, r));
         }
         checkCommon(scene, file, parser, r, step);
         checkKind(scene, file, parser, r, step);
+    }
+
+    // A comma in a text that is not in double quotes moves every later cell one place on: the
+    // kind cell then holds the end of the text, and the condition cell the kind. Said once, as
+    // the cause, instead of what each moved cell reads as.
+    bool textCutByComma(const std::string& file, const CsvParser& parser, uint32_t r) {
+        const std::string_view kindCell = parser.getData(r, 3);
+        if (kindCell.empty() || leadingNumber(kindCell) || actionNamed(kindCell) ||
+            !leadingNumber(parser.getData(r, 4)))
+            return false;
+        add(file, int(r),
+            "the kind cell holds '" + std::string(kindCell) +
+                "' and the cell after it a number: an unquoted comma in the text? A text "
+                "holding a comma goes in double quotes");
+        return true;
+    }
+
+    // The kind cell as the game reads it: a number from its leading digits; an empty cell or a
+    // word reads as 0, a step that only sets the stage.
+    void checkKindCell(const std::string& file, int row, std::string_view cell) {
+        const std::optional<int> kind = leadingNumber(cell);
+        if (cell.empty()) {
+            add(file, row,
+                "the kind cell (column 4) is empty: it reads as 0, a step that shows no text "
+                "(write 0 if that is meant)");
+        } else if (!kind) {
+            const std::optional<ActionId> named = actionNamed(cell);
+            add(file, row,
+                named ? "kind '" + std::string(cell) + "' is written as a word: the kind cell " +
+                            "holds a number, write " + std::to_string(int(*named))
+                      : "actionId '" + std::string(cell) +
+                            "' is not a number: it reads as 0 and the step does nothing (kinds "
+                            "are -1 to 27)");
+        } else if (*kind < -1 || *kind > 27) {
+            add(file, row,
+                "actionId '" + std::string(cell) +
+                    "' is not a known kind (-1 to 27): the step does nothing");
+        }
+    }
+
+    // Why no tap or timer leads to a step whose condition reads as 0, by what its row holds.
+    static std::string noPassageMessage(const CsvParser& parser, uint32_t r) {
+        const size_t cells = parser.cellCount(r);
+        if (cells <= 4) {
+            return "only " + std::to_string(cells) + " cells (the header has " +
+                   std::to_string(parser.cellCount(0)) +
+                   "): the condition cell is missing, so no tap or timer leads to this step "
+                   "(a line break in a text that is not in double quotes cuts a row in two)";
+        }
+        if (parser.getData(r, 4).empty()) {
+            return "the condition cell (column 5) is empty: it reads as 0, so no tap or timer "
+                   "leads to this step (write 1 for a tap)";
+        }
+        return "condition 0: no tap or timer leads to this step, so the story stops before it "
+               "(only the row after a choice may have it)";
     }
 
     void checkCommon(const std::string& scene, const std::string& file, const CsvParser& parser,
@@ -212,6 +269,11 @@ class SceneChecker {
                     "dictionary term '" + term +
                         "' contains '_', which separates the "
                         "stored terms");
+            } else if (!tables_.terms.count(term) && term == tables_.termOnFirstLine) {
+                add(file, row,
+                    "dictionary term '" + term +
+                        "' is on the first line of dictionary.csv, which the game skips as the "
+                        "header: is the header line missing?");
             } else if (!tables_.terms.count(term)) {
                 add(file, row, "dictionary term '" + term + "' is not in dictionary.csv");
             }
@@ -240,7 +302,7 @@ class SceneChecker {
             case ActionId::ChatMessageArrives:
             case ActionId::ChatNotification: {
                 std::string number(afterCharacters(text, kChatWordCharacters));
-                if (!isInteger(number)) {
+                if (!readsAsNumber(number)) {
                     add(file, row,
                         "chat step text '" + text +
                             "' is not a five-letter word and a message number");
@@ -282,7 +344,7 @@ class SceneChecker {
                 checkTimelineRange(file, row, text);
                 break;
             case ActionId::SetCurrentUser:
-                if (!isInteger(text))
+                if (!readsAsNumber(text))
                     add(file, row, "user step text '" + text + "' is not a user id");
                 else if (!tables_.userIds.count(cellNumber(text)))
                     add(file, row, "user " + text + " is not in line_user.csv");
@@ -310,7 +372,7 @@ class SceneChecker {
                                 : std::string();
         std::string last =
             second != std::string::npos ? std::string(rows.substr(second + 1)) : std::string();
-        if (!isInteger(first) || !isInteger(last)) {
+        if (!readsAsNumber(first) || !readsAsNumber(last)) {
             add(file, row, "timeline step text '" + text + "' is not WORD7_FIRST_LAST");
             return;
         }

@@ -10,6 +10,7 @@
 #include "tools/check/checks.h"
 #include "tools/check/integer_cell.h"
 #include "tools/check/screen_frames.h"
+#include "tools/check/shape_checks.h"
 
 namespace check {
 namespace {
@@ -21,7 +22,7 @@ std::string text(std::string_view cell) {
 // An id cell must be a number that no earlier row of the table has; `ids` gathers the ids seen.
 void checkIdCell(Report& report, const std::string& where, uint32_t row, std::string_view id,
                  const char* what, const char* ifTwice, std::set<int>& ids) {
-    if (!isInteger(id)) {
+    if (!readsAsNumber(id)) {
         report.add(where, int(row), std::string(what) + " id '" + text(id) + "' is not a number");
     } else if (!ids.insert(cellNumber(id)).second) {
         report.add(where, int(row),
@@ -141,7 +142,7 @@ void checkProfiles(PackIndex& index, Report& report) {
         for (uint32_t column = 5; column <= 7; ++column) {
             std::string_view cell = profiles->getData(r, column);
             int value = cellNumber(cell);
-            if (!isInteger(cell) || value < 0 || value > 255) {
+            if (!readsAsNumber(cell) || value < 0 || value > 255) {
                 report.add(where, int(r), "name colour '" + text(cell) + "' is not 0 to 255");
             }
         }
@@ -223,28 +224,51 @@ void checkAnimations(PackIndex& index, Report& report) {
     }
 }
 
+// What the first line of a table holds when its header is missing.
+HeaderLooks headerLooksOf(std::string_view table) {
+    const bool numberIds =
+        table == "line_user.csv" || table == "line_message.csv" || table == "twitter_data.csv";
+    return numberIds ? HeaderLooks::kNumberIdHeader : HeaderLooks::kAnyText;
+}
+
 }  // namespace
 
 void checkText(const CsvParser& table, const std::string& file, Report& report) {
+    // A file saved in another encoding (Shift-JIS, a Windows code page) fails on most rows: it
+    // is named once, as a whole, with what to do about it.
+    constexpr size_t kRowsForWholeFile = 3;
+    std::vector<Finding> rows;
     for (uint32_t r = 0; r < table.rowCount(); ++r) {
         for (uint32_t c = 0; c < table.cellCount(r); ++c) {
             const std::string_view cell = table.getData(r, c);
             if (auto at = engine::firstInvalidUtf8(cell)) {
-                report.add(file, int(r),
-                           "cell " + std::to_string(c + 1) + " is not valid UTF-8 (byte " +
-                               std::to_string(*at + 1) +
-                               "): the game shows replacement marks there");
+                rows.push_back({file, int(r),
+                                "cell " + std::to_string(c + 1) + " is not valid UTF-8 (byte " +
+                                    std::to_string(*at + 1) +
+                                    "): the game shows replacement marks there; save the file "
+                                    "as UTF-8"});
                 break;
             }
         }
     }
+    if (rows.size() >= kRowsForWholeFile) {
+        report.add(file, 0,
+                   "the file is not UTF-8 (" + std::to_string(rows.size()) +
+                       " rows hold other bytes, the first on row " +
+                       std::to_string(rows.front().row) +
+                       "): the game shows replacement marks; save it as UTF-8");
+        return;
+    }
+    for (Finding& finding : rows) report.add(finding.file, finding.row, finding.message);
 }
 
 void checkTables(PackIndex& index, Report& report) {
     for (const char* name : {"line_user.csv", "line_message.csv", "twitter_data.csv",
                              "dictionary.csv", "profile.csv", "chapter_name.csv", "gif_data.csv"}) {
-        if (const CsvParser* table = index.table(name))
+        if (const CsvParser* table = index.table(name)) {
             checkText(*table, std::string("data/") + name, report);
+            checkRowShapes(std::string("data/") + name, *table, headerLooksOf(name), report);
+        }
     }
     checkUsers(index, report);
     checkMessages(index, report);

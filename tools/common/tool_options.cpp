@@ -23,6 +23,14 @@ std::optional<Options> parseOptions(int argc, const char* const* argv,
     return options;
 }
 
+bool asksForHelp(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") return true;
+    }
+    return false;
+}
+
 std::string optionOr(const Options& options, std::string_view name) {
     auto found = options.find(name);
     return found == options.end() ? std::string() : found->second;

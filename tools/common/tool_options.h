@@ -18,6 +18,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv,
                                     std::initializer_list<std::string_view> known,
                                     std::initializer_list<std::string_view> required);
 
+// Whether the command line asks for the usage ("--help" or "-h" anywhere in it).
+bool asksForHelp(int argc, const char* const* argv);
+
 // The value of an option, or empty text when it was not given.
 std::string optionOr(const Options& options, std::string_view name);
 

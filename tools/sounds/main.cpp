@@ -12,11 +12,29 @@
 #include "tools/common/tool_options.h"
 #include "tools/sounds/synth.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: hollowbright-sounds --recipe SOUNDS.tsv --out SOUNDS_DIR\n"
+    "\n"
+    "Synthesises every sound of a sound recipe (one sound a line, tab-separated; see\n"
+    "content/demo/sounds/sounds.tsv) and writes each as WAVE data under its name's stem with\n"
+    ".wav in SOUNDS_DIR, where the game's audio player finds it when the named file is not\n"
+    "there.\n"
+    "Exit codes: 0 done, 1 a line that could not be made or written, 2 bad options or an\n"
+    "unreadable recipe.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (tools::asksForHelp(argc, argv)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     const std::optional<tools::Options> parsed =
         tools::parseOptions(argc, argv, {"--recipe", "--out"}, {"--recipe", "--out"});
     if (!parsed) {
-        std::fprintf(stderr, "usage: hollowbright-sounds --recipe SOUNDS.tsv --out SOUNDS_DIR\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::string recipePath = tools::optionOr(*parsed, "--recipe");

@@ -9,6 +9,7 @@
 
 #include "engine/resources/resource_files.h"
 #include "game/storydata/CsvParser.h"
+#include "game/storydata/TextFileForm.h"
 
 namespace {
 
@@ -39,7 +40,12 @@ const CutCase kCutCases[] = {
     {"EmptyLineIsARowWithoutCells", "a\n\nb\n", "\n", {{"a"}, {}, {"b"}}},
     {"DoubledQuotesAroundAWord", "\"\"\"word\"\"\"\n", "\n", {{"\"word\""}}},
     {"DoubledQuotesInsideText", "\"say \"\"hi\"\" now\",x\n", "\n", {{"say \"hi\" now", "x"}}},
-    {"CarriageReturnStaysOnTheLastCell", "a,b\r\nc\r\n", "\n", {{"a", "b\r"}, {"c\r"}}},
+    // Files saved on Windows read like the same files with plain line feeds, quoted line breaks
+    // included; a carriage return that ends no line is kept.
+    {"WindowsLineEndsReadAsLineFeeds", "a,b\r\nc\r\n", "\n", {{"a", "b"}, {"c"}}},
+    {"WindowsLineBreakInsideAQuotedCell", "a,\"b\r\nc\"\r\n", "\n", {{"a", "b\nc"}}},
+    {"LoneCarriageReturnIsKept", "a\rb,c\r\n", "\n", {{"a\rb", "c"}}},
+    {"ByteOrderMarkIsDropped", "\xEF\xBB\xBFh1,h2\r\na,b\r\n", "\n", {{"h1", "h2"}, {"a", "b"}}},
     {"TextAfterClosingQuoteIsJoined", "\"ab\"cd,e\n", "\n", {{"abcd", "e"}}},
     {"EmptyQuotedCell", "\"\",x\n", "\n", {{"", "x"}}},
     {"TrailingCommaGivesAnEmptyLastCell", "a,\n", "\n", {{"a", ""}}},
@@ -91,7 +97,9 @@ TEST_P(CsvCutting, StringSplitAndSplitAgreeWithTheTable) {
     const CutCase& c = GetParam();
     CsvParser parser(",");
     std::vector<std::string> rowTexts;
-    CsvParser::StringSplit(c.text, c.rowSeparator, rowTexts);
+    std::string text = c.text;
+    toPlainTextForm(text);  // a file's form is taken before it is cut
+    CsvParser::StringSplit(text, c.rowSeparator, rowTexts);
     Rows rows;
     for (const std::string& rowText : rowTexts) {
         rows.emplace_back();
