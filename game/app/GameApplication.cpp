@@ -8,6 +8,7 @@
 #include "engine/services/audio_player.h"
 #include "engine/services/audio_resource_paths.h"
 #include "engine/services/speech.h"
+#include "engine/widgets/window_message_box.h"
 #include "game/app/GameScene.h"
 #include "game/base/SoundController.h"
 #include "game/storydata/PackSettings.h"
@@ -32,6 +33,9 @@ bool GameApplication::launchFinished(const LaunchSettings& settings) {
     files.setRenames({});
     applyPackFileNames(readPackSettings());
     engine::resolveAudioThroughResourceFiles();
+    // Message boxes are drawn in the window in the game's fonts, which show Japanese in any
+    // locale.
+    engine::WindowMessageBox::install({kMessageBoxTitleFont, kMessageBoxFont});
 
     AdClient& ads = AdClient::current();
     ads.initialise();
