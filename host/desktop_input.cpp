@@ -13,6 +13,7 @@
 #include "engine/widgets/sdl_text_events.h"
 #include "game/app/ApplicationOwner.h"
 #include "game/app/DesktopKeys.h"
+#include "game/base/GameWords.h"
 #include "game/base/SelfVoicing.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/state/AccessSettings.h"
@@ -151,10 +152,10 @@ void runKeyCommand(SDL_Keycode code) {
             story_pace::setSkipHeld(true);
             break;
         case SDLK_F5:
-            showToast(desktop_keys::quickSave() ? kQuickSaved : kNothingToSave);
+            showToast(game_words::word(desktop_keys::quickSave() ? kQuickSaved : kNothingToSave));
             break;
         case SDLK_F9:
-            showToast(desktop_keys::quickLoad() ? kQuickLoading : kNoQuickSave);
+            showToast(game_words::word(desktop_keys::quickLoad() ? kQuickLoading : kNoQuickSave));
             break;
         case SDLK_F2:
             desktop_keys::toggleSavePage();

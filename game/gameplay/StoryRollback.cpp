@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "game/state/GameController.h"
-#include "game/state/StoryBranches.h"
+#include "game/state/SceneIds.h"
 #include "game/storydata/ActionId.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/GameAction.h"
@@ -39,10 +39,10 @@ std::optional<StepBack> stepBackFromStoredProgress() {
     for (int s = step - 1; s >= 1; --s) {
         if (waitsAt(*script, s)) return StepBack{scene, s, false};
     }
-    if (!isBranchScene(scene)) return std::nullopt;
     // Out of the branch onto the parent's choice: the parent's stored step went one past the
     // choice when the branch was to return into it.
-    const std::string parent = parentSceneOf(scene);
+    const std::string parent = scene_ids::parentOf(scene);
+    if (parent.empty()) return std::nullopt;
     const int parentStep = game.getCurrentGameStepInScene(parent);
     const int choice = game.needBackToMainChapter() ? parentStep - 1 : parentStep;
     if (choice < 1) return std::nullopt;

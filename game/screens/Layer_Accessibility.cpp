@@ -13,6 +13,7 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/GameWords.h"
 #include "game/base/HandOver.h"
 #include "game/base/NodeEdges.h"
 #include "game/base/SelfVoicing.h"
@@ -89,7 +90,7 @@ void Layer_Accessibility::constructLayout() {
     placeTopEdge(back, top - 20);
     runButtonPulse(back);
 
-    auto* title = engine::Label::create(kTitle, kBlackFont, kTitleFontSize);
+    auto* title = engine::Label::create(game_words::word(kTitle), kBlackFont, kTitleFontSize);
     title->setPosition(left + screenSize.width / 2, back->position().y);
     addChild(title, kZControls);
 
@@ -161,7 +162,7 @@ Layer_Accessibility::~Layer_Accessibility() {
 // A section title with its top edge at `top` and the white line under it; returns the line's
 // lower edge.
 float Layer_Accessibility::addSection(const char* text, float top) {
-    auto* label = engine::Label::create(text, kBlackFont, kSectionFontSize);
+    auto* label = engine::Label::create(game_words::word(text), kBlackFont, kSectionFontSize);
     addChild(label, kZControls);
     placeLeftEdge(label, screenOrigin.x + kMargin);
     placeTopEdge(label, top);
@@ -179,7 +180,7 @@ float Layer_Accessibility::addRow(const char* text, const std::vector<std::strin
                                   std::function<void(size_t)> choose, float top) {
     const engine::Size buttonSize = buttonSizeFor(captions.size());
     const float y = top - buttonSize.height / 2;
-    auto* label = engine::Label::create(text, kLightFont, kRowFontSize);
+    auto* label = engine::Label::create(game_words::word(text), kLightFont, kRowFontSize);
     addChild(label, kZControls);
     placeLeftEdge(label, screenOrigin.x + kMargin);
     label->setPosition(label->position().x, y);
@@ -196,8 +197,9 @@ float Layer_Accessibility::addRow(const char* text, const std::vector<std::strin
             highlight->setPosition(buttonSize.width / 2, buttonSize.height / 2);
             button->addChild(highlight, 1, kTagHighlight);
         }
-        auto* caption = engine::Label::create(
-            captions[i], kBlackFont, captions.size() > 3 ? kNarrowButtonFontSize : kButtonFontSize);
+        auto* caption =
+            engine::Label::create(game_words::word(captions[i]), kBlackFont,
+                                  captions.size() > 3 ? kNarrowButtonFontSize : kButtonFontSize);
         caption->setPosition(buttonSize.width / 2, buttonSize.height / 2);
         button->addChild(caption, 2, kTagCaption);
         button->setPosition(x, y);
@@ -220,7 +222,7 @@ engine::ImageButton* Layer_Accessibility::addActionButton(const char* text, floa
                                                           std::function<void()> action) {
     const engine::Size size{kActionButtonWidth, kButtonSize.height};
     auto* button = engine::ImageButton::createStretchable("btn_a.png", size);
-    auto* caption = engine::Label::create(text, kBlackFont, kButtonFontSize);
+    auto* caption = engine::Label::create(game_words::word(text), kBlackFont, kButtonFontSize);
     caption->setTextColor(kActionCaption);
     caption->setPosition(size.width / 2, size.height / 2);
     button->addChild(caption, 2, kTagCaption);
@@ -250,7 +252,7 @@ void Layer_Accessibility::refreshSample() {
     if (sample_ != nullptr) sample_->removeFromParent();
     const float scale = access_options::textScale();
     const float width = screenSize.width - 2 * kMargin - 2 * kSamplePadding;
-    sample_ = engine::Label::create(kSampleText, kLightFont,
+    sample_ = engine::Label::create(game_words::word(kSampleText), kLightFont,
                                     talk_text::kFontSize * scale, width);
     sample_->setLineHeight(talk_text::kLineHeight * scale);
     sample_->setAnchorPoint({0.5f, 1.0f});

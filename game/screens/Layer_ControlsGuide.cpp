@@ -6,6 +6,7 @@
 #include "engine/render/color_layer.h"
 #include "engine/render/label.h"
 #include "game/base/CreateScreen.h"
+#include "game/base/GameWords.h"
 
 namespace {
 
@@ -64,14 +65,14 @@ void Layer_ControlsGuide::constructLayout() {
     std::vector<std::pair<engine::Label*, engine::Label*>> labels;
     float height = 0;
     for (const auto& [action, how] : rows()) {
-        auto* a = engine::Label::create(action, kBlackFont, kActionFontSize);
-        auto* h = engine::Label::create(how, kLightFont, kHowFontSize, width);
+        auto* a = engine::Label::create(game_words::word(action), kBlackFont, kActionFontSize);
+        auto* h = engine::Label::create(game_words::word(how), kLightFont, kHowFontSize, width);
         h->setTextColor(kKeyColor);
         height += a->contentSize().height + h->contentSize().height + kRowGap;
         labels.emplace_back(a, h);
     }
-    auto* title = engine::Label::create(kTitle, kBlackFont, kTitleFontSize);
-    auto* note = engine::Label::create(kCloseNote, kLightFont, kNoteFontSize);
+    auto* title = engine::Label::create(game_words::word(kTitle), kBlackFont, kTitleFontSize);
+    auto* note = engine::Label::create(game_words::word(kCloseNote), kLightFont, kNoteFontSize);
     note->setTextColor(kNoteColor);
     const float block = title->contentSize().height + 30 + height + 20 + note->contentSize().height;
     float top = screenOrigin.y + screenSize.height / 2 + block / 2;

@@ -12,6 +12,7 @@
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
 #include "game/base/CreateScreen.h"
+#include "game/base/GameWords.h"
 #include "game/base/NodeEdges.h"
 #include "game/base/SlotLoad.h"
 #include "game/base/SoundController.h"
@@ -51,7 +52,7 @@ std::string shortLine(const std::string& text, size_t letters) {
 
 engine::ImageButton* makeButton(const char* caption, const char* picture, engine::Color4 text) {
     auto* button = engine::ImageButton::createStretchable(picture, kButtonSize);
-    auto* label = engine::Label::create(caption, kBlackFont, kButtonFontSize);
+    auto* label = engine::Label::create(game_words::word(caption), kBlackFont, kButtonFontSize);
     label->setTextColor(text);
     label->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
     button->addChild(label, 2);
@@ -82,8 +83,8 @@ void Layer_SaveSlots::removeSpriteFrameCached() {
 }
 
 std::string Layer_SaveSlots::chapterName(const std::string& scene) {
-    if (scene == "0") return "プロローグ";
-    return "第" + scene + "章";
+    if (scene == "0") return game_words::word("プロローグ");
+    return game_words::word("第") + scene + game_words::word("章");
 }
 
 void Layer_SaveSlots::constructLayout() {
@@ -100,7 +101,7 @@ void Layer_SaveSlots::constructLayout() {
     placeTopEdge(back, top - 20);
     runButtonPulse(back);
 
-    auto* title = engine::Label::create(kTitle, kBlackFont, kTitleFontSize);
+    auto* title = engine::Label::create(game_words::word(kTitle), kBlackFont, kTitleFontSize);
     title->setPosition(left + screenSize.width / 2, back->position().y);
     addChild(title, kZControls);
 
@@ -159,7 +160,8 @@ void Layer_SaveSlots::addRow(int slot, float top) {
 
     const float textLeft = left + 7 + thumb.width + 14;
     const std::string name =
-        slot == save_slots::kQuickSlot ? kQuickName : "スロット " + std::to_string(slot);
+        slot == save_slots::kQuickSlot ? game_words::word(kQuickName)
+                                       : game_words::word("スロット") + " " + std::to_string(slot);
     const std::string heading =
         record ? name + "　" + chapterName(record->scene) + "　" + record->savedAt : name;
     row.heading = engine::Label::create(heading, kBlackFont, kHeadingFontSize);
@@ -170,7 +172,8 @@ void Layer_SaveSlots::addRow(int slot, float top) {
 
     const float buttonsWidth = kButtonSize.width;
     const float lineWidth = left + width - 10 - buttonsWidth - 14 - textLeft;
-    row.line = engine::Label::create(record ? shortLine(record->line, kLineLetters) : kEmptyLine,
+    row.line = engine::Label::create(record ? shortLine(record->line, kLineLetters)
+                                            : game_words::word(kEmptyLine),
                                      kLightFont, kLineFontSize, lineWidth);
     row.line->setTextColor(record ? kWhite : kGray);
     row.line->setAnchorPoint({0, 1});

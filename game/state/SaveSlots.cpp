@@ -6,7 +6,7 @@
 
 #include "engine/services/persistent_store.h"
 #include "game/state/GameController.h"
-#include "game/state/StoryBranches.h"
+#include "game/state/SceneIds.h"
 
 namespace save_slots {
 namespace {
@@ -58,9 +58,9 @@ SaveRecord currentProgress(const std::string& background, const std::string& lin
     SaveRecord record;
     record.scene = game.getCurrentGameScene();
     record.step = game.getCurrentGameStepInScene(record.scene);
-    record.backToParent = game.needBackToMainChapter() && isBranchScene(record.scene);
-    if (record.backToParent)
-        record.parentStep = game.getCurrentGameStepInScene(parentSceneOf(record.scene));
+    const std::string parent = scene_ids::parentOf(record.scene);
+    record.backToParent = game.needBackToMainChapter() && !parent.empty();
+    if (record.backToParent) record.parentStep = game.getCurrentGameStepInScene(parent);
     record.userId = game.getCurrentUserId();
     record.background = background;
     record.line = line;
@@ -75,7 +75,7 @@ void restore(const SaveRecord& record) {
     game.setCurrentGameStepInScene(record.step, record.scene);
     game.setNeedBackToMainChapter(record.backToParent);
     if (record.backToParent)
-        game.setCurrentGameStepInScene(record.parentStep, parentSceneOf(record.scene));
+        game.setCurrentGameStepInScene(record.parentStep, scene_ids::parentOf(record.scene));
     game.setCurrentUserId(record.userId);
     game.setShowContinueGame(true);
 }
