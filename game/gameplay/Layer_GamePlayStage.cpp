@@ -364,19 +364,14 @@ void Layer_GamePlay::showTalkStep() {
     Utils::getInstance().runActionText(text, nullptr);
 }
 
-// The speaker's name on the name plate at the player's text size, made smaller (not below the
-// drawn size) where it would reach the pause button beside it.
+// The speaker's name on the name plate at the player's text size, fitted into the room left of
+// the pause button beside it.
 void Layer_GamePlay::setSpeakerName(const std::string& name) {
-    const float scale = access_options::textScale();
-    nameLabel->setText(name);
-    if (nameLabel->fontSize() != kNameFontSize * scale)
-        nameLabel->setFont(kBlackFont, kNameFontSize * scale);
     const engine::Node* pause = findChild(kTagPauseButton);
-    const float width = nameLabel->contentSize().width;
-    if (scale <= 1.0f || pause == nullptr || width <= 0) return;
-    const float room = pause->position().x - halfWidth(pause) - 10 - nameLabel->position().x;
-    if (width > room)
-        nameLabel->setFont(kBlackFont, std::max(kNameFontSize, kNameFontSize * scale * room / width));
+    const float room =
+        pause == nullptr ? 0 : pause->position().x - halfWidth(pause) - 10 - nameLabel->position().x;
+    engine::fitTextToWidth(*nameLabel, name, kBlackFont,
+                           nameLimits(kNameFontSize * access_options::textScale(), room));
 }
 
 // The talk text in the text view at the player's text size, wrapped to the view's width, shown

@@ -974,6 +974,21 @@ TEST_F(Pace, AutoWaitsWhileAMenuIsOpenAndStopsAtAChoice) {
 
 // --- screenshots ------------------------------------------------------------------------------
 
+TEST(ShotToast, NamesTheFileAndItsFolderWithTheHomeFolderWrittenAsATilde) {
+    const struct {
+        const char *path, *home, *said;
+    } cases[] = {
+        {"/home/ann/Pictures/hollowbright-1.png", "/home/ann", "hollowbright-1.png\n~/Pictures"},
+        {"/home/ann/Pictures/hollowbright-1.png", "/home/ann/", "hollowbright-1.png\n~/Pictures"},
+        {"/home/ann/hollowbright-1.png", "/home/ann", "hollowbright-1.png\n~"},
+        {"/home/anna/Pictures/hollowbright-1.png", "/home/ann",
+         "hollowbright-1.png\n/home/anna/Pictures"},
+        {"/srv/shots/hollowbright-1.png", "", "hollowbright-1.png\n/srv/shots"},
+        {"/hollowbright-1.png", "/", "hollowbright-1.png\n/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shotToastText(c.path, c.home), c.said) << c.path;
+}
+
 TEST_F(Keymap, F12AndSWriteTheWindowsPictureToThePicturesFolderAndSaySo) {
     const TempFolder scratch("hb_shots");
     const std::filesystem::path folder = scratch.dir();
@@ -998,8 +1013,9 @@ TEST_F(Keymap, F12AndSWriteTheWindowsPictureToThePicturesFolderAndSaySo) {
     engine::Node* toast = harness().stage().runningScene()->findChild(kTagToast);
     ASSERT_NE(toast, nullptr);
     auto* said = static_cast<engine::Label*>(toast->children().front());
-    EXPECT_TRUE(said->text() == shots[0].filename().string() ||
-                said->text() == shots[1].filename().string())
+    const std::string folderShown = (folder / "Bilder").string();
+    EXPECT_TRUE(said->text() == shots[0].filename().string() + "\n" + folderShown ||
+                said->text() == shots[1].filename().string() + "\n" + folderShown)
         << said->text();
     advance(3);
     EXPECT_EQ(harness().stage().runningScene()->findChild(kTagToast), nullptr) << "it goes";

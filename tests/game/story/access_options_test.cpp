@@ -121,6 +121,40 @@ TEST_F(AccessOptions, ALongSpeakersNameStaysClearOfThePauseButton) {
     EXPECT_GE(play->nameLabel->fontSize(), 30);
 }
 
+// Names the name field accepts (up to 50 letters), from short to the longest.
+std::string repeated(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
+TEST_F(AccessOptions, AnyAcceptedNameFitsBesideThePauseButtonAtEveryTextSize) {
+    const std::string longest = repeated("さくら", 16) + "さく";
+    const std::string names[] = {"ミナ", "Alexander", repeated("さくら", 4), longest,
+                                 repeated("W", 50)};
+    for (const int percent : {100, 125, 150}) {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(std::to_string(percent) + "% " + name);
+            opt::setTextSizePercent(percent);
+            game().setUserName(name);
+            Layer_GamePlay* play = talk("おかえり。", "ヒカル");
+            engine::Label* plate = play->nameLabel;
+            const engine::Rect box = worldBox(plate);
+            EXPECT_LE(box.maxX(), worldBox(play->findChild(Layer_GamePlay::kTagPauseButton)).minX());
+            EXPECT_LE(box.maxX(), worldBox(play->findChild(Layer_GamePlay::kTagLogButton)).minX());
+            EXPECT_GE(plate->fontSize(), 30.0f * percent / 100 * 0.6f - 0.01f);
+            // A short name keeps the plate's size; the longest ones are cut with an ellipsis.
+            if (name == "ミナ") {
+                EXPECT_FLOAT_EQ(plate->fontSize(), 30.0f * percent / 100);
+                EXPECT_EQ(plate->text(), name);
+            }
+            if (name.size() >= 50) {
+                EXPECT_EQ(plate->text().substr(plate->text().size() - 3), "…") << plate->text();
+            }
+        }
+    }
+}
+
 TEST_F(AccessOptions, AtTheSizeDrawnTheTextBoxIsTheStoryPicture) {
     Layer_GamePlay* play = talk("ねえ。");
     engine::Node* box = play->findChild(Layer_GamePlay::kTagTextBox);
