@@ -54,6 +54,16 @@ void prefetchStoryPlayer() {
 }
 
 void toStoryPlayer(Layer_Base& from) {
+    if (dynamic_cast<Layer_GamePlay*>(&from) != nullptr) {
+        // A story player unloads the story's sheets as it leaves: the new one (a load or a step
+        // back) comes after it has gone, so that it loads them again for itself.
+        engine::Node* root = from.parent();
+        if (root == nullptr) return;
+        from.removeFromParent();
+        if (Layer_GamePlay* next = Layer_GamePlay::create())
+            root->addChild(next, Layer_GamePlay::kZInRootScene);
+        return;
+    }
     from.replaceInParent([] { return Layer_GamePlay::create(); }, Layer_GamePlay::kZInRootScene);
 }
 

@@ -20,7 +20,8 @@ namespace hand_over {
 // Before a change to the story player: reads its sheets ahead and starts decoding what its first
 // frames draw, so they are ready by the change's midpoint.
 void prefetchStoryPlayer();
-// The story player, at the stored scene and step.
+// The story player, at the stored scene and step; from a story player too (a load, a step back):
+// `from` goes first, then the new one is made.
 void toStoryPlayer(Layer_Base& from);
 // The title screen.
 void toTitle(Layer_Base& from);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/render/game_window.h"
+#include "engine/resources/frame_cache.h"
 #include "engine/widgets/paged_area.h"
 #include "engine/widgets/scroll_area.h"
 #include "game/app/DesktopKeys.h"
@@ -563,6 +564,11 @@ TEST_F(KeymapScreens, AnyKeyClosesTheControlsGuideAndDoesNothingElse) {
 
 class KeymapSaves : public KeymapScreens {
   protected:
+    // The new story player has the story's sheets, which the one it replaced unloaded.
+    static void expectStorySheetsLoaded() {
+        for (const std::string& sheet : Layer_GamePlay::storySheets(false))
+            EXPECT_TRUE(engine::FrameCache::instance().isSheetLoaded(sheet)) << sheet;
+    }
     Layer_GamePlay* story() { return childOfType<Layer_GamePlay>(root()); }
     std::string talkShown() {
         Layer_GamePlay* play = story();
@@ -609,11 +615,13 @@ TEST_F(KeymapSaves, F5KeepsTheStepOnScreenAndF9BringsItBack) {
         letTextAppear();
     }
     ASSERT_EQ(storedStep(), 4);
-    Layer_GamePlay* before = story();
+    engine::Weak<Layer_GamePlay> before(story());
     press(kF9);
     advance(1.2);
-    EXPECT_NE(story(), before);
+    EXPECT_EQ(before.get(), nullptr) << "a new story player";
+    ASSERT_NE(story(), nullptr);
     EXPECT_EQ(storedStep(), 2);
+    expectStorySheetsLoaded();
     letTextAppear();
     EXPECT_EQ(talkShown(), "台詞2");
     press(kSpace);
@@ -715,12 +723,14 @@ TEST_F(KeymapStepBack, BackspaceGoesBackToTheLastStepThatWaited) {
     } cases[] = {{3, "三"}, {1, "一"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        Layer_GamePlay* before = story();
+        engine::Weak<Layer_GamePlay> before(story());
         press(kBackspace);
         letTextAppear();
-        EXPECT_NE(story(), before);
+        EXPECT_EQ(before.get(), nullptr) << "a new story player";
+        ASSERT_NE(story(), nullptr);
         EXPECT_EQ(storedStep(), c.step);
         EXPECT_EQ(talkShown(), c.shown);
+        expectStorySheetsLoaded();
     }
     // A menu over the story keeps it where it is.
     press(kEscape);
