@@ -306,6 +306,7 @@ TEST_F(PackPlaythrough, TheArchiveHasOnePageOfThePacksChapters) {
     harness().tap({375, 667});
     harness().tap({375, 667});
     ASSERT_TRUE(waitFor([&] { return screen("Layer_Top") && !changeRunning(); }, 3.0));
+    closeControlsGuide();
     const auto archiveButton = shownButtons(screen("Layer_Top"), "btn_top_archives.png");
     ASSERT_FALSE(archiveButton.empty());
     tapButton(archiveButton.front());
