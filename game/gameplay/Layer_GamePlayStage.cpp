@@ -15,6 +15,7 @@
 #include "engine/resources/resource_files.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/scroll_area.h"
+#include "game/base/PlayerName.h"
 #include "game/base/ButtonPulse.h"
 #include "game/base/GameWords.h"
 #include "game/base/SoundController.h"
@@ -251,6 +252,7 @@ void Layer_GamePlay::layoutTextBox() {
         box->setVisible(shown);
     }
     box->setPosition(x0 + w / 2, y0 + banner + boxHeight / 2);
+    box->setOpacity(access_options::textWindowOpacity());  // the player's see-through box
     const float boxBottom = y0 + banner;
     const float boxTop = boxBottom + boxHeight;
     const float boxRight = x0 + w / 2 + textBoxSize_.width / 2;
@@ -410,8 +412,14 @@ void Layer_GamePlay::applyAccessOptions(void* /*event*/) {
 void Layer_GamePlay::updateBackgroundImage() {
     if (!currentAction || currentAction->getImageId().empty()) return;
     phoneScreenSprite->stopActions();
-    const bool found = phoneScreenSprite->setFrame(currentAction->getImageId() + ".png");
+    const std::string frame = currentAction->getImageId() + ".png";
+    const bool found = phoneScreenSprite->setFrame(frame);
     phoneScreenSprite->setVisible(found);
+    shownBackground_ = found ? frame : "";
+}
+
+std::string Layer_GamePlay::lineOnScreen() const {
+    return currentAction ? withPlayerName(currentAction->getText()) : "";
 }
 
 engine::Sprite* Layer_GamePlay::makeSilhouette(const std::string& frame, float x) {

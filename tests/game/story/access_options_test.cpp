@@ -311,6 +311,30 @@ TEST_F(AccessOptions, AChangeOverARunningStoryIsTakenUpAtOnce) {
     }
 }
 
+// The text box is drawn at the chosen share of its picture's opacity, taken up at once and kept
+// when the box grows for a larger text; a stored value that is not offered reads as 100 %.
+TEST_F(AccessOptions, TheTextBoxTakesTheChosenOpacity) {
+    Layer_GamePlay* play = talk("台詞");
+    const auto box = [play] { return play->findChild(Layer_GamePlay::kTagTextBox); };
+    EXPECT_EQ(box()->opacity(), 255);
+    struct Case {
+        int percent;
+        int size;
+        int opacity;
+    } cases[] = {{50, 100, 127}, {0, 150, 0}, {75, 125, 191}, {100, 100, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        opt::setTextWindowOpacityPercent(c.percent);
+        opt::setTextSizePercent(c.size);
+        engine::Stage::instance().events().post(Layer_Accessibility::kEventChangeOptions);
+        advance(0.1);
+        EXPECT_EQ(box()->opacity(), c.opacity);
+        EXPECT_TRUE(box()->isVisible());
+    }
+    engine::PersistentStore::instance().setInt(opt::kTextWindowOpacityKey, 33);
+    EXPECT_EQ(opt::textWindowOpacityPercent(), 100);
+}
+
 TEST_F(AccessOptions, AChoicesQuestionTakesAChangeAndStaysAboveTheButtons) {
     writeScript("2", {{.action = 9,
                        .text = "扉の向こうで鐘が鳴った。\n行くか、戻るか。\nヒカルは決めた。",
