@@ -269,6 +269,12 @@ void handleKeyDown(engine::GameWindow* window, const SDL_KeyboardEvent& key) {
         if (!key.repeat && window != nullptr) takeWindowShot(*window);
         return;
     }
+    if (stage.isHeld()) {
+        // A message box over the game takes Enter and Esc; the game's commands wait.
+        if (auto editing = editingKeyFor(key.keysym.sym); editing && !key.repeat)
+            stage.queueKey(*editing);
+        return;
+    }
     if (stage.textFocus() != nullptr) {
         // A text field is being edited: its keys are its own.
         if (auto editing = editingKeyFor(key.keysym.sym)) stage.queueKey(*editing);

@@ -10,6 +10,7 @@
 
 namespace {
 constexpr int kMaxCoordinate = 1000000;  // anything beyond is not a desktop position
+constexpr int kMaxFrameWidth = 1000;     // nor is a frame wider than this a window's frame
 }
 
 std::string windowPlacementFile() {
@@ -46,13 +47,26 @@ std::optional<WindowPlacement> parseWindowPlacement(const std::string& text) {
                               static_cast<int>(values["width"]), static_cast<int>(values["height"]),
                               values["fullscreen"] != 0};
     if (placement.width <= 0 || placement.height <= 0) return std::nullopt;
+    // The frame's widths, where a file has them and they are plausible; else none.
+    const auto frameWidth = [&values](const char* name) {
+        auto found = values.find(name);
+        return found == values.end() || found->second < 0 || found->second > kMaxFrameWidth
+                   ? 0
+                   : static_cast<int>(found->second);
+    };
+    placement.frameTop = frameWidth("frame_top");
+    placement.frameLeft = frameWidth("frame_left");
+    placement.frameBottom = frameWidth("frame_bottom");
+    placement.frameRight = frameWidth("frame_right");
     return placement;
 }
 
 std::string formatWindowPlacement(const WindowPlacement& p) {
     std::ostringstream out;
     out << "x " << p.x << "\ny " << p.y << "\nwidth " << p.width << "\nheight " << p.height
-        << "\nfullscreen " << (p.fullscreen ? 1 : 0) << "\n";
+        << "\nfullscreen " << (p.fullscreen ? 1 : 0) << "\nframe_top " << p.frameTop
+        << "\nframe_left " << p.frameLeft << "\nframe_bottom " << p.frameBottom
+        << "\nframe_right " << p.frameRight << "\n";
     return out.str();
 }
 

@@ -7,9 +7,12 @@
 #include <string>
 
 struct WindowPlacement {
-    int x = 0, y = 0;           // the window's top left corner on the desktop, in points
-    int width = 0, height = 0;  // the windowed size, in points
+    int x = 0, y = 0;           // the top left corner of the window's inside on the desktop, in points
+    int width = 0, height = 0;  // the windowed size of its inside, in points
     bool fullscreen = false;
+    // The window manager's frame around it (optional lines; zero without a manager), so the
+    // window can be asked for where its frame goes.
+    int frameTop = 0, frameLeft = 0, frameBottom = 0, frameRight = 0;
 };
 
 // The file the placement is kept in; empty when neither XDG_CONFIG_HOME nor HOME is set.

@@ -36,7 +36,7 @@ void pumpEvents(engine::GameWindow& window) {
 }
 
 // The usable area of the first display some of the rectangle lies on, or nullopt (a
-// remembered place on a monitor that is gone is not used).
+// remembered place on a monitor that is gone is not used; the window opens centred).
 std::optional<SDL_Rect> displayUnder(const SDL_Rect& bounds) {
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect display{0, 0, 0, 0};
@@ -69,8 +69,12 @@ bool openWindow(engine::GameWindow& window, const HostOptions& options,
         setup.fullscreen = remembered->fullscreen;
         if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
         if (const auto usable = displayUnder({remembered->x, remembered->y, width, height})) {
+            // The inside comes back where it was; the window opens with room for its frame,
+            // and anything of it off the display is pulled back on once it is framed.
             setup.x = remembered->x;
             setup.y = remembered->y;
+            setup.frame = {remembered->frameTop, remembered->frameLeft, remembered->frameBottom,
+                           remembered->frameRight};
             // A window remembered larger than its display (a smaller monitor now) is shrunk to
             // fit it.
             width = std::min(width, usable->w);
@@ -159,8 +163,10 @@ int playLive(const HostOptions& options) {
     stage.end();
     if (!placementFile.empty()) {
         const SDL_Rect bounds = window.windowedBounds();
+        const engine::WindowFrame frame = window.frame();
         saveWindowPlacement(placementFile,
-                            {bounds.x, bounds.y, bounds.w, bounds.h, window.isFullscreen()});
+                            {bounds.x, bounds.y, bounds.w, bounds.h, window.isFullscreen(),
+                             frame.top, frame.left, frame.bottom, frame.right});
     }
     closeWindow(window);
     return 0;

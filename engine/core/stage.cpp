@@ -185,7 +185,12 @@ void Stage::removeOverlay(StageOverlay* overlay) {
 }
 
 void Stage::drawOverlays(Canvas& canvas) const {
-    for (StageOverlay* overlay : overlays_) overlay->draw(canvas);
+    // The one holding the stage covers the others (a message box over a banner).
+    StageOverlay* holder = holdingOverlay();
+    for (StageOverlay* overlay : overlays_) {
+        if (overlay != holder) overlay->draw(canvas);
+    }
+    if (holder != nullptr) holder->draw(canvas);
 }
 
 StageOverlay* Stage::holdingOverlay() const {
@@ -235,9 +240,10 @@ void Stage::handleInput(StageOverlay* holder) {
     std::vector<Input> batch;
     batch.swap(queue_);
     for (const Input& in : batch) {
-        if (holder != nullptr) {  // the covering overlay takes the fingers; typing is dropped
+        if (holder != nullptr) {  // the covering overlay takes fingers and keys; typing is dropped
             if (in.kind == Input::Kind::Down) holder->touchDown(viewToDesign(in.pixel));
             if (in.kind == Input::Kind::Up) holder->touchUp(viewToDesign(in.pixel));
+            if (in.kind == Input::Kind::KeyPress) holder->keyPressed(in.key);
             continue;
         }
         switch (in.kind) {

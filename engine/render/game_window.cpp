@@ -11,6 +11,10 @@
 namespace engine {
 namespace {
 
+// How long a window manager may take to frame a new window before the window is taken to have
+// none.
+constexpr Uint32 kFramingMilliseconds = 1500;
+
 class PresentingCanvas final : public RendererCanvas {
   public:
     using RendererCanvas::RendererCanvas;
@@ -82,10 +86,13 @@ bool GameWindow::open(const WindowOptions& options) {
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
         size = defaultWindowSize(design_, usable);
     }
-    window_ =
-        SDL_CreateWindow(options.title.c_str(), options.x, options.y,
-                         static_cast<int>(size.width), static_cast<int>(size.height),
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const bool placed = options.x != SDL_WINDOWPOS_CENTERED && options.y != SDL_WINDOWPOS_CENTERED;
+    // A window manager puts the frame's corner where the window is asked for.
+    const int askX = placed ? options.x - options.frame.left : options.x;
+    const int askY = placed ? options.y - options.frame.top : options.y;
+    window_ = SDL_CreateWindow(options.title.c_str(), askX, askY, static_cast<int>(size.width),
+                               static_cast<int>(size.height),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::fprintf(stderr, "window: cannot open the window: %s\n", SDL_GetError());
         return false;
@@ -100,6 +107,11 @@ bool GameWindow::open(const WindowOptions& options) {
     }
     canvas_ = std::make_unique<PresentingCanvas>(renderer_);
     Stage::instance().setCanvas(canvas_.get());
+    frame_ = options.frame;
+    placePending_ = placed;
+    wantedInside_ = {options.x, options.y};
+    placeDeadline_ = SDL_GetTicks() + kFramingMilliseconds;
+    if (placed) settlePlace();
     setFullscreen(options.fullscreen);
     syncView();
     return true;
@@ -137,14 +149,66 @@ void GameWindow::captureNextFrame(std::function<void(const CapturedImage&)> done
 
 void GameWindow::followOutputSize() {
     if (!renderer_) return;
+    settlePlace();
     int pw = 1, ph = 1;
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     if (pw != output_.x || ph != output_.y) syncView();
 }
 
+SDL_Rect GameWindow::pulledOntoDisplay(SDL_Rect frame, SDL_Rect usable) {
+    if (usable.w <= 0 || usable.h <= 0) return frame;
+    frame.w = std::min(frame.w, usable.w);
+    frame.h = std::min(frame.h, usable.h);
+    frame.x = std::clamp(frame.x, usable.x, usable.x + usable.w - frame.w);
+    frame.y = std::clamp(frame.y, usable.y, usable.y + usable.h - frame.h);
+    return frame;
+}
+
+WindowFrame GameWindow::currentFrame() const {
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+        0)
+        return {};
+    return frame;
+}
+
+WindowFrame GameWindow::frame() const {
+    if (!window_ || fullscreen_ || placePending_) return frame_;
+    return currentFrame();
+}
+
+void GameWindow::settlePlace() {
+    if (!placePending_ || !window_ || fullscreen_) return;
+    const WindowFrame frame = currentFrame();
+    const bool framed = !(frame == WindowFrame{});
+    if (!framed && SDL_GetTicks() < placeDeadline_) return;  // a manager may still frame it
+    placePending_ = false;
+    frame_ = frame;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const SDL_Rect asked{wantedInside_.x - frame.left, wantedInside_.y - frame.top,
+                         w + frame.left + frame.right, h + frame.top + frame.bottom};
+    SDL_Rect usable{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, 0, 0};
+    const SDL_Rect onDisplay = pulledOntoDisplay(asked, usable);
+    const int insideW = onDisplay.w - frame.left - frame.right;
+    const int insideH = onDisplay.h - frame.top - frame.bottom;
+    if ((insideW != w || insideH != h) && insideW > 0 && insideH > 0)
+        SDL_SetWindowSize(window_, insideW, insideH);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    const int insideX = onDisplay.x + frame.left, insideY = onDisplay.y + frame.top;
+    // SDL places the inside, whatever frame the manager puts around it.
+    if (x != insideX || y != insideY) SDL_SetWindowPosition(window_, insideX, insideY);
+}
+
 void GameWindow::setFullscreen(bool on) {
     if (!window_) return;
-    if (on && !fullscreen_) windowed_ = windowedBounds();
+    if (on && !fullscreen_) {
+        windowed_ = windowedBounds();
+        if (!placePending_) frame_ = currentFrame();
+    }
     // Without a window manager to act on SDL's request the window covers the display itself.
     const bool byHand = on ? !windowManagerMakesFullscreen(window_) : coversDisplay_;
     if (byHand ? !coverDisplay(on)

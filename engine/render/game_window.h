@@ -20,13 +20,27 @@
 
 namespace engine {
 
+// The widths of the frame a window manager draws around a window (title bar, borders), in
+// points; all zero without a window manager.
+struct WindowFrame {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    bool operator==(const WindowFrame&) const = default;
+};
+
 struct WindowOptions {
     std::string title = "Hollowbright";
     Size design{750, 1334};
     Size size{};  // window size in points; empty: the design's aspect fitted to the display
     bool fullscreen = false;
-    int x = SDL_WINDOWPOS_CENTERED;  // the window's top left corner on the desktop, in points
+    // The top left corner of the window's inside (what it draws, without the frame) on the
+    // desktop, in points, or SDL_WINDOWPOS_CENTERED.
+    int x = SDL_WINDOWPOS_CENTERED;
     int y = SDL_WINDOWPOS_CENTERED;
+    // The frame the window had last time: a window manager places a new window's frame where
+    // it is asked to, so the window is asked for at its inside's place less this frame. Once it
+    // is framed, the inside is set back where it was asked for if it landed elsewhere (another
+    // frame, or none), and pulled onto its display if any of its frame lies off it.
+    WindowFrame frame{};
 };
 
 class GameWindow {
@@ -55,6 +69,13 @@ class GameWindow {
     // The window's position and size (in points) while windowed; in fullscreen, those it had
     // before and goes back to.
     SDL_Rect windowedBounds() const;
+    // The frame around the window while windowed, as last seen (zero without a manager).
+    WindowFrame frame() const;
+
+    // Where a window's frame (its inside and the frame around it) goes so that all of it lies on
+    // the usable area of its display: moved in from any edge it crosses, and shrunk (keeping its
+    // top left on the display) only where it is larger than the area.
+    static SDL_Rect pulledOntoDisplay(SDL_Rect frame, SDL_Rect usable);
 
     RendererCanvas* canvas() const { return canvas_.get(); }
     SDL_Window* sdlWindow() const { return window_; }
@@ -81,6 +102,10 @@ class GameWindow {
     // Fullscreen by hand: the window, without its border, over its display; back to its
     // windowed bounds. False when the display's bounds are unknown.
     bool coverDisplay(bool on);
+    // Once the window manager has framed a window opened at a given place (or it is clear that
+    // none will), puts its inside where it was asked for, on its display.
+    void settlePlace();
+    WindowFrame currentFrame() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -91,6 +116,11 @@ class GameWindow {
     bool fullscreen_ = false;
     bool coversDisplay_ = false;  // fullscreen by covering the display (no window manager)
     SDL_Rect windowed_{0, 0, 0, 0};  // the bounds before fullscreen
+    WindowFrame frame_{};
+    // The inside's place asked for at opening, until settlePlace() has seen it kept.
+    bool placePending_ = false;
+    SDL_Point wantedInside_{0, 0};
+    Uint32 placeDeadline_ = 0;  // SDL ticks: by then a window manager would have framed it
     bool quit_ = false;
     bool mouseDown_ = false;
 };

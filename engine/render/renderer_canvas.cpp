@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@ namespace {
 
 // Uploaded pictures unused for this many frames are dropped (their sources may be gone).
 constexpr uint64_t kUnusedFramesBeforeEviction = 600;
+// Scaled copies not drawn for this many frames are dropped.
+constexpr uint64_t kUnusedFramesBeforeScaledEviction = 120;
 // Pictures are uploaded in strips of about this many bytes.
 constexpr size_t kUploadStripBytes = 256 * 1024;
 
@@ -48,10 +51,94 @@ RendererCanvas::RendererCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
     if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 1;
     viewport_ = {0, 0, std::max(w, 1), std::max(h, 1)};
     design_ = {static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)};
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+        keepsScaledCopies_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                             (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
 }
 
 RendererCanvas::~RendererCanvas() {
     releaseTextures();
+}
+
+void RendererCanvas::setKeepsScaledCopies(bool keeps) {
+    keepsScaledCopies_ = keeps;
+    if (keeps) return;
+    for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.texture);
+    scaled_.clear();
+}
+
+size_t RendererCanvas::scaledCopyCount() const {
+    size_t made = 0;
+    for (const auto& [key, copy] : scaled_) made += copy.texture != nullptr;
+    return made;
+}
+
+size_t RendererCanvas::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    size_t h = std::hash<const void*>()(k.texture);
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height})
+        h = h * 1000003u ^ static_cast<size_t>(static_cast<unsigned>(v));
+    return h;
+}
+
+SDL_Texture* RendererCanvas::scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width,
+                                        int height) {
+    const ScaledKey key{texture, src.x, src.y, src.w, src.h, width, height};
+    auto [it, fresh] = scaled_.try_emplace(key);
+    Scaled& copy = it->second;
+    const bool drawnLastFrame = !fresh && copy.lastUsed + 1 >= frame_;
+    copy.lastUsed = frame_;
+    if (copy.texture || !drawnLastFrame) return copy.texture;
+    // Drawn at this size again: scaled once, with the filter SDL scales with, into a texture of
+    // the drawn size, which later frames copy without scaling.
+    SDL_Texture* made = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET,
+                                          width, height);
+    if (!made) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, made) != 0) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_RenderCopy(renderer_, texture, &src, &whole);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetRenderTarget(renderer_, target);
+    applyClip();
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    copy.texture = made;
+    return made;
+}
+
+void RendererCanvas::forgetScaledCopiesOf(SDL_Texture* texture) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->first.texture == texture) {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RendererCanvas::evictUnusedScaledCopies() {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastUsed > kUnusedFramesBeforeScaledEviction) {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 size_t RendererCanvas::uploadedBytes() const {
@@ -66,6 +153,7 @@ void RendererCanvas::releaseTextures() {
 }
 
 void RendererCanvas::release(Uploaded& up) {
+    forgetScaledCopiesOf(up.texture);
     SDL_DestroyTexture(up.texture);
     if (!up.owned || !keepsForOwners_) return;
     if (auto owner = up.owner.lock()) owner->droppedByCanvas(up.version);
@@ -116,6 +204,7 @@ void RendererCanvas::endFrame() {
     present();
     ++frame_;
     evictUnused();
+    evictUnusedScaledCopies();
 }
 
 void RendererCanvas::evictUnused() {
@@ -149,6 +238,7 @@ SDL_Texture* RendererCanvas::textureFor(const PixelSource& source) {
     std::shared_ptr<PixelOwner> owner = source.owner.lock();
     if (!source.rgba && !owner) return nullptr;
     Uploaded& up = textures_[source.id];
+    if (up.texture) forgetScaledCopiesOf(up.texture);  // new pixels: the copies are stale
     if (up.texture && (up.width != source.width || up.height != source.height)) {
         SDL_DestroyTexture(up.texture);
         up.texture = nullptr;
@@ -355,12 +445,29 @@ void RendererCanvas::drawPass(SDL_Texture* texture, Size textureSize, const Quad
         if (asRectCopy(pixels, quad.texels, texture != nullptr, copy)) {
             flushGeometry(texture);
             if (texture) {
-                SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(texture, c.a);
-                SDL_RenderCopyExF(renderer_, texture, &copy.src, &copy.dst, 0, nullptr,
+                SDL_Texture* drawn = texture;
+                const SDL_Rect* from = &copy.src;
+                // The software renderer draws a copy at its size cut to whole pixels: the kept
+                // copy is made at that size and drawn where the copy would be.
+                const int width = static_cast<int>(copy.dst.w);
+                const int height = static_cast<int>(copy.dst.h);
+                const bool scaled = width != copy.src.w || height != copy.src.h;
+                if (keepsScaledCopies_ && scaled && copy.flip == SDL_FLIP_NONE && width > 0 &&
+                    height > 0) {
+                    if (SDL_Texture* kept = scaledCopy(texture, copy.src, width, height)) {
+                        drawn = kept;
+                        from = nullptr;
+                        copy.dst.w = static_cast<float>(width);
+                        copy.dst.h = static_cast<float>(height);
+                        SDL_SetTextureBlendMode(kept, blend);
+                    }
+                }
+                SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(drawn, c.a);
+                SDL_RenderCopyExF(renderer_, drawn, from, &copy.dst, 0, nullptr,
                                   static_cast<SDL_RendererFlip>(copy.flip));
-                SDL_SetTextureColorMod(texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(texture, 255);
+                SDL_SetTextureColorMod(drawn, 255, 255, 255);
+                SDL_SetTextureAlphaMod(drawn, 255);
             } else {
                 // An opaque colour blended over the target replaces it: filled without blending,
                 // which a software renderer does several times faster.

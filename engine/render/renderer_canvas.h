@@ -54,6 +54,11 @@ class RendererCanvas : public Canvas {
     void setKeepsUploadsForOwners(bool keeps) { keepsForOwners_ = keeps; }
     uint64_t framesDrawn() const { return frame_; }
     SDL_Renderer* renderer() const { return renderer_; }
+    // Keeps a scaled copy of each picture part drawn at the same scaled size on two frames in a
+    // row, and draws that copy 1:1 (on by default for SDL's software renderer, whose own
+    // filtered scaling makes and frees surfaces of the drawn size on every copy of every frame).
+    void setKeepsScaledCopies(bool keeps);
+    size_t scaledCopyCount() const;  // the scaled copies made and kept
 
   protected:
     virtual void present() {}
@@ -87,6 +92,25 @@ class RendererCanvas : public Canvas {
     void applyClip();
     void evictUnused();
     void release(Uploaded& up);
+    // A picture part scaled to whole pixels: which texture, which texels, what size.
+    struct ScaledKey {
+        SDL_Texture* texture;
+        int x, y, w, h;  // the texels
+        int width, height;  // the drawn size
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        size_t operator()(const ScaledKey& k) const;
+    };
+    struct Scaled {
+        SDL_Texture* texture = nullptr;  // made on the second frame it is drawn in a row
+        uint64_t lastUsed = 0;
+    };
+    // The texture to draw 1:1 for `src` of `texture` scaled to `width` x `height`; null when the
+    // copy is drawn scaled as it is (first seen, or the scaled texture cannot be made).
+    SDL_Texture* scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
+    void forgetScaledCopiesOf(SDL_Texture* texture);
+    void evictUnusedScaledCopies();
 
     SDL_Renderer* renderer_;
     SDL_Rect viewport_{0, 0, 1, 1};
@@ -99,6 +123,8 @@ class RendererCanvas : public Canvas {
     uint32_t textureFormat_ = SDL_PIXELFORMAT_RGBA32;
     uint64_t frame_ = 0;
     bool keepsForOwners_ = true;
+    bool keepsScaledCopies_ = false;
+    std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
 };
 
 }  // namespace engine

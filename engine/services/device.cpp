@@ -1,5 +1,6 @@
 // Device services on the desktop: vibration is recorded and passed to a listener, message boxes
-// use SDL's when a window exists, links go to the system browser through SDL_OpenURL.
+// are drawn in the window (or are SDL's where it cannot be), links go to the system browser
+// through SDL_OpenURL.
 #include "engine/services/device.h"
 
 #include <SDL.h>
@@ -103,11 +104,13 @@ void Device::vibrate(double seconds) {
 }
 
 void Device::showMessageBox(const std::string& message, const std::string& title) {
-    MessageBoxCall call{title, message, false};
+    MessageBoxCall call{title, message, false, false};
     ServiceCallLog& calls = ServiceCallLog::instance();
     if (calls.isOn()) calls.note("message box " + quotedText(title) + " " + quotedText(message));
     if (!headless_ && window_) {
-        call.shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(),
+        call.inWindow = messageBoxPresenter_ && messageBoxPresenter_(message, title);
+        call.shown = call.inWindow ||
+                     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(),
                                               message.c_str(), window_) == 0;
     }
     if (!call.shown) std::cerr << "message box: " << title << ": " << message << "\n";

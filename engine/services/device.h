@@ -3,6 +3,10 @@
 // it; vibrations, message boxes and links also go to the service call record when that is on
 // (service_call_log.h). In headless mode (set by the host) nothing reaches the desktop: message
 // boxes and links are recorded and printed to stderr only, so a headless run never blocks.
+//
+// A message box goes to the presenter that draws it in the game's window (the engine's own box,
+// engine/widgets/window_message_box.h) whenever there is a window; the system's box is used only
+// where the window has no such presenter or it cannot draw the box.
 #pragma once
 
 #include <functional>
@@ -16,7 +20,8 @@ namespace engine {
 struct MessageBoxCall {
     std::string title;
     std::string message;
-    bool shown = false;  // an SDL message box was put up (window mode with a window)
+    bool shown = false;     // a box was put up (window mode with a window)
+    bool inWindow = false;  // drawn in the game's window rather than by the system
 };
 
 struct UrlCall {
@@ -42,6 +47,9 @@ class Device {
     using VibrationListener = std::function<void(double seconds)>;
     // Hands a link to the system browser; true when it went. Defaults to SDL_OpenURL.
     using UrlOpener = std::function<bool(const std::string& url)>;
+    // Puts a message box up in the window without waiting; false when it cannot.
+    using MessageBoxPresenter =
+        std::function<bool(const std::string& message, const std::string& title)>;
 
     Device();
     static Device& instance();
@@ -56,9 +64,14 @@ class Device {
     void vibrate(double seconds);
     void setVibrationListener(VibrationListener listener) { vibrationListener_ = listener; }
 
-    // Shows the message with its title and waits for the player to dismiss it (window mode
-    // with a window); otherwise prints "title: message" on stderr.
+    // Shows the message with its title (window mode with a window): drawn in the window by the
+    // presenter, which returns at once while the box holds the game still until it is closed,
+    // else the system's box, which waits for the player to dismiss it. Otherwise prints
+    // "title: message" on stderr.
     void showMessageBox(const std::string& message, const std::string& title);
+    void setMessageBoxPresenter(MessageBoxPresenter presenter) {
+        messageBoxPresenter_ = std::move(presenter);
+    }
 
     // Opens an http, https or file link in the system browser (not when headless). A file link
     // must name an existing file inside the content pack (the resource root) on this machine.
@@ -79,6 +92,7 @@ class Device {
     SDL_Window* window_ = nullptr;
     VibrationListener vibrationListener_;
     UrlOpener urlOpener_;
+    MessageBoxPresenter messageBoxPresenter_;
     DeviceRecord record_;
 };
 

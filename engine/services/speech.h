@@ -65,6 +65,11 @@ struct SpeechSamples {
 bool synthesiseSpeech(const std::string& text, const std::string& language, SpeechSamples& out,
                       std::string& error);
 
+// What libespeak-ng would say for the text, as its phoneme names (a language it switches to for
+// some letters shows as "(en)" ...): for checks that a text is read as intended.
+bool speechPhonemes(const std::string& text, const std::string& language, std::string& phonemes,
+                    std::string& error);
+
 // A voice that synthesises each text into memory as it is asked for (libespeak-ng): what a
 // player would hear, for tests. A replacing text or hush() starts the buffer afresh.
 class SpeechBufferVoice final : public SpeechVoice {

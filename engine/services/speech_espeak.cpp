@@ -16,6 +16,7 @@
 #include "engine/services/sample_feed.h"
 #include "engine/services/speech.h"
 #include "engine/services/speech_queue.h"
+#include "engine/services/speech_reading.h"
 
 namespace engine {
 namespace {
@@ -81,6 +82,20 @@ bool selectVoiceLocked(const std::string& language, std::string& error) {
     return false;
 }
 
+// The text as the voice of the language should read it: for Japanese, which the voice reads
+// only in kana, kanji are given their readings.
+std::string spokenText(const std::string& text, const std::string& language) {
+    return isJapaneseLanguage(language) ? japaneseReading(text) : text;
+}
+
+// Says on stderr, when the voice is made, that kanji will not be read.
+void reportMissingReadings(const std::string& language) {
+    if (!isJapaneseLanguage(language)) return;
+    std::string error;
+    japaneseReading({}, &error);
+    if (!error.empty()) std::cerr << "speech: " + error + "; kanji are not read\n";
+}
+
 // With the lock held: synthesises the text, handing its samples to the sink as they come.
 bool synthesiseLocked(const std::string& text, const std::string& language,
                       const SampleSink& sink, std::string& error) {
@@ -88,9 +103,10 @@ bool synthesiseLocked(const std::string& text, const std::string& language,
     if (text.empty()) return true;
     EspeakState& state = espeak();
     state.sink = &sink;
+    const std::string spoken = spokenText(text, language);
     // Plain UTF-8 text: neither markup nor phoneme codes are read from it.
-    const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                                             espeakCHARS_UTF8, nullptr, nullptr);
+    const espeak_ERROR result = espeak_Synth(spoken.c_str(), spoken.size() + 1, 0, POS_CHARACTER,
+                                             0, espeakCHARS_UTF8, nullptr, nullptr);
     state.sink = nullptr;
     if (result != EE_OK) {
         error = "espeak-ng could not synthesise a text";
@@ -181,6 +197,23 @@ bool synthesiseSpeech(const std::string& text, const std::string& language, Spee
     return true;
 }
 
+bool speechPhonemes(const std::string& text, const std::string& language, std::string& phonemes,
+                    std::string& error) {
+    phonemes.clear();
+    std::lock_guard lock(espeak().mutex);
+    if (setUpLocked(error) == 0 || !selectVoiceLocked(language, error)) return false;
+    const std::string spoken = spokenText(text, language);
+    const void* next = spoken.c_str();
+    // One clause a call, until the library has read the whole text.
+    while (next != nullptr) {
+        const char* clause = espeak_TextToPhonemes(&next, espeakCHARS_UTF8, 0);
+        if (clause == nullptr) break;
+        if (!phonemes.empty()) phonemes += ' ';
+        phonemes += clause;
+    }
+    return true;
+}
+
 void SpeechBufferVoice::say(const std::string& text, const std::string& language,
                             SpeechTiming timing) {
     if (timing == SpeechTiming::Replace) spoken_ = {};
@@ -207,6 +240,7 @@ std::unique_ptr<SpeechVoice> makeEspeakVoice(const std::string& language, std::s
         error = "the game has no sound output";
         return nullptr;
     }
+    reportMissingReadings(language);
     return std::make_unique<EspeakVoice>(rate, std::move(feed), language);
 }
 

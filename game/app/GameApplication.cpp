@@ -8,6 +8,7 @@
 #include "engine/services/audio_player.h"
 #include "engine/services/audio_resource_paths.h"
 #include "engine/services/speech.h"
+#include "engine/widgets/window_message_box.h"
 #include "game/app/GameScene.h"
 #include "game/base/SoundController.h"
 #include "game/platform/AdClient.h"
@@ -29,6 +30,9 @@ bool GameApplication::launchFinished(const LaunchSettings& settings) {
     if (!settings.contentRoot.empty()) files.setRoot(settings.contentRoot);
     files.setSearchPaths({"res", "fonts", "data", "sounds"});
     engine::resolveAudioThroughResourceFiles();
+    // Message boxes are drawn in the window in the game's fonts, which show Japanese in any
+    // locale.
+    engine::WindowMessageBox::install({kMessageBoxTitleFont, kMessageBoxFont});
 
     AdClient& ads = AdClient::current();
     ads.initialise();

@@ -14,6 +14,8 @@ struct LaunchSettings {
 
 class GameApplication {
   public:
+    static constexpr const char* kMessageBoxTitleFont = "fonts/NotoSerifJP-Black.otf";
+    static constexpr const char* kMessageBoxFont = "fonts/NotoSerifJP-Light.otf";
     static constexpr double kFrameInterval = 1.0 / 60;
     static constexpr float kDesignWidth = 750;
     static constexpr float kDesignHeight = 1334;

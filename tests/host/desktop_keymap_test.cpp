@@ -733,3 +733,41 @@ TEST_F(Pointer, TheLitButtonMayBeRemovedAndFreedUnderThePointer) {
 
 }  // namespace
 }  // namespace story_test
+
+namespace story_test {
+namespace {
+
+// The picture of the view as it is now.
+engine::CapturedImage pictureOf(engine::Harness& harness) {
+    engine::CapturedImage picture;
+    EXPECT_TRUE(harness.capture(picture));
+    return picture;
+}
+
+TEST_F(Pointer, AClickOnAFinishedLineActsOnReleaseAndShowsTheNextStepInTheFrameAfterAsSpaceDoes) {
+    startTalk(6);
+    const engine::Vec2 onStory{375, 1000};
+    moveTo(onStory);
+    for (int held : {0, 1, 6}) {  // released at once, a frame later, a tenth of a second later
+        SCOPED_TRACE("held " + std::to_string(held) + " frames");
+        const int step = storedStep();
+        const engine::CapturedImage before = pictureOf(harness());
+        dispatchWindowEvent(window_, pointerEvent(SDL_MOUSEBUTTONDOWN, onStory));
+        harness().advanceFrames(held);
+        EXPECT_EQ(storedStep(), step) << "nothing happens while the button is down";
+        dispatchWindowEvent(window_, pointerEvent(SDL_MOUSEBUTTONUP, onStory));
+        harness().advanceFrames(1);
+        EXPECT_EQ(storedStep(), step + 1) << "the release reads on in the next frame";
+        EXPECT_NE(pictureOf(harness()).rgba, before.rgba) << "and that frame shows it";
+        letTextAppear();
+    }
+    // Space, for comparison: the same one frame.
+    const int step = storedStep();
+    const engine::CapturedImage before = pictureOf(harness());
+    pressKey(SDLK_SPACE);
+    EXPECT_EQ(storedStep(), step + 1);
+    EXPECT_NE(pictureOf(harness()).rgba, before.rgba);
+}
+
+}  // namespace
+}  // namespace story_test

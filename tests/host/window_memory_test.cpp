@@ -40,6 +40,25 @@ TEST(WindowMemory, ReadsBackWhatItWroteAndRefusesDamagedText) {
     }
 }
 
+TEST(WindowMemory, TheFrameIsKeptBesideThePlaceAndAFileWithoutItReadsAsNoFrame) {
+    const WindowPlacement framed{101, 120, 421, 749, false, 20, 1, 1, 1};
+    const auto back = parseWindowPlacement(formatWindowPlacement(framed));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->frameTop, 20);
+    EXPECT_EQ(back->frameLeft, 1);
+    EXPECT_EQ(back->frameBottom, 1);
+    EXPECT_EQ(back->frameRight, 1);
+    // A file written before frames were kept, and one with nonsense widths: no frame.
+    for (const char* text : {"x 1\ny 2\nwidth 3\nheight 4\nfullscreen 0\n",
+                             "x 1\ny 2\nwidth 3\nheight 4\nfullscreen 0\nframe_top -5\n"
+                             "frame_left 99999\n"}) {
+        const auto old = parseWindowPlacement(text);
+        ASSERT_TRUE(old) << text;
+        EXPECT_EQ(old->frameTop, 0);
+        EXPECT_EQ(old->frameLeft, 0);
+    }
+}
+
 TEST(WindowMemory, LivesInTheConfigurationFolderAndSavingMakesIt) {
     const TempFolder scratch("hb_window_memory");
     const std::filesystem::path dir = scratch.dir();

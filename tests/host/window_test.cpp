@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -287,7 +288,11 @@ class RealWindow : public ::testing::TestWithParam<Manager> {
         char pattern[] = "/tmp/hb-window-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         home_ = pattern;
-        shots_ = fs::path(HB_BUILD_DIR) / "window-test" / managerName(GetParam());
+        // The window memory test keeps its pictures apart: the two may run at once.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const bool memory = test.find("ComesBack") != std::string::npos;
+        shots_ = fs::path(HB_BUILD_DIR) / "window-test" /
+                 (managerName(GetParam()) + (memory ? "-memory" : ""));
         fs::remove_all(shots_);
         fs::create_directories(shots_);
         fs::create_directories(home_ / "config");
@@ -689,6 +694,69 @@ TEST_P(RealWindow, APlayerReadsTheStoryWithKeysClicksAndTheWheelInAWindowOfAnySh
     EXPECT_NE(text.str().find("height " + std::to_string(windowed.h) + "\n"), std::string::npos)
         << text.str();
     EXPECT_NE(text.str().find("fullscreen 0"), std::string::npos) << text.str();
+}
+
+// The frame the window manager put around the game's window (_NET_FRAME_EXTENTS: left, right,
+// top, bottom), zero without one.
+std::array<long, 4> frameExtents(Display* display, Window window) {
+    std::array<long, 4> extents{0, 0, 0, 0};
+    const Atom name = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, name, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &left, &data) == Success &&
+        count == 4 && format == 32) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        for (int i = 0; i < 4; ++i) extents[static_cast<size_t>(i)] = values[i];
+    }
+    if (data != nullptr) XFree(data);
+    return extents;
+}
+
+bool sameBox(const Box& a, const Box& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+TEST_P(RealWindow, TheWindowComesBackExactlyWhereItWasLeftAndOnItsScreen) {
+    startGame();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(xdotool({"windowmove", "--sync", std::to_string(window_), "200", "40"}));
+    std::this_thread::sleep_for(500ms);
+    const Box left = windowBox();
+    // Closed and opened again twice: not a point of drift.
+    for (int reopen = 1; reopen <= 2; ++reopen) {
+        SCOPED_TRACE("reopen " + std::to_string(reopen));
+        const std::optional<int> status = game_.stop(30s);
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+        startGame();
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(waitUntil([&] { return sameBox(windowBox(), left); }, 10s))
+            << "the window came back at " << windowBox() << ", not " << left;
+        std::this_thread::sleep_for(2s);  // and stays there
+        EXPECT_TRUE(sameBox(windowBox(), left)) << windowBox() << ", not " << left;
+    }
+    shoot("came-back");
+
+    // A place that would put the window's bottom and right below and beside the screen: the
+    // window and its frame are pulled onto it.
+    const std::optional<int> status = game_.stop(30s);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    {
+        std::ofstream conf(home_ / "config" / "hollowbright" / "window.conf", std::ios::trunc);
+        conf << "x 1000\ny 700\nwidth 420\nheight 746\nfullscreen 0\n";
+    }
+    startGame();
+    if (HasFatalFailure()) return;
+    const auto onScreen = [&] {
+        const Box w = windowBox();
+        const auto [frameLeft, frameRight, frameTop, frameBottom] = frameExtents(display_, window_);
+        return w.x - frameLeft >= 0 && w.y - frameTop >= 0 &&
+               w.x + w.w + frameRight <= kScreenWidth && w.y + w.h + frameBottom <= kScreenHeight;
+    };
+    EXPECT_TRUE(waitUntil(onScreen, 10s)) << "the window stays off the screen at " << windowBox();
+    EXPECT_TRUE(phoneFillsItsPlace("pulled-onto-the-screen"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, RealWindow, ::testing::Values(Manager::Bare, Manager::Openbox),

@@ -52,6 +52,29 @@ TEST(GameWindowGeometry, DefaultSizeFitsTheDisplayWithTheDesignAspect) {
     EXPECT_EQ(GameWindow::defaultWindowSize({750, 1334}, {0, 0, 0, 0}), (Size{750, 1334}));
 }
 
+TEST(GameWindowGeometry, AFrameOffItsDisplayIsPulledBackOnto) {
+    const SDL_Rect usable{0, 0, 1280, 1024};
+    struct Case {
+        const char* what;
+        SDL_Rect frame, want;
+    } cases[] = {
+        {"inside stays", {100, 120, 422, 770}, {100, 120, 422, 770}},
+        {"below the bottom", {100, 400, 422, 770}, {100, 254, 422, 770}},
+        {"past the right", {1100, 10, 422, 770}, {858, 10, 422, 770}},
+        {"above and left", {-30, -5, 422, 770}, {0, 0, 422, 770}},
+        {"taller than the display", {10, 10, 422, 1100}, {10, 0, 422, 1024}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SDL_Rect got = GameWindow::pulledOntoDisplay(c.frame, usable);
+        EXPECT_TRUE(same(got, c.want)) << got.x << "," << got.y << " " << got.w << "x" << got.h;
+    }
+    // A second display to the right: its own area counts.
+    const SDL_Rect right{1280, 0, 1920, 1080};
+    const SDL_Rect got = GameWindow::pulledOntoDisplay({1300, 900, 400, 300}, right);
+    EXPECT_TRUE(same(got, {1300, 780, 400, 300}));
+}
+
 }  // namespace
 }  // namespace engine
 
