@@ -22,7 +22,11 @@
 //   build/release/bench/bench_chapter --benchmark_filter=Playthrough   (alone: a fresh process)
 //
 // HB_BENCH_FRAMES=1 in the environment prints every frame longer than 8 ms; HB_BENCH_MEMORY=1 the
-// frames in which the peak resident memory rose by more than 1 MB.
+// frames in which the peak resident memory rose by more than 1 MB. HB_BENCH_WINDOW=518x921 plays
+// in a real window of that size instead (its renderer draws and presents every frame; an X server
+// for OpenGL, SDL_VIDEODRIVER=dummy for the software renderer): `window_MB` is then the resident
+// memory with the window open before the game starts, so peak_MB - window_MB is about the
+// game's own share.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -41,6 +45,7 @@
 
 #include "engine/core/node.h"
 #include "engine/harness/harness.h"
+#include "engine/render/game_window.h"
 #include "engine/render/offscreen_canvas.h"
 #include "engine/resources/frame_cache.h"
 #include "engine/services/device.h"
@@ -121,8 +126,25 @@ class DrawnGame {
         AdClient::install(std::make_unique<NullAdClient>());
         HostBridge::install(std::make_unique<DesktopHostBridge>(DesktopHostBridge::Metrics{}));
         engine::Device::instance().setHeadless(true);
-        canvas_ = engine::OffscreenCanvas::create(750, 1334, {750, 1334});
-        harness_ = std::make_unique<engine::Harness>();
+        engine::HarnessOptions setup;
+        const char* windowed = getenv("HB_BENCH_WINDOW");
+        int w = 0, h = 0;
+        if (windowed && std::sscanf(windowed, "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+            setup.viewPixels = {static_cast<float>(w), static_cast<float>(h)};
+        harness_ = std::make_unique<engine::Harness>(setup);
+        if (w > 0 && h > 0) {
+            // A real window: the stage draws each frame on it and presents it.
+            SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+            window_ = std::make_unique<engine::GameWindow>();
+            engine::WindowOptions options;
+            options.size = setup.viewPixels;
+            if (!window_->open(options)) window_.reset();
+            if (window_) {
+                harness_->stage().frame();  // an empty frame: the window and renderer alone
+                windowMB_ = residentMB();
+            }
+        }
+        if (!window_) canvas_ = engine::OffscreenCanvas::create(750, 1334, {750, 1334});
         harness_->setAfterFrame([this] { draw(); });
         if (beforeLaunch) beforeLaunch();
         lastFrameEnd_ = Clock::now();
@@ -132,6 +154,7 @@ class DrawnGame {
         installApplication(nullptr);
         harness_.reset();
         canvas_.reset();
+        window_.reset();
         engine::FrameCache::instance().clear();
         engine::PersistentStore::instance().close();
         std::error_code ec;
@@ -182,14 +205,25 @@ class DrawnGame {
     double worstFrame() const { return worstFrame_; }
     double openingFrame() const { return openingFrame_; }
     const std::vector<double>& entries() const { return entries_; }
-    double uploadedMB() const { return static_cast<double>(canvas_->uploadedBytes()) / (1 << 20); }
+    double uploadedMB() const { return static_cast<double>(canvas()->uploadedBytes()) / (1 << 20); }
+    // The resident memory with the window open and one empty frame shown, before the game
+    // started; 0 when drawing offscreen.
+    double windowMB() const { return windowMB_; }
+    engine::RendererCanvas* canvas() const {
+        return window_ ? static_cast<engine::RendererCanvas*>(window_->canvas()) : canvas_.get();
+    }
 
   private:
     void draw() {
         const auto drawStart = Clock::now();
-        canvas_->beginFrame({0, 0, 0, 255});
-        if (engine::Node* scene = harness_->scene()) scene->visit(*canvas_, engine::DrawContext{});
-        canvas_->endFrame();
+        if (window_) {
+            window_->pumpEvents();  // the stage has drawn the frame on the window already
+        } else {
+            canvas_->beginFrame({0, 0, 0, 255});
+            if (engine::Node* scene = harness_->scene())
+                scene->visit(*canvas_, engine::DrawContext{});
+            canvas_->endFrame();
+        }
         const double took = millisSince(lastFrameEnd_);
         lastFrameEnd_ = Clock::now();
         worstFrame_ = std::max(worstFrame_, took);
@@ -224,9 +258,10 @@ class DrawnGame {
     std::filesystem::path folder_;
     std::unique_ptr<engine::OffscreenCanvas> canvas_;
     std::unique_ptr<engine::Harness> harness_;
+    std::unique_ptr<engine::GameWindow> window_;
     engine::Node* root_ = nullptr;
     Clock::time_point lastFrameEnd_;
-    double worstFrame_ = 0, openingFrame_ = -1, lastPeak_ = 0;
+    double worstFrame_ = 0, openingFrame_ = -1, lastPeak_ = 0, windowMB_ = 0;
     bool hadPlayer_ = false;
     std::vector<double> entries_;
 };
@@ -374,6 +409,7 @@ void BM_Playthrough(benchmark::State& state) {
         }
         if (!done) return state.SkipWithError("the playthrough did not reach chapter 5");
         state.counters["peak_MB"] = peakResidentMB();
+        if (game.windowMB() > 0) state.counters["window_MB"] = game.windowMB();
         state.counters["end_MB"] = residentMB();
         state.counters["end_uploaded_MB"] = game.uploadedMB();
         state.counters["end_kept_MB"] =

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "engine/harness/node_query.h"
+#include "game/state/SceneIds.h"
 #include "host/picture_run.h"
 
 namespace {
@@ -29,7 +30,8 @@ bool moveOn(StoryDriver& driver) {
         return true;
     }
     if (engine::Node* end = driver.find("Layer_EndGameScene"))
-        return tapButton(driver, end, "btn_main");  // on to the next chapter
+        // on to the next chapter: the pack's main-story button
+        return tapButton(driver, end, scene_ids::settings().main.buttonStem);
     if (driver.player()) return driver.moveOn(1);
     if (engine::Node* title = driver.find("Layer_Top"))
         return tapButton(driver, title, "btn_top_start");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/action.h"
 #include "engine/core/canvas.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/text_halo.h"
@@ -113,6 +114,22 @@ void drawByPage(Canvas& canvas, const Font& font, QuadsByPage& byPage) {
     }
 }
 
+// Keeps a reveal's time on its label.
+class RevealClock final : public TimedAction {
+  public:
+    explicit RevealClock(double seconds) : TimedAction(seconds) {}
+    Action* clone() const override {
+        auto* copy = new RevealClock(duration());
+        copy->autorelease();
+        return copy;
+    }
+
+  protected:
+    void update(double progress) override {
+        static_cast<Label*>(target_)->setRevealTime(progress * duration());
+    }
+};
+
 }  // namespace
 
 Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize) {
@@ -196,12 +213,14 @@ std::string Label::lineText(int line) const {
 }
 
 void Label::relayout() {
+    finishReveal();  // a new text or layout shows whole, as a new label would
     dropLetters();
     codepoints_ = decodeUtf8(text_);
     font_ = FontCache::instance().get(fontFile_, static_cast<int>(std::lround(fontSize_)));
     placed_.assign(codepoints_.size(), Placed{});
     for (Placed& p : placed_) p.color = textColor_.rgb();
     lines_.clear();
+    shownLines_ = 0;
     if (!font_) {
         setContentSize({0, 0});
         return;
@@ -218,6 +237,7 @@ void Label::relayout() {
     if (boxWidth <= 0) {
         for (size_t i = 0; i < shown; ++i) boxWidth = std::max(boxWidth, lines_[i].width);
     }
+    shownLines_ = static_cast<int>(shown);
     const float boxHeight = heightLimit_ > 0 ? heightLimit_ : lh * static_cast<float>(shown);
     const float fontHeight = static_cast<float>(font_->height());
     for (size_t i = 0; i < shown; ++i) {
@@ -283,9 +303,72 @@ void Label::makeLetters() {
         const GlyphCell& cell = font_->glyph(codepoints_[i]);
         l->setPosition(p.origin.x + cell.width / 2.0f, p.origin.y + cell.height / 2.0f);
         l->setColor(p.color);
+        l->setOpacity(letterOpacity(static_cast<int>(i)));
         addChild(l);
         letters_[i] = l;
     }
+}
+
+void Label::startReveal(double secondsPerLetter, std::function<void()> done) {
+    stopActionByTag(kRevealActionTag);
+    const int last = lastDrawnLetter();
+    revealing_ = last >= 0;
+    revealStep_ = std::max(0.0, secondsPerLetter);
+    setRevealTime(0);
+    if (!revealing_) {
+        if (done) done();
+        return;
+    }
+    auto* clock = new RevealClock(revealStep_ * (last + 1));
+    clock->autorelease();
+    Action* reveal = act::chain({clock, act::call([this, done] {
+                                     revealing_ = false;
+                                     applyRevealToLetters();
+                                     if (done) done();
+                                 })});
+    reveal->setTag(kRevealActionTag);
+    startAction(reveal);
+}
+
+void Label::finishReveal() {
+    if (!revealing_) return;
+    revealing_ = false;
+    stopActionByTag(kRevealActionTag);
+    applyRevealToLetters();
+}
+
+uint8_t Label::letterOpacity(int index) const {
+    if (!revealing_) return 255;
+    if (revealStep_ <= 0) return revealTime_ > 0 ? 255 : 0;
+    const double shown = (revealTime_ - revealStep_ * index) / revealStep_;
+    if (shown <= 0) return 0;
+    if (shown >= 1) return 255;
+    return static_cast<uint8_t>(std::lround(shown * 255));
+}
+
+int Label::lastDrawnLetter() const {
+    for (int i = static_cast<int>(placed_.size()) - 1; i >= 0; --i) {
+        if (placed_[i].drawable && placed_[i].line >= 0) return i;
+    }
+    return -1;
+}
+
+void Label::setRevealTime(double seconds) {
+    revealTime_ = seconds;
+    applyRevealToLetters();
+}
+
+void Label::applyRevealToLetters() {
+    if (!lettersMade_) return;
+    for (size_t i = 0; i < letters_.size(); ++i) {
+        if (LetterSprite* l = letters_[i].get()) l->setOpacity(letterOpacity(static_cast<int>(i)));
+    }
+}
+
+bool Label::lineInView(int line, const Affine& world, const Rect& area) const {
+    const float lh = lineHeight();
+    const float top = contentSize().height - lh * static_cast<float>(line);
+    return overlaps(world * Affine::translation(0, top - lh), {contentSize().width, lh}, area);
 }
 
 Node* Label::letter(int index) {
@@ -306,27 +389,38 @@ void Label::draw(Canvas& canvas, const DrawContext& ctx) {
     if (!font_ || placed_.empty()) return;
     if (!overlaps(ctx.world, contentSize(), canvas.visibleArea())) return;
     if (lettersMade_) return prepareHalo(canvas, ctx.world);
-    const Affine toPixels = canvas.designToPixels();
     QuadsByPage& byPage = sharedQuads();
     const float alpha = ctx.opacity * (textColor_.a / 255.0f);
     if (shadow_.radius > 0) {  // the whole halo first, so that no halo covers a letter
-        for (size_t i = 0; i < placed_.size(); ++i) {
-            const Placed& p = placed_[i];
-            if (!p.drawable || p.line < 0) continue;
-            const GlyphCell& cell = font_->glyph(codepoints_[i]);
-            appendHalo(byPage, *font_, codepoints_[i], ctx.world, toPixels, p.origin, cell,
-                       shadow_, ctx.opacity);
-        }
+        const Affine toPixels = canvas.designToPixels();
+        forEachLetterShown(canvas, ctx.world, [&](size_t i, float own) {
+            appendHalo(byPage, *font_, codepoints_[i], ctx.world, toPixels, placed_[i].origin,
+                       font_->glyph(codepoints_[i]), shadow_, ctx.opacity * own);
+        });
         drawByPage(canvas, *font_, byPage);
     }
-    for (size_t i = 0; i < placed_.size(); ++i) {
-        const Placed& p = placed_[i];
-        if (!p.drawable || p.line < 0) continue;
+    forEachLetterShown(canvas, ctx.world, [&](size_t i, float own) {
         const GlyphCell& cell = font_->glyph(codepoints_[i]);
         addQuad(byPage, cell.page,
-                cellQuad(ctx.world, p.origin, cell, modulate(p.color, ctx.tint, alpha)));
-    }
+                cellQuad(ctx.world, placed_[i].origin, cell,
+                         modulate(placed_[i].color, ctx.tint, alpha * own)));
+    });
     drawByPage(canvas, *font_, byPage);
+}
+
+void Label::forEachLetterShown(const Canvas& canvas, const Affine& world,
+                               const std::function<void(size_t, float)>& visit) const {
+    const Rect area = canvas.visibleArea();
+    for (int line = 0; line < shownLines_; ++line) {
+        const LineSpan& span = lines_[line];
+        if (span.count == 0 || !lineInView(line, world, area)) continue;
+        if (letterOpacity(span.first) == 0) break;  // no later letter has appeared yet
+        for (int i = span.first; i < span.first + span.count; ++i) {
+            const Placed& p = placed_[i];
+            const uint8_t own = letterOpacity(i);
+            if (p.drawable && p.line >= 0 && own > 0) visit(static_cast<size_t>(i), own / 255.0f);
+        }
+    }
 }
 
 void Label::setShadow(Color4 color, float radius) {

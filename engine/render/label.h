@@ -9,8 +9,14 @@
 // height limit. The label draws its glyphs itself in one batch until letter nodes are asked for;
 // from then on each letter is a child node that draws its own glyph. Changing the text, the font
 // or the layout rebuilds the letters (old letter nodes are removed).
+//
+// A reveal shows the letters one after the other without a node a letter: one action on the
+// label keeps its time, and the batch gives each letter its opacity from it (letter nodes, where
+// they were asked for, follow it too). Only the lines in view are drawn, so a text of any length
+// costs a frame what the screen shows.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +82,22 @@ class Label : public Node {
     Node* letter(int index);
     void setLetterColor(int index, Color3 color);
 
+    // --- the letter-by-letter reveal ---
+    // Letter i (every code point counts) fades in from i x s to (i + 1) x s seconds from now, s
+    // being `secondsPerLetter`; `done` is called once the last letter that draws is in (at once
+    // when none draws). A reveal already running is replaced, its `done` dropped.
+    void startReveal(double secondsPerLetter, std::function<void()> done);
+    // Shows every letter at once and ends the reveal without calling its `done`.
+    void finishReveal();
+    bool isRevealing() const { return revealing_; }
+    // The letter's opacity in the reveal (255 outside one).
+    uint8_t letterOpacity(int index) const;
+    // The last letter that draws a glyph; -1 when none does.
+    int lastDrawnLetter() const;
+    // The reveal's clock (its action calls it): seconds since the reveal started.
+    void setRevealTime(double seconds);
+    static constexpr int kRevealActionTag = 0x7e7ea1;
+
     void draw(Canvas& canvas, const DrawContext& ctx) override;
     std::string typeName() const override { return "Label"; }
     std::string describe() const override { return text_; }
@@ -91,6 +113,13 @@ class Label : public Node {
     void prepareHalo(const Canvas& canvas, const Affine& world);
     void dropLetters();
     void makeLetters();
+    void applyRevealToLetters();
+    // Whether the laid-out line lies in the canvas's visible area.
+    bool lineInView(int line, const Affine& world, const Rect& area) const;
+    // Calls `visit` with the index and reveal opacity (0 to 1) of every letter that draws now: on
+    // a line in view, appeared in the reveal, not cut by the height limit.
+    void forEachLetterShown(const Canvas& canvas, const Affine& world,
+                            const std::function<void(size_t, float)>& visit) const;
 
     std::string text_;
     std::u32string codepoints_;
@@ -104,9 +133,13 @@ class Label : public Node {
     float heightLimit_ = 0;
     TextShadow shadow_;
     std::vector<LineSpan> lines_;
+    int shownLines_ = 0;  // the lines above the height limit
     std::vector<Placed> placed_;
     std::vector<Weak<LetterSprite>> letters_;  // children, one per code point (empty where none)
     bool lettersMade_ = false;
+    bool revealing_ = false;
+    double revealTime_ = 0;    // seconds since the reveal started
+    double revealStep_ = 0;    // seconds a letter
 };
 
 // The node of one letter: draws its glyph from the font's atlas, centred on its position.

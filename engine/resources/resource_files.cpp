@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -78,7 +79,13 @@ bool ResourceFiles::holdsFile(const std::string& path) const {
     return !root.empty() && !full.empty() && isWithin(full, root) && fs::is_regular_file(full, ec);
 }
 
-std::optional<std::string> ResourceFiles::resolve(const std::string& name) const {
+void ResourceFiles::setRenames(std::unordered_map<std::string, std::string> renames) {
+    renames_ = std::move(renames);
+}
+
+std::optional<std::string> ResourceFiles::resolve(const std::string& asked) const {
+    auto renamed = renames_.find(asked);
+    const std::string& name = renamed == renames_.end() ? asked : renamed->second;
     if (!isAcceptableName(name)) return std::nullopt;
     for (const std::string& entry : searchPaths_) {
         fs::path directory =

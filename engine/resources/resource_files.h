@@ -24,7 +24,13 @@ class ResourceFiles {
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& searchPaths() const;
 
-    // Full path of the first search path holding `name`, or nullopt (missing or refused).
+    // Names that stand for others: a name found here is looked up as the name it maps to (a
+    // content pack's own file for a name the program asks for). Replaces the earlier list.
+    void setRenames(std::unordered_map<std::string, std::string> renames);
+    const std::unordered_map<std::string, std::string>& renames() const { return renames_; }
+
+    // Full path of the first search path holding `name` (or the name it is renamed to), or
+    // nullopt (missing or refused).
     std::optional<std::string> resolve(const std::string& name) const;
     bool exists(const std::string& name) const { return resolve(name).has_value(); }
     // Full path of `name` taken in the folder of the already resolved file `sibling`, under the
@@ -51,6 +57,7 @@ class ResourceFiles {
     std::string root_ = ".";
     std::string canonicalRoot_;  // empty when the root does not exist
     std::vector<std::string> searchPaths_;
+    std::unordered_map<std::string, std::string> renames_;
     mutable std::unordered_map<std::string, size_t> reads_;
 };
 

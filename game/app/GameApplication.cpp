@@ -11,6 +11,7 @@
 #include "engine/widgets/window_message_box.h"
 #include "game/app/GameScene.h"
 #include "game/base/SoundController.h"
+#include "game/storydata/PackSettings.h"
 #include "game/platform/AdClient.h"
 
 GameApplication::~GameApplication() {
@@ -29,6 +30,8 @@ bool GameApplication::launchFinished(const LaunchSettings& settings) {
     engine::ResourceFiles& files = engine::ResourceFiles::instance();
     if (!settings.contentRoot.empty()) files.setRoot(settings.contentRoot);
     files.setSearchPaths({"res", "fonts", "data", "sounds"});
+    files.setRenames({});
+    applyPackFileNames(readPackSettings());
     engine::resolveAudioThroughResourceFiles();
     // Message boxes are drawn in the window in the game's fonts, which show Japanese in any
     // locale.

@@ -4,6 +4,7 @@
 #include "engine/core/action.h"
 #include "engine/render/color_layer.h"
 #include "engine/render/label.h"
+#include "game/base/GameWords.h"
 #include "game/base/PhoneScreen.h"
 #include "game/base/VisibleRect.h"
 
@@ -46,10 +47,12 @@ bool SaveNotice::init() {
     return engine::Node::init();
 }
 
+// The notice is three of the game's words: the opening, the reason and the closing.
 std::string SaveNotice::messageFor(const engine::SaveStatus& status) {
-    if (status.saving()) return "進行状況をふたたび保存できるようになりました。";
-    return std::string("進行状況を保存できません。\n") + reasonFor(status.problem) +
-           "。このまま遊べます。";
+    using game_words::word;
+    if (status.saving()) return word("進行状況をふたたび保存できるようになりました。");
+    return word("進行状況を保存できません。\n") + word(reasonFor(status.problem)) +
+           word("。このまま遊べます。");
 }
 
 std::string SaveNotice::unsavedAtQuitMessage(size_t unsaved) {

@@ -7,6 +7,7 @@
 #include "engine/core/stage.h"
 #include "engine/services/persistent_store.h"
 #include "engine/services/speech.h"
+#include "game/base/GameWords.h"
 #include "game/state/AccessOptions.h"
 
 namespace self_voicing {
@@ -42,13 +43,13 @@ bool toggle() {
     return on;
 }
 
-const char* announcement(bool on) {
-    return on ? kOnAnnouncement : kOffAnnouncement;
+std::string announcement(bool on) {
+    return game_words::word(on ? kOnAnnouncement : kOffAnnouncement);
 }
 
 std::string changeNotice(bool on) {
     std::string notice = announcement(on);
-    if (on && !engine::Speech::instance().isAvailable(kLanguage)) notice += kNoVoiceNote;
+    if (on && !engine::Speech::instance().isAvailable(kLanguage)) notice += game_words::word(kNoVoiceNote);
     return notice;
 }
 

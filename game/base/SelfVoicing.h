@@ -25,7 +25,7 @@ void setOn(bool on);
 // Turns it over; returns the new setting.
 bool toggle();
 // What the change says.
-const char* announcement(bool on);
+std::string announcement(bool on);
 // What the desktop's toast shows after the change: the announcement, and when it is on but no
 // voice speaks (no daemon, no espeak-ng voice, no sound device) a note saying so.
 std::string changeNotice(bool on);

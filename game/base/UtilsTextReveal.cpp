@@ -1,15 +1,14 @@
 // Utils: the letter-by-letter reveal.
 //
-// Each letter with a sprite waits its index times the speed, then fades in over the speed. The
-// completion step goes on the last letter that has a sprite (a text may end in a line feed,
-// which has none), so the call-back comes when the last visible letter is in; a text without
-// any such letter completes at once. Every reveal gets a generation number: the completion of a
-// superseded reveal does nothing, and a call-back is moved out of its field before it is called,
-// so a call-back that starts the next reveal keeps that reveal's call-back intact.
+// Each letter waits its index times the speed, then fades in over the speed: the label keeps the
+// reveal's time in one action and gives every letter its opacity from it, so a text of any
+// length costs no node or action a letter. The completion comes when the last letter that draws
+// is in (a text may end in a line feed, which draws nothing); a text without any such letter
+// completes at once. Every reveal gets a generation number: the completion of a superseded
+// reveal does nothing, and a call-back is moved out of its field before it is called, so a
+// call-back that starts the next reveal keeps that reveal's call-back intact.
 #include <utility>
-#include <vector>
 
-#include "engine/core/action.h"
 #include "game/base/Utils.h"
 #include "game/state/GameController.h"
 
@@ -21,31 +20,10 @@ void Utils::runActionText(engine::Label* label, Callback callback) {
     revealRunning_ = true;
     actionTextCallback = std::move(callback);  // a pending call-back is dropped, not called
 
-    const double speed = GameController::getInstance().getTextSpeed();
-    const int count = label->letterCount();
-    int last = -1;
-    for (int i = 0; i < count; ++i) {
-        if (label->letter(i) != nullptr) last = i;
-    }
-    if (last < 0) {
-        // Only spaces and line feeds (or no font): nothing appears, so the reveal is over now
-        // instead of waiting for a tap that would show nothing.
-        completeReveal(generation);
-        return;
-    }
-    for (int i = 0; i <= last; ++i) {
-        engine::Node* letter = label->letter(i);
-        if (letter == nullptr) continue;
-        letter->stopActions();
-        letter->setOpacity(0);
-        std::vector<engine::Action*> steps = {engine::act::delay(speed * i),
-                                              engine::act::fadeIn(speed)};
-        if (i == last) {
-            steps.push_back(engine::act::call(
-                [generation] { Utils::getInstance().completeReveal(generation); }));
-        }
-        letter->startAction(engine::act::chain(std::move(steps)));
-    }
+    // Only spaces and line feeds (or no font): nothing appears, so the reveal is over at once
+    // instead of waiting for a tap that would show nothing.
+    label->startReveal(GameController::getInstance().getTextSpeed(),
+                       [generation] { Utils::getInstance().completeReveal(generation); });
 }
 
 void Utils::completeReveal(uint64_t generation) {
@@ -66,12 +44,7 @@ void Utils::stopActionText() {
             actionTextCallback = nullptr;
             return;
         }
-        for (int i = 0; i < label->letterCount(); ++i) {
-            if (engine::Node* letter = label->letter(i)) {
-                letter->setOpacity(255);
-                letter->stopActions();
-            }
-        }
+        label->finishReveal();
     }
     callAndClear(actionTextCallback);
 }

@@ -20,11 +20,12 @@
 #include "game/base/VisibleRect.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
-#include "game/gameplay/StoryBranches.h"
+
 #include "game/platform/AdClient.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
+#include "game/state/SceneIds.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScriptCache.h"
 
@@ -94,15 +95,16 @@ void Layer_GamePlay::showTitleCard() {
     card->setPosition(screenOrigin);
 
     const std::string scene = GameController::getInstance().getCurrentGameScene();
+    // The prologue's row is named プロローグ; a pack without such a row may name it by its id.
     const std::string key = scene == "0" ? kPrologueRow : scene;
     CsvParser table(",");
     int row = -1;
     if (table.openFile(kChapterTable, "\n")) {
-        for (size_t r = 1; r < table.rowCount(); ++r) {
-            if (table.getData(static_cast<uint32_t>(r), 0) == key) {
-                row = static_cast<int>(r);
-                break;
+        for (const std::string& wanted : {key, scene}) {
+            for (size_t r = 1; r < table.rowCount() && row < 0; ++r) {
+                if (table.getData(static_cast<uint32_t>(r), 0) == wanted) row = static_cast<int>(r);
             }
+            if (row >= 0) break;
         }
     }
     if (row > 0) {
@@ -305,7 +307,8 @@ bool Layer_GamePlay::endScene() {
     auto& game = GameController::getInstance();
     const std::string scene = game.getCurrentGameScene();
     // The flag belongs to a branch; on any other scene it is stale and the scene ends normally.
-    if (game.needBackToMainChapter() && !isBranchScene(scene)) game.setNeedBackToMainChapter(false);
+    const std::string parent = game.needBackToMainChapter() ? scene_ids::parentOf(scene) : "";
+    if (game.needBackToMainChapter() && parent.empty()) game.setNeedBackToMainChapter(false);
 
     showBeginOrEndScene(false);
     if (!game.needBackToMainChapter()) return false;
@@ -313,7 +316,7 @@ bool Layer_GamePlay::endScene() {
         auto commit = game.batch();
         game.setNeedBackToMainChapter(false);
         afterProgressWrite(1);
-        game.setCurrentGameScene(parentSceneOf(scene));
+        game.setCurrentGameScene(parent);
         afterProgressWrite(2);
     }
     parseGameActionsData();

@@ -12,9 +12,11 @@
 #include "engine/render/nine_slice_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/resources/frame_cache.h"
+#include "engine/resources/resource_files.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/scroll_area.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/GameWords.h"
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/StepText.h"
@@ -30,6 +32,7 @@
 #include "game/phone/Layer_SelectApp.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
+#include "game/state/SceneIds.h"
 #include "game/storydata/SceneScriptCache.h"
 
 namespace {
@@ -65,16 +68,19 @@ float halfHeight(const engine::Node* n) {
 
 // --- sprite sheets ---------------------------------------------------------------------------
 
+// A pack ships only the story sheets its story needs: those it leaves out are not asked for.
 std::vector<std::string> Layer_GamePlay::storySheets(bool withAnimationSheet) {
     std::vector<std::string> sheets;
     if (withAnimationSheet) sheets.push_back(kGifSheet);
     for (int i = 1; i <= kStorySheets; ++i) sheets.push_back(numberedSheet("novel_story", i));
     for (int i = 1; i <= kFakeAppSheets; ++i) sheets.push_back(numberedSheet("novel_fake", i));
+    const engine::ResourceFiles& files = engine::ResourceFiles::instance();
+    std::erase_if(sheets, [&](const std::string& sheet) { return !files.exists(sheet); });
     return sheets;
 }
 
 void Layer_GamePlay::loadSpriteFrameCached() {
-    const bool prologue = GameController::getInstance().getCurrentGameScene() == "0";
+    const bool prologue = GameController::getInstance().getCurrentGameScene() == scene_ids::openingScene();
     for (const std::string& sheet : storySheets(prologue)) Utils::loadUpSpriteFrameCached(sheet);
 }
 
@@ -148,7 +154,7 @@ void Layer_GamePlay::prefetchStoryPictures() {
             addStepPictures(*row, names);
         }
     }
-    engine::FrameCache::instance().prepareSheets(storySheets(scene == "0"), names);
+    engine::FrameCache::instance().prepareSheets(storySheets(scene == scene_ids::openingScene()), names);
 }
 
 void Layer_GamePlay::prefetchNextStepPictures() {
@@ -294,13 +300,13 @@ engine::ImageButton* Layer_GamePlay::makeStageButton(const std::string& image) {
 // The buttons stand on the text box: layoutTextBox places them.
 void Layer_GamePlay::buildMenuButtons() {
     engine::ImageButton* pause =
-        makeMenuButton("bg_btn_pause.png", "icon_sub_stop.png", "一時停止");
+        makeMenuButton("bg_btn_pause.png", "icon_sub_stop.png", game_words::word("一時停止"));
     pause->onClick([this](engine::Node* s) { onClickPauseMenu(s); });
     addChild(pause, kZButtons, kTagPauseButton);
     runButtonPulse(pause);
     pause->setVisible(false);
 
-    engine::ImageButton* log = makeMenuButton("bg_btn_log.png", "icon_sub_log.png", "ログ");
+    engine::ImageButton* log = makeMenuButton("bg_btn_log.png", "icon_sub_log.png", game_words::word("ログ"));
     log->onClick([this](engine::Node* s) { onClickLogMenu(s); });
     addChild(log, kZButtons, kTagLogButton);
     runButtonPulse(log);

@@ -10,6 +10,7 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/GameWords.h"
 #include "game/base/HandOver.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
@@ -103,14 +104,14 @@ void Layer_Mask::constructLayout() {
     screenCover->setVisible(true);
 
     engine::ImageButton* pause =
-        addMenuButton("bg_btn_pause.png", "icon_sub_stop.png", "一時停止", kTagPauseButton);
+        addMenuButton("bg_btn_pause.png", "icon_sub_stop.png", game_words::word("一時停止"), kTagPauseButton);
     pause->onClick([this](engine::Node* sender) { onClickPauseMenu(sender); });
     const float banner = Utils::getBannerAdHeight();
     pause->setPosition(screenOrigin.x + pause->contentSize().width,
                        screenOrigin.y + banner + pause->contentSize().height / 2 + 10);
 
     engine::ImageButton* log =
-        addMenuButton("bg_btn_log.png", "icon_sub_log.png", "ログ", kTagLogButton);
+        addMenuButton("bg_btn_log.png", "icon_sub_log.png", game_words::word("ログ"), kTagLogButton);
     log->onClick([this](engine::Node* sender) { onClickLogMenu(sender); });
     log->setPosition(
         pause->position().x + pause->contentSize().width / 2 + log->contentSize().width / 2 + 50,
@@ -194,7 +195,7 @@ void Layer_Mask::showPicture() {
     if (phoneScreenSprite->setFrame(pictureName + ".png")) {
         phoneScreenSprite->setVisible(true);
     } else {
-        textLabel_->setText(kMissingPictureText);
+        textLabel_->setText(game_words::word(kMissingPictureText));
         textLabel_->setVisible(true);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/stage.h"
 #include "engine/render/color_layer.h"
 #include "engine/render/label.h"
+#include "game/base/GameWords.h"
 #include "game/base/Layer_Base.h"
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
@@ -129,7 +130,7 @@ void showBadge(Layer_GamePlay& play, Mode mode) {
     auto* badge = dynamic_cast<engine::ColorLayer*>(play.findChild(kTagBadge));
     if (badge == nullptr && mode == Mode::Off) return;
     if (badge == nullptr) {
-        engine::Label* text = engine::Label::create("SKIP", kBadgeFont, kBadgeFontSize);
+        engine::Label* text = engine::Label::create(game_words::word("SKIP"), kBadgeFont, kBadgeFontSize);
         const engine::Size size = text->contentSize();
         const float height = std::max(size.height, kBadgeFontSize * 1.5f) + 8;
         badge = engine::ColorLayer::create({0, 0, 0, 170}, {size.width + 24, height});
@@ -143,7 +144,7 @@ void showBadge(Layer_GamePlay& play, Mode mode) {
     }
     badge->setVisible(mode != Mode::Off);
     if (auto* text = dynamic_cast<engine::Label*>(badge->children().front()))
-        text->setText(mode == Mode::Auto ? "AUTO" : "SKIP");
+        text->setText(game_words::word(mode == Mode::Auto ? "AUTO" : "SKIP"));
 }
 
 void skip(Layer_GamePlay& play) {

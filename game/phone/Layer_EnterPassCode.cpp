@@ -11,13 +11,14 @@
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/text_menu.h"
+#include "game/base/GameWords.h"
 #include "game/base/HandOver.h"
 #include "game/base/SelfVoicing.h"
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
 #include "game/state/GameController.h"
-#include "game/state/PersistentKeys.h"
+#include "game/state/SceneIds.h"
 
 
 namespace act = engine::act;
@@ -98,11 +99,11 @@ void Layer_EnterPassCode::constructLayout() {
     addKeypad();
     addDots();
     addLinks();
-    self_voicing::sayWords(kTitleText);
+    self_voicing::sayWords(game_words::word(kTitleText));
 }
 
 void Layer_EnterPassCode::addTitle() {
-    auto* title = engine::Label::create(kTitleText, kLinkFont, kTitleFontSize);
+    auto* title = engine::Label::create(game_words::word(kTitleText), kLinkFont, kTitleFontSize);
     titleHeight_ = title->contentSize().height;
     titleY_ = screenOrigin.y + screenSize.height - titleHeight_;
     title->setPosition(screenOrigin.x + screenSize.width / 2, titleY_);
@@ -164,13 +165,13 @@ void Layer_EnterPassCode::addDots() {
 void Layer_EnterPassCode::addLinks() {
     const float bottomY = screenOrigin.y + Utils::getBannerAdHeight() + kLinkLift;
 
-    deleteItem_ = makeLink(kCancelText, [this](engine::Node* s) { onClickDeleteMenu(s); });
+    deleteItem_ = makeLink(game_words::word(kCancelText), [this](engine::Node* s) { onClickDeleteMenu(s); });
     const engine::Size del = deleteItem_->contentSize();
     const float keyRight = keys_[3]->position().x + keys_[3]->contentSize().width / 2;
     const float linkY = bottomY + del.height / 2;
     deleteItem_->setPosition(keyRight - del.width / 2, linkY);
 
-    auto* hint = makeLink(kHintText, [this](engine::Node* s) { onClickHintMenu(s); });
+    auto* hint = makeLink(game_words::word(kHintText), [this](engine::Node* s) { onClickHintMenu(s); });
     const float keyLeft = keys_[1]->position().x - keys_[1]->contentSize().width / 2;
     hint->setPosition(keyLeft + kHintInset + hint->contentSize().width / 2, linkY);
 
@@ -204,13 +205,13 @@ void Layer_EnterPassCode::judgeEntry() {
 }
 
 // A stored code that no keypad entry can equal (not four digits) would lock the story for good;
-// the game's own code stands in for it.
+// the pack's own code stands in for it.
 std::string Layer_EnterPassCode::expectedPasscode() {
     std::string stored = GameController::getInstance().getPasscode();
     const bool fourDigits =
         stored.size() == static_cast<size_t>(kCodeLength) &&
         std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return fourDigits ? stored : std::string(persistent_keys::kDefaultPasscode);
+    return fourDigits ? stored : scene_ids::settings().passcode;
 }
 
 // The call-back comes first, so the story has taken its next step when the lock disappears.
@@ -223,9 +224,9 @@ void Layer_EnterPassCode::acceptEntry() {
 void Layer_EnterPassCode::rejectEntry() {
     entry_.clear();
     engine::Device::instance().vibrate(kVibrationSeconds);
-    self_voicing::sayWords(kTryAgainText);
+    self_voicing::sayWords(game_words::word(kTryAgainText));
 
-    auto* label = engine::Label::create(kTryAgainText, kTryAgainFont, kTryAgainFontSize);
+    auto* label = engine::Label::create(game_words::word(kTryAgainText), kTryAgainFont, kTryAgainFontSize);
     float dotY = 0, dotHeight = 0;
     if (!dots_.empty()) {
         dotY = dots_.back()->position().y;
@@ -247,13 +248,13 @@ void Layer_EnterPassCode::onClickDeleteMenu(engine::Node* /*sender*/) {
     if (isChangingLayer || entry_.empty()) return;
     setWhiteDotShown(static_cast<int>(entry_.size()) - 1, false);
     entry_.pop_back();
-    self_voicing::sayWords(kDeleteText);
+    self_voicing::sayWords(game_words::word(kDeleteText));
     updateMenuDeleteText();
 }
 
 void Layer_EnterPassCode::updateMenuDeleteText() {
     if (deleteItem_ == nullptr) return;
-    deleteItem_->setText(entry_.empty() ? kCancelText : kDeleteText);
+    deleteItem_->setText(game_words::word(entry_.empty() ? kCancelText : kDeleteText));
     fitUnderline(*deleteItem_);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/list_area.h"
+#include "game/base/GameWords.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
 #include "game/base/PlayerName.h"
@@ -210,7 +211,7 @@ engine::Widget* Layer_LineMessageDetail::createItemListMessage(LineMessage* mess
     date->setTag(kTagDate);
 
     if (own) {
-        auto* mark = engine::Label::create(kReadMarkText, kTextFont, kSmallFontSize);
+        auto* mark = engine::Label::create(game_words::word(kReadMarkText), kTextFont, kSmallFontSize);
         mark->setTag(kTagReadMark);
         item->setTag(kTagOwnItem);
         item->setContentSize({listWidth, bubbleSize.height + kItemPad});

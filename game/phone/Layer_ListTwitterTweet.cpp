@@ -11,6 +11,7 @@
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/list_area.h"
 #include "engine/widgets/panel.h"
+#include "game/base/GameWords.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
 #include "game/base/PlayerName.h"
@@ -133,7 +134,7 @@ void Layer_ListTwitterTweet::constructLayout() {
     rule->setPosition(x0, barBottom);
     addChild(rule, kZHeaderRule);
 
-    titleLabel_ = makeLabel(kTitleText, kBoldFont, kTitleFontSize, kTitleColor);
+    titleLabel_ = makeLabel(game_words::word(kTitleText), kBoldFont, kTitleFontSize, kTitleColor);
     titleLabel_->setPosition(x0 + w / 2, back->position().y);
     addChild(titleLabel_, kZHeaderControls);
 

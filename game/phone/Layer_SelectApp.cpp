@@ -7,6 +7,7 @@
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
+#include "game/base/GameWords.h"
 #include "game/base/Utils.h"
 #include "game/phone/AppNames.h"
 
@@ -85,7 +86,7 @@ void Layer_SelectApp::constructLayout() {
         icon->setActionTag(i);
         icon->onClick([this](engine::Node* sender) { onClickAppButton(sender); });
 
-        auto* name = engine::Label::create(APP_NAMES[i], kLabelFont, kLabelFontSize);
+        auto* name = engine::Label::create(game_words::word(APP_NAMES[i]), kLabelFont, kLabelFontSize);
         const engine::Size size = icon->contentSize();
         const float labelH = name->contentSize().height;
         name->setPosition(size.width / 2, -labelH / 2 - kLabelGap);

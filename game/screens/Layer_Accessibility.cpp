@@ -10,6 +10,7 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/GameWords.h"
 #include "game/base/NodeEdges.h"
 #include "game/base/SelfVoicing.h"
 #include "game/base/SpriteOrEmpty.h"
@@ -61,7 +62,7 @@ void Layer_Accessibility::constructLayout() {
     placeTopEdge(back, top - 20);
     runButtonPulse(back);
 
-    auto* title = engine::Label::create(kTitle, kBlackFont, kTitleFontSize);
+    auto* title = engine::Label::create(game_words::word(kTitle), kBlackFont, kTitleFontSize);
     title->setPosition(left + screenSize.width / 2, back->position().y);
     addChild(title, kZControls);
 
@@ -119,7 +120,7 @@ Layer_Accessibility::~Layer_Accessibility() {
 // A section title with its top edge at `top` and the white line under it; returns the line's
 // lower edge.
 float Layer_Accessibility::addSection(const char* text, float top) {
-    auto* label = engine::Label::create(text, kBlackFont, kSectionFontSize);
+    auto* label = engine::Label::create(game_words::word(text), kBlackFont, kSectionFontSize);
     addChild(label, kZControls);
     placeLeftEdge(label, screenOrigin.x + kMargin);
     placeTopEdge(label, top);
@@ -136,7 +137,7 @@ float Layer_Accessibility::addRow(const char* text, const std::vector<std::strin
                                   std::function<size_t()> chosen,
                                   std::function<void(size_t)> choose, float top) {
     const float y = top - kButtonSize.height / 2;
-    auto* label = engine::Label::create(text, kLightFont, kRowFontSize);
+    auto* label = engine::Label::create(game_words::word(text), kLightFont, kRowFontSize);
     addChild(label, kZControls);
     placeLeftEdge(label, screenOrigin.x + kMargin);
     label->setPosition(label->position().x, y);
@@ -153,7 +154,7 @@ float Layer_Accessibility::addRow(const char* text, const std::vector<std::strin
             highlight->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
             button->addChild(highlight, 1, kTagHighlight);
         }
-        auto* caption = engine::Label::create(captions[i], kBlackFont, kButtonFontSize);
+        auto* caption = engine::Label::create(game_words::word(captions[i]), kBlackFont, kButtonFontSize);
         caption->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
         button->addChild(caption, 2, kTagCaption);
         button->setPosition(x, y);
@@ -189,7 +190,7 @@ void Layer_Accessibility::refreshSample() {
     if (sample_ != nullptr) sample_->removeFromParent();
     const float scale = access_options::textScale();
     const float width = screenSize.width - 2 * kMargin - 2 * kSamplePadding;
-    sample_ = engine::Label::create(kSampleText, kLightFont,
+    sample_ = engine::Label::create(game_words::word(kSampleText), kLightFont,
                                     talk_text::kFontSize * scale, width);
     sample_->setLineHeight(talk_text::kLineHeight * scale);
     sample_->setAnchorPoint({0.5f, 1.0f});

@@ -6,12 +6,14 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/GameWords.h"
 #include "game/base/HandOver.h"
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
 #include "game/screens/Layer_Popup.h"
 #include "game/screens/Layout_ArchivePages.h"
+#include "game/state/SceneIds.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ void Layer_Archive::constructLayout() {
     addChild(backButton, kZControls);
     runButtonPulse(backButton);
 
-    auto* header = engine::Label::create(kHeaderText, kHeaderFont, kHeaderFontSize);
+    auto* header = engine::Label::create(game_words::word(kHeaderText), kHeaderFont, kHeaderFontSize);
     header->setTextColor({255, 255, 255, 255});
     header->setPosition(x0 + w / 2, backButton->position().y);
     addChild(header, kZControls);
@@ -75,11 +77,7 @@ void Layer_Archive::constructLayout() {
     pageView->onPageEvent(
         [this](engine::PagedArea* sender, engine::PageEvent e) { pageViewEvent(sender, e); });
     addChild(pageView, kZPages);
-    pageView->addPage(Layout_ArchiveMain::create());
-    pageView->addPage(Layout_ArchiveYuri::create());
-    pageView->addPage(Layout_ArchiveRurika::create());
-    pageView->addPage(Layout_ArchiveSayaka::create());
-    pageView->addPage(Layout_ArchiveIori::create());
+    for (Layout_Archive* page : createArchivePages(scene_ids::settings())) pageView->addPage(page);
 
     nextPageButton = engine::ImageButton::create("btn_pagenext.png");
     nextPageButton->onClick([this](engine::Node* s) { onClickNextPageMenu(s); });

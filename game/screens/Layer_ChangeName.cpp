@@ -7,6 +7,7 @@
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/GameWords.h"
 #include "game/base/NodeEdges.h"
 #include "game/screens/PauseDialogFrame.h"
 #include "game/state/GameController.h"
@@ -66,12 +67,12 @@ void Layer_ChangeName::constructLayout() {
     // placeholder also steps aside for it, looked at every frame.
     every("name_placeholder", 0, [this](float) { refreshPlaceholder(); });
 
-    confirmNoteLabel = engine::Label::create(kNote, kLightFont, kNoteFontSize);
+    confirmNoteLabel = engine::Label::create(game_words::word(kNote), kLightFont, kNoteFontSize);
     confirmNoteLabel->setTextColor(kPlateTextColor);
     confirmNoteLabel->setPosition(cx, 0);
     addChild(confirmNoteLabel, kZConfirmText);
     placeBottomEdge(confirmNoteLabel, plateMiddle);
-    confirmQuestionLabel = engine::Label::create(kQuestion, kLightFont, kQuestionFontSize);
+    confirmQuestionLabel = engine::Label::create(game_words::word(kQuestion), kLightFont, kQuestionFontSize);
     confirmQuestionLabel->setTextColor(kPlateTextColor);
     confirmQuestionLabel->setPosition(cx, 0);
     addChild(confirmQuestionLabel, kZConfirmText);
@@ -114,7 +115,7 @@ void Layer_ChangeName::refreshPlaceholder() {
 
 void Layer_ChangeName::onClickChangeNameMenu(engine::Node* /*sender*/) {
     if (nameEditBox->text().empty()) {
-        engine::Device::instance().showMessageBox(kEmptyNameMessage, kEmptyNameTitle);
+        engine::Device::instance().showMessageBox(game_words::word(kEmptyNameMessage), game_words::word(kEmptyNameTitle));
         return;
     }
     // The hidden box takes no more typing while the name is being confirmed.

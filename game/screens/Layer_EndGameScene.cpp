@@ -6,14 +6,16 @@
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/GameWords.h"
 #include "game/base/HandOver.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
-#include "game/screens/ChapterOffers.h"
+#include "game/state/ChapterOffers.h"
 #include "game/screens/OfficialAccountLink.h"
 #include "game/screens/ScreenResources.h"
 #include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
+#include "game/state/SceneIds.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ Layer_EndGameScene* Layer_EndGameScene::create() {
 }
 
 void Layer_EndGameScene::constructLayout() {
+    settings_ = scene_ids::settings();
     Layer_Base::constructLayout();
     SoundController::getInstance().playEndStorySound();
 
@@ -62,7 +65,7 @@ void Layer_EndGameScene::constructLayout() {
     addChild(homeButton, kZChild);
     runButtonPulse(homeButton);
 
-    continuedLabel = engine::Label::create(kContinuedText, kMenuFont, kContinuedFontSize);
+    continuedLabel = engine::Label::create(game_words::word(kContinuedText), kMenuFont, kContinuedFontSize);
     continuedLabel->setPosition(cx, homeButton->position().y);
     addChild(continuedLabel, kZChild);
 
@@ -72,17 +75,20 @@ void Layer_EndGameScene::constructLayout() {
     continuePicture->setVisible(false);
     addChild(continuePicture, kZChild);
 
-    sideStoryButton = engine::ImageButton::create("btn_yuri_01.png");
+    const std::string firstSide = settings_.sideStories.empty()
+                                      ? std::string()
+                                      : chapter_offers::chapterPicture(settings_.sideStories[0].buttonStem, 1);
+    sideStoryButton = engine::ImageButton::create(firstSide);
     sideStoryButton->onClick([this](engine::Node* s) { onClickSideStoryMenu(s); });
     sideStoryButton->setVisible(false);
     addChild(sideStoryButton, kZChild);
 
-    nextStoryButton = engine::ImageButton::create(chapter_offers::mainChapterPicture(2));
+    nextStoryButton = engine::ImageButton::create(chapter_offers::mainChapterPicture(2, settings_));
     nextStoryButton->onClick([this](engine::Node* s) { onClickMainMenu(s); });
     nextStoryButton->setVisible(false);
     addChild(nextStoryButton, kZChild);
 
-    nextStoryLabel = engine::Label::create(kMainStoryCaption, kMenuFont, kCaptionFontSize);
+    nextStoryLabel = engine::Label::create(game_words::word(kMainStoryCaption), kMenuFont, kCaptionFontSize);
     nextStoryLabel->setPosition(
         nextStoryButton->position().x,
         nextStoryButton->position().y - halfHeight(nextStoryButton) - halfHeight(nextStoryLabel));
@@ -91,15 +97,15 @@ void Layer_EndGameScene::constructLayout() {
 
     const std::string scene = GameController::getInstance().getCurrentGameScene();
     chooseOffer(scene);
-    if (chapter_offers::asksForReviewAfter(scene)) Utils::showPopupReview();
+    if (chapter_offers::asksForReviewAfter(scene, settings_)) Utils::showPopupReview();
 }
 
 void Layer_EndGameScene::chooseOffer(const std::string& scene) {
-    if (int main = chapter_offers::nextMainChapterAlone(scene)) {
+    if (int main = chapter_offers::nextMainChapterAlone(scene, settings_)) {
         showNextMainStory(main);
-    } else if (chapter_offers::yuriChapterOpenedBy(scene)) {
+    } else if (!chapter_offers::sideChapterOpenedBy(scene, settings_).scene.empty()) {
         showNextSideStory();
-    } else if (auto sequel = chapter_offers::sideStorySequelOf(scene); !sequel.picture.empty()) {
+    } else if (auto sequel = chapter_offers::sideStorySequelOf(scene, settings_); !sequel.picture.empty()) {
         nextStoryButton->setImages(sequel.picture);
         nextStoryLabel->setText(sequel.caption);
         showButtonNextStoryInCenter();
@@ -110,7 +116,7 @@ void Layer_EndGameScene::chooseOffer(const std::string& scene) {
 
 void Layer_EndGameScene::showNextMainStory(int n) {
     GameController::getInstance().setMaxSceneInMainStory(n);
-    nextStoryButton->setImages(chapter_offers::mainChapterPicture(n));
+    nextStoryButton->setImages(chapter_offers::mainChapterPicture(n, settings_));
     showButtonNextStoryInCenter();
 }
 
@@ -129,11 +135,11 @@ void Layer_EndGameScene::showButtonNextStoryInCenter() {
 
 void Layer_EndGameScene::showNextSideStory() {
     const std::string scene = GameController::getInstance().getCurrentGameScene();
-    const int yuri = chapter_offers::yuriChapterOpenedBy(scene);
-    const int main = chapter_offers::mainChapterBesideYuri(scene);
+    const chapter_offers::SideOffer side = chapter_offers::sideChapterOpenedBy(scene, settings_);
+    const int main = side.mainBeside;
     if (main) GameController::getInstance().setMaxSceneInMainStory(main);
-    sideStoryButton->setImages(chapter_offers::yuriChapterPicture(yuri));
-    if (main) nextStoryButton->setImages(chapter_offers::mainChapterPicture(main));
+    sideStoryButton->setImages(side.picture);
+    if (main) nextStoryButton->setImages(chapter_offers::mainChapterPicture(main, settings_));
 
     const float x0 = screenOrigin.x, w = screenSize.width;
     const float cx = x0 + w / 2;
@@ -150,7 +156,7 @@ void Layer_EndGameScene::showNextSideStory() {
         nextStoryButton->position().x,
         nextStoryButton->position().y - halfHeight(nextStoryButton) - halfHeight(nextStoryLabel));
     if (!main) {
-        // After the last main chapter only Yuri's chapter is offered, centred.
+        // After the last main chapter only the side chapter is offered, centred.
         sideStoryButton->setPosition(cx, sideStoryButton->position().y);
     } else {
         nextStoryButton->setVisible(true);
@@ -163,7 +169,7 @@ void Layer_EndGameScene::showNextSideStory() {
 void Layer_EndGameScene::showOfficialAccountLink() {
     const float cx = screenOrigin.x + screenSize.width / 2;
     const float cy = screenOrigin.y + screenSize.height / 2;
-    auto* notice = engine::Label::create(kNoticeText, kMenuFont, kCaptionFontSize);
+    auto* notice = engine::Label::create(game_words::word(kNoticeText), kMenuFont, kCaptionFontSize);
     notice->setPosition(cx, cy - notice->contentSize().height - 20);
     addChild(notice, kZChild);
 
@@ -204,10 +210,11 @@ void Layer_EndGameScene::onClickMainMenu(engine::Node* sender) {
 
 void Layer_EndGameScene::onClickSideStoryMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
-    const int yuri =
-        chapter_offers::yuriChapterOpenedBy(GameController::getInstance().getCurrentGameScene());
-    if (!yuri) return;
-    startChapter(chapter_offers::yuriScene(yuri), true);
+    const std::string side =
+        chapter_offers::sideChapterOpenedBy(GameController::getInstance().getCurrentGameScene(), settings_)
+            .scene;
+    if (side.empty()) return;
+    startChapter(side, true);
 }
 
 // The scene, its first step and the ad due before it are stored in one commit, so a crash
@@ -222,7 +229,7 @@ void Layer_EndGameScene::startChapter(const std::string& scene, bool storyOfItsO
         afterChapterWrite(2);
         // A side story offered by a main chapter starts with the chat user a new story has.
         if (storyOfItsOwn) game.clearChapterCarryOver();
-        entry_interstitial::claim(chapter_offers::showsInterstitialBefore(scene));
+        entry_interstitial::claim(chapter_offers::showsInterstitialBefore(scene, settings_));
     }
     showGamePlay();
 }

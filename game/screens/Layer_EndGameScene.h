@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/base/Layer_Base.h"
+#include "game/storydata/PackSettings.h"
 
 namespace engine {
 class ImageButton;
@@ -56,4 +57,5 @@ class Layer_EndGameScene : public Layer_Base {
     engine::Label* continuedLabel = nullptr;
     engine::Label* nextStoryLabel = nullptr;
     engine::Sprite* continuePicture = nullptr;
+    PackSettings settings_;  // the pack's story lines, read once when the screen is built
 };

@@ -3,6 +3,7 @@
 
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
+#include "game/base/GameWords.h"
 #include "game/base/HandOver.h"
 #include "game/screens/PauseDialogFrame.h"
 #include "game/state/GameController.h"
@@ -51,7 +52,7 @@ void Layer_PauseGame::onClickStopGamePlayMenu(engine::Node* /*sender*/) {
 
 void Layer_PauseGame::onClickDictionaryMenu(engine::Node* /*sender*/) {
     if (GameController::getInstance().getNumberDictionaryActivated() < 1) {
-        engine::Device::instance().showMessageBox(kNoDictionaryMessage, "");
+        engine::Device::instance().showMessageBox(game_words::word(kNoDictionaryMessage), "");
         return;
     }
     hand_over::replaceDialog(*this, hand_over::Overlay::Dictionary);

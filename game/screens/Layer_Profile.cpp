@@ -7,6 +7,7 @@
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/paged_area.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/GameWords.h"
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
@@ -66,7 +67,7 @@ void Layer_Profile::constructLayout() {
     addChild(back, kZControls);
     runButtonPulse(back);
 
-    auto* title = engine::Label::create("プロフィール", kBlackFont, kTitleFontSize);
+    auto* title = engine::Label::create(game_words::word("プロフィール"), kBlackFont, kTitleFontSize);
     title->setPosition(x0 + w / 2, back->position().y);
     addChild(title, kZControls);
 

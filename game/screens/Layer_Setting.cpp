@@ -13,6 +13,7 @@
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/GameWords.h"
 #include "game/base/HandOver.h"
 #include "game/base/NodeEdges.h"
 #include "game/base/SoundController.h"
@@ -36,7 +37,7 @@ constexpr float kBarHeight = 4;
 constexpr float kPrivacyLineSpacing = -15;
 
 engine::Label* addLabel(engine::Node* parent, const char* text, const char* font, float size) {
-    auto* label = engine::Label::create(text, font, size);
+    auto* label = engine::Label::create(game_words::word(text), font, size);
     parent->addChild(label, Layer_Setting::kZControls);
     return label;
 }
@@ -136,7 +137,7 @@ float Layer_Setting::addSection(const char* text, float fontSize, float top) {
 // row, above its line (the bottom of the screen is the banner's).
 void Layer_Setting::addAccessibilityButton(float lineBottom) {
     accessibilityButton = engine::ImageButton::createStretchable("btn_b.9.png", kAccessibilitySize);
-    accessibilityButton->setTitle(Layer_Accessibility::kTitle, kBlackFont, kAccessibilityFontSize);
+    accessibilityButton->setTitle(game_words::word(Layer_Accessibility::kTitle), kBlackFont, kAccessibilityFontSize);
     accessibilityButton->onClick([this](engine::Node* s) { onClickAccessibility(s); });
     addChild(accessibilityButton, kZControls);
     placeRightEdge(accessibilityButton, screenOrigin.x + screenSize.width - kMargin);
@@ -193,7 +194,7 @@ engine::ImageButton* Layer_Setting::makeVibrationButton(
         highlight->setPosition(size.width / 2, size.height / 2);
         button->addChild(highlight, 1, kTagHighlight);
     }
-    auto* text = engine::Label::create(caption, kBlackFont, kVibrationFontSize);
+    auto* text = engine::Label::create(game_words::word(caption), kBlackFont, kVibrationFontSize);
     text->setPosition(size.width / 2, size.height / 2);
     button->addChild(text, 2, kTagCaption);
     addChild(button, kZControls);
@@ -219,7 +220,7 @@ void Layer_Setting::addLinkButtons() {
     auto makeButton = [this](float width, float height, const char* caption, float fontSize,
                              void (Layer_Setting::*handler)(engine::Node*)) {
         auto* button = engine::ImageButton::createStretchable("btn_b.9.png", {width, height});
-        button->setTitle(caption, kBlackFont, fontSize);
+        button->setTitle(game_words::word(caption), kBlackFont, fontSize);
         if (engine::Label* label = button->titleLabel()) {
             label->setAlignment(engine::TextAlign::Center);
         }

@@ -3,6 +3,7 @@
 
 #include "engine/render/label.h"
 #include "engine/widgets/image_button.h"
+#include "game/base/GameWords.h"
 #include "game/base/HandOver.h"
 #include "game/screens/PauseDialogFrame.h"
 
@@ -26,7 +27,7 @@ void Layer_StopGamePlay::constructLayout() {
     close_ = frame.close;
     const engine::Vec2 centre = plate_->position();
 
-    message_ = engine::Label::create(kMessage, pause_dialog::kMessageFont, pause_dialog::kFontSize);
+    message_ = engine::Label::create(game_words::word(kMessage), pause_dialog::kMessageFont, pause_dialog::kFontSize);
     message_->setAlignment(engine::TextAlign::Center);
     message_->setTextColor(kMessageColor);
     message_->setPosition(centre.x, centre.y + message_->contentSize().height / 2);

@@ -6,6 +6,7 @@
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/text_menu.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/GameWords.h"
 #include "game/base/HandOver.h"
 #include "game/base/NodeEdges.h"
 #include "game/base/SoundController.h"
@@ -45,9 +46,9 @@ void Layer_Top::constructLayout() {
 
 void Layer_Top::addTextRow(float cx, float rowBottom, float* rowTop) {
     auto* dictionary = engine::TextMenuItem::create(
-        "用語辞典", kMenuFont, kFontSize, [this](engine::Node* s) { onClickDictionaryMenu(s); });
+        game_words::word("用語辞典"), kMenuFont, kFontSize, [this](engine::Node* s) { onClickDictionaryMenu(s); });
     auto* setting = engine::TextMenuItem::create(
-        "設定", kMenuFont, kFontSize, [this](engine::Node* s) { onClickSettingMenu(s); });
+        game_words::word("設定"), kMenuFont, kFontSize, [this](engine::Node* s) { onClickSettingMenu(s); });
     const float w = dictionary->contentSize().width;
     const float h = dictionary->contentSize().height;
     const float y = rowBottom + h / 2;
@@ -138,7 +139,7 @@ void Layer_Top::startNewStory() {
 void Layer_Top::onClickContinueMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
     if (GameController::getInstance().getCurrentGameScene().empty()) {
-        engine::Device::instance().showMessageBox(kNoStoryMessage, "");
+        engine::Device::instance().showMessageBox(game_words::word(kNoStoryMessage), "");
         return;
     }
     entry_interstitial::claim();  // a due ad kept over a restart
@@ -169,7 +170,7 @@ void Layer_Top::onClickSettingMenu(engine::Node* /*sender*/) {
 void Layer_Top::onClickDictionaryMenu(engine::Node* /*sender*/) {
     if (isChangingLayer) return;
     if (GameController::getInstance().getNumberDictionaryActivated() < 1) {
-        engine::Device::instance().showMessageBox(kNoDictionaryMessage, "");
+        engine::Device::instance().showMessageBox(game_words::word(kNoDictionaryMessage), "");
         return;
     }
     hand_over::openOver(*this, hand_over::Overlay::Dictionary, kZOverlay);

@@ -10,8 +10,8 @@
 #include "game/base/ButtonPulse.h"
 #include "game/base/Layer_Base.h"
 #include "game/base/SpriteOrEmpty.h"
-#include "game/screens/ChapterOffers.h"
 #include "game/screens/Layer_Archive.h"
+#include "game/state/ChapterOffers.h"
 #include "game/screens/Layer_Popup.h"
 #include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
@@ -31,6 +31,11 @@ Layer_Archive* archiveOf(engine::Node* page) {
 bool Layout_Archive::init() {
     selectedChapter = 0;
     return Layout_Base::init();
+}
+
+bool Layout_Archive::init(const StoryStrand& storyLine) {
+    story = storyLine;
+    return init();
 }
 
 // The plate sits under the screen's header row: the header icon's height and 40 below the top.
@@ -85,7 +90,7 @@ void Layout_Archive::goToGamePlay() {
     engine::Stage::instance().events().post(kEventGoToGamePlay);
 }
 
-engine::ImageButton* Layout_Archive::addChapterButton(const char* stem, int chapter,
+engine::ImageButton* Layout_Archive::addChapterButton(const std::string& stem, int chapter,
                                                       const std::function<float(float)>& x,
                                                       float bottom) {
     auto* button = engine::ImageButton::create(chapter_offers::chapterPicture(stem, chapter));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game/base/Layout_Base.h"
+#include "game/storydata/PackSettings.h"
 
 namespace engine {
 class ImageButton;
@@ -37,6 +38,8 @@ class Layout_Archive : public Layout_Base {
     static constexpr int kZPopup = 7;
 
     bool init() override;
+    // The page of one story line of the pack.
+    bool init(const StoryStrand& storyLine);
     void constructLayout() override;
 
     // The scene id of the selected chapter.
@@ -56,11 +59,12 @@ class Layout_Archive : public Layout_Base {
 
     int selectedChapter = 0;
     engine::Label* titleLabel = nullptr;
+    StoryStrand story;  // the story line whose chapters the page offers
 
   protected:
     // Chapter n's button (picture: the page's stem, "_", n in two digits, ".png"), tagged n, its
     // centre at x(bw) for its width bw and its bottom edge at `bottom`.
-    engine::ImageButton* addChapterButton(const char* stem, int chapter,
+    engine::ImageButton* addChapterButton(const std::string& stem, int chapter,
                                           const std::function<float(float bw)>& x, float bottom);
     // The x of each chapter in a row of four (main story, Yuri's upper row), for a page of width
     // w and a button of width bw.

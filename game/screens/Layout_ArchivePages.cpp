@@ -1,59 +1,77 @@
 // The archive's story pages: their strips, chapter buttons and scene ids.
 #include "game/screens/Layout_ArchivePages.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
+#include "game/base/GameWords.h"
 #include "game/base/Utils.h"
+#include "game/state/ChapterOffers.h"
 #include "game/state/GameController.h"
 
 // --- main story ------------------------------------------------------------------------------
 
 // Three strips: chapters 1 to 4 on the top one, 5 to 8 on the middle one, 9 and 10 on the bottom
-// one, those two with their bottom edge on the strip's middle line.
+// one, those two with their bottom edge on the strip's middle line. A shorter main story leaves
+// the later places empty.
 void Layout_ArchiveMain::constructLayout() {
     Layout_Archive::constructLayout();
-    titleLabel->setText(kTitle);
+    titleLabel->setText(story.title);
 
     const float w = screenSize.width;
     const float banner = Utils::getBannerAdHeight();
-    const float h5 = frameHeight("btn_main_05.png");
-    const float h9 = frameHeight("btn_main_09.png");
+    const std::string& stem = story.buttonStem;
+    const float h5 = frameHeight(chapter_offers::chapterPicture(stem, 5));
+    const float h9 = frameHeight(chapter_offers::chapterPicture(stem, 9));
     engine::Sprite* bottom = addStrip(banner);
     engine::Sprite* middle = addStrip(topOf(bottom) + h9 - 60);
     engine::Sprite* top = addStrip(topOf(middle) + h5);
 
+    const int chapters = std::min<int>(kChapters, int(story.chapters.size()) - 1);
     const auto row = rowOfFour(w);
-    for (int i = 0; i < 4; ++i) addChapterButton(kButtonStem, 1 + i, row[i], topOf(top));
-    for (int i = 0; i < 4; ++i) addChapterButton(kButtonStem, 5 + i, row[i], topOf(middle));
-    addChapterButton(kButtonStem, 9, row[1], bottom->position().y);
-    addChapterButton(kButtonStem, 10, row[2], bottom->position().y);
+    for (int n = 1; n <= chapters; ++n) {
+        if (n <= 4) addChapterButton(stem, n, row[size_t(n - 1)], topOf(top));
+        else if (n <= 8) addChapterButton(stem, n, row[size_t(n - 5)], topOf(middle));
+        else addChapterButton(stem, n, row[size_t(n - 8)], bottom->position().y);
+    }
 }
 
+// Chapter n is the main story's (n+1)-th entry: its first is the opening.
 std::string Layout_ArchiveMain::getGamePlaySceneString() {
-    if (selectedChapter >= 1 && selectedChapter <= kChapters) return std::to_string(selectedChapter);
-    return "1";
+    const size_t n = selectedChapter >= 1 && size_t(selectedChapter) < story.chapters.size()
+                         ? size_t(selectedChapter)
+                         : 1;
+    return n < story.chapters.size() ? story.chapters[n] : story.chapters.front();
 }
 
 bool Layout_ArchiveMain::showPopupChapterNotArchive() {
     if (selectedChapter < 1) return true;
     if (GameController::getInstance().getMaxSceneInMainStory() >= selectedChapter) return false;
-    showPopup(kPopupTitle, kPopupMessage);
+    showPopup(game_words::word(kPopupTitle), game_words::word(kPopupMessage));
     return true;
 }
 
-// --- Yuri ------------------------------------------------------------------------------------
+// --- side stories ----------------------------------------------------------------------------
+
+std::string Layout_ArchiveSide::getGamePlaySceneString() {
+    const size_t n = selectedChapter >= 1 && size_t(selectedChapter) <= story.chapters.size()
+                         ? size_t(selectedChapter)
+                         : 1;
+    return story.chapters.empty() ? std::string() : story.chapters[n - 1];
+}
 
 // Two strips: chapters 1 to 4 on the upper one, 5 to 7 centred on the lower one.
 void Layout_ArchiveYuri::constructLayout() {
     Layout_Archive::constructLayout();
-    titleLabel->setText(kTitle);
+    titleLabel->setText(story.title);
 
     const float w = screenSize.width;
     const float banner = Utils::getBannerAdHeight();
-    const float h5 = frameHeight("btn_yuri_05.png");
+    const std::string& stem = story.buttonStem;
+    const float h5 = frameHeight(chapter_offers::chapterPicture(stem, 5));
     engine::Sprite* lower = addStrip(2 * banner + 50);
     engine::Sprite* upper = addStrip(topOf(lower) + h5);
 
@@ -63,43 +81,46 @@ void Layout_ArchiveYuri::constructLayout() {
         [w](float) { return w / 2; },
         [w](float bw) { return w / 2 + bw; },
     };
-    for (int i = 0; i < 4; ++i) addChapterButton(kButtonStem, 1 + i, upperRow[i], topOf(upper));
-    for (int i = 0; i < 3; ++i) addChapterButton(kButtonStem, 5 + i, lowerRow[i], topOf(lower));
+    const int chapters = std::min<int>(kChapters, int(story.chapters.size()));
+    for (int n = 1; n <= chapters; ++n) {
+        if (n <= 4) addChapterButton(stem, n, upperRow[size_t(n - 1)], topOf(upper));
+        else addChapterButton(stem, n, lowerRow[size_t(n - 5)], topOf(lower));
+    }
 }
 
-std::string Layout_ArchiveYuri::getGamePlaySceneString() {
-    const int chapter = selectedChapter >= 1 && selectedChapter <= kChapters ? selectedChapter : 1;
-    return "YURI" + std::to_string(chapter);
-}
-
-// --- Rurika, Sayaka, Iori --------------------------------------------------------------------
-
-// One strip each, its bottom edge at four banner heights.
+// One strip, its bottom edge at four banner heights.
 void Layout_ArchiveRurika::constructLayout() {
     Layout_Archive::constructLayout();
-    titleLabel->setText(kTitle);
+    titleLabel->setText(story.title);
     const float w = screenSize.width;
     engine::Sprite* strip = addStrip(4 * Utils::getBannerAdHeight());
-    addChapterButton(kButtonStem, 1, [w](float bw) { return w / 2 - bw / 2; }, topOf(strip));
-    addChapterButton(kButtonStem, 2, [w](float bw) { return w / 2 + bw / 2; }, topOf(strip));
-}
-
-std::string Layout_ArchiveRurika::getGamePlaySceneString() {
-    return selectedChapter == 2 ? "RURI2" : "RURI";
+    addChapterButton(story.buttonStem, 1, [w](float bw) { return w / 2 - bw / 2; }, topOf(strip));
+    addChapterButton(story.buttonStem, 2, [w](float bw) { return w / 2 + bw / 2; }, topOf(strip));
 }
 
 void Layout_ArchiveSayaka::constructLayout() {
     Layout_Archive::constructLayout();
-    titleLabel->setText(kTitle);
+    titleLabel->setText(story.title);
     const float w = screenSize.width;
     engine::Sprite* strip = addStrip(4 * Utils::getBannerAdHeight());
-    addChapterButton(kButtonStem, 1, [w](float) { return w / 2; }, topOf(strip));
+    addChapterButton(story.buttonStem, 1, [w](float) { return w / 2; }, topOf(strip));
 }
 
-void Layout_ArchiveIori::constructLayout() {
-    Layout_Archive::constructLayout();
-    titleLabel->setText(kTitle);
-    const float w = screenSize.width;
-    engine::Sprite* strip = addStrip(4 * Utils::getBannerAdHeight());
-    addChapterButton(kButtonStem, 1, [w](float) { return w / 2; }, topOf(strip));
+std::vector<Layout_Archive*> createArchivePages(const PackSettings& settings) {
+    std::vector<Layout_Archive*> pages{Layout_ArchiveMain::create(settings.main)};
+    bool singleShown = false;
+    for (const StoryStrand& side : settings.sideStories) {
+        if (side.chapters.size() >= 3) {
+            pages.push_back(Layout_ArchiveYuri::create(side));
+        } else if (side.chapters.size() == 2) {
+            pages.push_back(Layout_ArchiveRurika::create(side));
+        } else if (!singleShown) {
+            pages.push_back(Layout_ArchiveSayaka::create(side));
+            singleShown = true;
+        } else {
+            pages.push_back(Layout_ArchiveIori::create(side));
+        }
+    }
+    pages.erase(std::remove(pages.begin(), pages.end(), nullptr), pages.end());
+    return pages;
 }

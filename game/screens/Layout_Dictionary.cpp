@@ -8,6 +8,7 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/list_area.h"
 #include "engine/widgets/panel.h"
+#include "game/base/GameWords.h"
 #include "game/base/SpriteOrEmpty.h"
 
 namespace {
@@ -49,7 +50,7 @@ void Layout_Dictionary::constructLayout() {
     addChild(card, 1);
     const engine::Size cardSize = card->contentSize();
 
-    auto* heading = engine::Label::create(kHeading, kBlackFont, kHeadingFontSize);
+    auto* heading = engine::Label::create(game_words::word(kHeading), kBlackFont, kHeadingFontSize);
     const float headingHeight = heading->contentSize().height;
     heading->setPosition(cardSize.width / 2, cardSize.height - headingHeight / 2 - 50);
     card->addChild(heading);

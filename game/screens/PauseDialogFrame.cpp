@@ -7,6 +7,7 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
+#include "game/base/GameWords.h"
 #include "game/base/Layer_Base.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/state/AccessSettings.h"
@@ -35,7 +36,7 @@ Frame buildFrame(Layer_Base* dialog, const std::string& titleText, ClickHandler 
     dialog->addChild(frame.plate, kZPlate);
     const engine::Size plate = frame.plate->contentSize();
 
-    frame.title = engine::Label::create(titleText, kFont, kFontSize);
+    frame.title = engine::Label::create(game_words::word(titleText), kFont, kFontSize);
     frame.title->setTextColor(kTextColor);
     frame.title->setPosition(
         plate.width / 2, plate.height - frame.title->contentSize().height / 2 - kTitleTopMargin);
@@ -54,7 +55,7 @@ Frame buildFrame(Layer_Base* dialog, const std::string& titleText, ClickHandler 
 engine::ImageButton* addButton(Layer_Base* dialog, const std::string& frame,
                                const std::string& caption, ClickHandler onClick) {
     auto* button = engine::ImageButton::create(frame);
-    button->setTitle(caption, kFont, kFontSize);
+    button->setTitle(game_words::word(caption), kFont, kFontSize);
     if (engine::Label* label = button->titleLabel()) label->setAlignment(engine::TextAlign::Center);
     button->onClick(std::move(onClick));
     dialog->addChild(button, kZButtons);

@@ -32,9 +32,7 @@ void GameController::resetGameStory() {
         store().erase(keys::kSavedListDictionary);
         store().erase(keys::kNumberDictionaryActivated);
         store().erase(keys::kNeedBackToMainChapter);
-        for (std::string_view scene : scene_ids::kAll) {
-            store().erase(stepKeyFor(std::string(scene)));
-        }
+        for (const std::string& scene : scene_ids::allScenes()) store().erase(stepKeyFor(scene));
     }
     store().flush();
 }
@@ -64,8 +62,12 @@ void GameController::setUserName(const std::string& name) {
     store().flush();
 }
 
+// Nothing stored: the story stands at the pack's opening chapter (the settings are read only then;
+// a stored scene, the usual case, costs one read).
 std::string GameController::getCurrentGameScene() {
-    return store().getString(keys::kCurrentGameScene, keys::kDefaultScene);
+    std::string scene = store().getString(keys::kCurrentGameScene, "");
+    if (scene.empty() && !store().has(keys::kCurrentGameScene)) return scene_ids::openingScene();
+    return scene;
 }
 void GameController::setCurrentGameScene(const std::string& scene) {
     store().setString(keys::kCurrentGameScene, scene);
@@ -88,8 +90,10 @@ std::string GameController::getNextGameScene() {
     return scene_ids::nextAfter(getCurrentGameScene());
 }
 
+// Nothing stored: the code the pack's settings give ("4736" unless the pack sets its own).
 std::string GameController::getPasscode() {
-    return store().getString(keys::kPasscode, keys::kDefaultPasscode);
+    if (!store().has(keys::kPasscode)) return scene_ids::settings().passcode;
+    return store().getString(keys::kPasscode);
 }
 void GameController::setPasscode(const std::string& passcode) {
     store().setString(keys::kPasscode, passcode);

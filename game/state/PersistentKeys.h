@@ -1,4 +1,5 @@
-// The keys and defaults of the game's entries in the persistent store.
+// The keys and defaults of the game's entries in the persistent store. The current scene and
+// the passcode default to the pack's settings (its opening chapter, its code).
 #pragma once
 
 namespace persistent_keys {
@@ -19,9 +20,7 @@ inline constexpr const char* kNeedBackToMainChapter = "key_need_back_to_main_cha
 inline constexpr const char* kNeedShowInterstitialAd = "key_need_show_interstitial_ad";
 inline constexpr const char* kVibrateState = "key_vibrate_state";
 
-inline constexpr const char* kDefaultScene = "0";
 inline constexpr const char* kDefaultUserName = "ヒカル";
-inline constexpr const char* kDefaultPasscode = "4736";
 inline constexpr float kDefaultVolume = 1.0f;
 inline constexpr float kDefaultTextSpeed = 0.04f;
 inline constexpr int kDefaultUserId = 1;

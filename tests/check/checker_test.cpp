@@ -101,6 +101,21 @@ struct BrokenPack {
                                         // notices count as findings here
 };
 
+void expectFindings(const BrokenPack& c) {
+    SCOPED_TRACE(c.what);
+    PackCopy pack(c.measured);
+    c.breakIt(pack);
+    std::vector<std::string> lines = findings(pack.root(), c.measured);
+    for (const std::string& expected : c.expected) {
+        bool found = false;
+        for (const std::string& line : lines) found = found || line.rfind(expected, 0) == 0;
+        EXPECT_TRUE(found) << "missing: " << expected << "\ngot:\n" << joined(lines);
+    }
+    if (c.only) {
+        EXPECT_EQ(lines.size(), c.expected.size()) << joined(lines);
+    }
+}
+
 TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
     const std::string header =
         "step,name,text,action,condition,note,silhouette1,silhouette2,bgm,se,note2,image,note3,"
@@ -415,20 +430,55 @@ TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
          [](const PackCopy& p) { p.remove("data/line_user.csv"); },
          {"data/line_user.csv:0: table missing", "data/5章.csv:3: user 2 is not in line_user.csv"}},
     };
-    for (const BrokenPack& c : cases) {
-        SCOPED_TRACE(c.what);
-        PackCopy pack(c.measured);
-        c.breakIt(pack);
-        std::vector<std::string> lines = findings(pack.root(), c.measured);
-        for (const std::string& expected : c.expected) {
-            bool found = false;
-            for (const std::string& line : lines) found = found || line.rfind(expected, 0) == 0;
-            EXPECT_TRUE(found) << "missing: " << expected << "\ngot:\n" << joined(lines);
-        }
-        if (c.only) {
-            EXPECT_EQ(lines.size(), c.expected.size()) << joined(lines);
-        }
-    }
+    for (const BrokenPack& c : cases) expectFindings(c);
+}
+
+// Pack settings of the demo's copy: the checker asks for what they reach, and names the settings
+// file and row in what it says about them.
+TEST(PackChecker, APacksSettingsDecideWhatIsAskedFor) {
+    const std::string settings = "data/pack_settings.csv";
+    const std::string head = "setting,values\n";
+    const BrokenPack cases[] = {
+        {"a short story of its own asks for no other chapter",
+         [&](const PackCopy& p) {
+             p.write(settings, head + "main,Story,btn_main,0,1\n");
+             for (const char* scene : {"7", "YURI3", "SAYAKA", "10"})
+                 p.remove(std::string("data/") + scene + "章.csv");
+         },
+         {},
+         true},
+        {"a chapter the settings list without a script",
+         [&](const PackCopy& p) { p.write(settings, head + "main,Story,btn_main,0,1,X\n"); },
+         {"data/pack_settings.csv:1: script missing: chapter X has no data/X章.csv",
+          "data/chapter_name.csv:0: no title card for X"},
+         true},
+        {"rows the game cannot take",
+         [&](const PackCopy& p) {
+             p.write(settings, head + "passcode,12\ncolour,red\nfile,fonts/fakeappW3.ttc,fonts/none.ttc\n");
+         },
+         {"data/pack_settings.csv:1: passcode must be four digits",
+          "data/pack_settings.csv:2: unknown setting 'colour'",
+          "data/pack_settings.csv:3: file fonts/none.ttc (the pack's fonts/fakeappW3.ttc) is not in "
+          "the pack",
+          "fonts/fakeappW3.ttc:0: font missing"},
+         true},
+        {"the buttons of the settings' own story lines",
+         [&](const PackCopy& p) {
+             p.write(settings, head + "main,Story,btn_case,0,1\nside,Extra,btn_extra,YURI1\n");
+         },
+         {"res:0: picture btn_case_01.png of the archive",
+          "res:0: picture btn_extra_01.png of the archive",
+          "res:0: picture btn_case_01.png of the end-of-chapter screen"},
+         true},
+        {"a branch whose id is not its parent's and one character never returns",
+         [&](const PackCopy& p) {
+             p.replace("data/2章.csv", ",2A,2B,", ",2AX,2B,");
+             p.write("data/2AX章.csv", p.read("data/2A章.csv"));
+         },
+         {"data/2章.csv:5: branch 2AX never returns to scene 2"},
+         true},
+    };
+    for (const BrokenPack& c : cases) expectFindings(c);
 }
 
 // A pack whose tables and scripts were saved by a spreadsheet on Windows: a byte order mark

@@ -11,8 +11,9 @@ CheckResult checkPack(const std::string& root) {
     PackIndex index;
     if (!index.open(root)) return result;
     result.readable = true;
-    checkResources(index, result.report);
-    checkTables(index, result.report);
+    const PackSettings settings = checkSettings(index, result.report);
+    checkResources(index, settings, result.report);
+    checkTables(index, settings, result.report);
     checkScenes(index, result.report);
     checkAuthoringSlips(index, result.report);
     return result;

@@ -30,6 +30,7 @@ bool PackIndex::open(const std::string& root) {
     engine::ResourceFiles& files = engine::ResourceFiles::instance();
     files.setRoot(root);
     files.setSearchPaths({"res", "fonts", "data", "sounds"});
+    files.setRenames({});  // the pack's own, if any, come with its settings
     root_ = root;
     return true;
 }

@@ -6,12 +6,16 @@
 
 namespace check {
 
-void checkResources(PackIndex& index, Report& report) {
-    for (const std::string& sheet : allSheetFiles()) index.readSheet(sheet, report);
+// A sheet the pack does not have is no finding of its own: the game loads what is there, and every
+// picture a screen asks for is checked below.
+void checkResources(PackIndex& index, const PackSettings& settings, Report& report) {
+    for (const std::string& sheet : allSheetFiles()) {
+        if (index.fileExists(sheet)) index.readSheet(sheet, report);
+    }
     if (!index.fileExists("particle_texture.plist")) {
         report.add("res/particle_texture.plist", 0, "particle definition missing");
     }
-    for (const FixedFrame& fixed : fixedFrames()) {
+    for (const FixedFrame& fixed : fixedFrames(settings)) {
         for (const SheetSet& sheets : fixed.openers) {
             if (!index.frameVisible(fixed.frame, sheets)) {
                 std::set<std::string> holders = index.sheetsHolding(fixed.frame);

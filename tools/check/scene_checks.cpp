@@ -32,6 +32,7 @@ struct Entry {
     std::string file;  // referring script, empty for the game's own tables
     int row = 0;
     std::string why;
+    bool listed = false;  // named by the pack settings (file and row are the settings row)
 };
 
 // What the steps refer to in the other tables.
@@ -70,15 +71,11 @@ Tables readTables(PackIndex& index) {
 class SceneChecker {
   public:
     SceneChecker(PackIndex& index, Report& report)
-        : index_(index), report_(report), tables_(readTables(index)) {}
+        : index_(index), report_(report), tables_(readTables(index)),
+          settings_(readPackSettings()), opening_(settings_.openingChapter()) {}
 
     void run() {
-        enqueue({"0", "", 0, "the story starts there"});
-        for (const char* id : {"1",     "2",     "3",     "4",     "5",     "6",      "7",
-                               "8",     "9",     "10",    "YURI1", "YURI2", "YURI3",  "YURI4",
-                               "YURI5", "YURI6", "YURI7", "RURI",  "RURI2", "SAYAKA", "IORI"}) {
-            enqueue({id, "", 0, "the archive starts it"});
-        }
+        enqueueSettingsChapters();
         while (!queue_.empty()) {
             Entry entry = queue_.front();
             queue_.pop_front();
@@ -107,6 +104,29 @@ class SceneChecker {
     const std::vector<MeasuredScene>& measuredScenes() const { return measured_; }
 
   private:
+    // The chapters the pack settings list, the opening first: each must have a script. Without a
+    // settings file the demo's chapters stand in, and the messages name the scripts themselves.
+    void enqueueSettingsChapters() {
+        const bool ownSettings = index_.fileExists(PackSettings::kFile);
+        for (const std::string& id : settings_.allChapters()) {
+            const std::string why = id == opening_ ? "the story starts there"
+                                                   : "the pack settings list it as a chapter";
+            if (ownSettings) {
+                enqueue({id, PackSettings::kFile, rowOf(id), why, true});
+            } else {
+                enqueue({id, "", 0, why + " (the demo's chapters: the pack has no " +
+                                        PackSettings::kFile + ")"});
+            }
+        }
+    }
+
+    int rowOf(const std::string& chapter) const {
+        auto it = settings_.chapterRows.find(chapter);
+        return it == settings_.chapterRows.end() ? 0 : it->second;
+    }
+
+    bool isOpening(const std::string& scene) const { return scene == opening_; }
+
     void enqueue(Entry entry) {
         if (entry.id.empty() || !seen_.insert(entry.id).second) return;
         queue_.push_back(std::move(entry));
@@ -114,6 +134,12 @@ class SceneChecker {
 
     void add(const std::string& file, int row, const std::string& message) {
         report_.add(file, row, message);
+    }
+
+    // A table a step reads: when the pack has none, it is reported once, at its first user.
+    void needTable(const std::string& name, const std::string& file, int row) {
+        if (index_.table(name) || !missingTables_.insert(name).second) return;
+        add("data/" + name, 0, "table missing (" + file + ":" + std::to_string(row) + " needs it)");
     }
 
     void checkScene(const Entry& entry) {
@@ -125,7 +151,11 @@ class SceneChecker {
         }
         CsvParser parser(",");
         if (!openSceneScript(parser, entry.id)) {
-            if (entry.file.empty()) {
+            if (entry.listed) {
+                add(entry.file, entry.row,
+                    "script missing: chapter " + entry.id + " has no " + file + " (" + entry.why +
+                        ")");
+            } else if (entry.file.empty()) {
                 add(file, 0,
                     "script missing: scene " + entry.id + " is reachable (" + entry.why + ")");
             } else {
@@ -136,7 +166,7 @@ class SceneChecker {
             return;
         }
         if (parser.rowCount() < 2) {
-            if (entry.file.empty()) {
+            if (entry.file.empty() || entry.listed) {
                 add(file, 0, "script has no steps: scene " + entry.id + " shows nothing");
             } else {
                 add(entry.file, entry.row,
@@ -148,7 +178,7 @@ class SceneChecker {
         const std::set<uint32_t> misshapen =
             checkRowShapes(file, parser, HeaderLooks::kScriptHeader, report_);
         measured_.push_back({entry.id, file, misshapen});
-        std::string next = scene_ids::nextAfter(entry.id);
+        std::string next = scene_ids::nextAfter(entry.id, settings_);
         if (!next.empty()) enqueue({next, "", 0, "it follows scene " + entry.id});
 
         GameAction* step = GameAction::create();
@@ -247,7 +277,7 @@ class SceneChecker {
     void checkCommon(const std::string& scene, const std::string& file, const CsvParser& parser,
                      uint32_t r, GameAction& step) {
         int row = int(r);
-        SheetSet sheets = storySheets(scene == "0");
+        SheetSet sheets = storySheets(isOpening(scene));
         for (uint32_t column : {6u, 7u}) {
             std::string code(parser.getData(r, column));
             if (code.empty()) continue;
@@ -269,6 +299,7 @@ class SceneChecker {
         }
         const std::string term = step.getDictionaryWord();
         if (!term.empty()) {
+            needTable("dictionary.csv", file, row);
             if (term.find('_') != std::string::npos) {
                 add(file, row,
                     "dictionary term '" + term +
@@ -288,7 +319,7 @@ class SceneChecker {
 
     void requirePicture(const std::string& scene, const std::string& file, int row,
                         const std::string& frame, const std::string& what) {
-        if (!index_.frameVisible(frame, storySheets(scene == "0"))) {
+        if (!index_.frameVisible(frame, storySheets(isOpening(scene)))) {
             add(file, row, what + " " + frame + " is in no story sheet");
         }
     }
@@ -306,6 +337,8 @@ class SceneChecker {
             case ActionId::OpenChat:
             case ActionId::ChatMessageArrives:
             case ActionId::ChatNotification: {
+                needTable("line_message.csv", file, row);
+                needTable("line_user.csv", file, row);
                 std::string number(afterCharacters(text, kChatWordCharacters));
                 if (!readsAsNumber(number)) {
                     add(file, row,
@@ -333,22 +366,25 @@ class SceneChecker {
                     requirePicture(scene, file, row, image + ".png", "search result");
                 break;
             case ActionId::PlayAnimation:
+                needTable("gif_data.csv", file, row);
                 if (image.empty()) {
                     add(file, row, "animation step names no animation: nothing plays");
                 } else if (!tables_.animations.count(image)) {
                     add(file, row, "animation " + image + " is not in gif_data.csv");
-                } else if (scene != "0") {
+                } else if (!isOpening(scene)) {
                     add(file, row,
                         "animation " + image +
-                            ": its frames are only loaded for the "
-                            "prologue (scene 0)");
+                            ": its frames are only loaded for the prologue (scene " +
+                            opening_ + ")");
                 }
                 break;
             case ActionId::OpenTimelineWithSplash:
             case ActionId::OpenTimeline:
+                needTable("twitter_data.csv", file, row);
                 checkTimelineRange(file, row, text);
                 break;
             case ActionId::SetCurrentUser:
+                needTable("line_user.csv", file, row);
                 if (!readsAsNumber(text))
                     add(file, row, "user step text '" + text + "' is not a user id");
                 else if (!tables_.userIds.count(cellNumber(text)))
@@ -413,40 +449,59 @@ class SceneChecker {
                 continue;
             }
             if (returns) {
-                std::string parent = branch.substr(0, branch.size() - 1);
-                if (parent != scene) {
-                    add(file, row,
-                        "after branch " + branch + " the story returns to scene '" + parent +
-                            "', not to " + scene +
-                            " (a branch id is its parent's id and one character)");
-                }
+                checkBranchReturns(scene, file, row, branch);
             } else {
-                std::string after = scene_ids::nextAfter(branch);
-                bool known = false;
-                for (std::string_view id : scene_ids::kAll) known = known || id == branch;
-                if (!known) {
-                    add(file, row,
-                        "branch " + branch +
-                            " ends the chapter but is not a scene id the "
-                            "game knows: the story starts again from the "
-                            "prologue after it");
-                } else if (after == scene) {
-                    add(file, row,
-                        "branch " + branch + " ends the chapter and is followed by scene " + scene +
-                            " again: the chapter repeats");
-                }
+                checkBranchEndsChapter(scene, file, row, branch);
             }
             enqueue({branch, file, row, "a choice leads there"});
+        }
+    }
+
+    // A choice with rows after it: the story comes back to the row after the choice only when
+    // the branch's id is this scene's id and one more character.
+    void checkBranchReturns(const std::string& scene, const std::string& file, int row,
+                            const std::string& branch) {
+        const std::string parent = scene_ids::parentOf(branch, settings_);
+        if (parent == scene) return;
+        if (!parent.empty()) {
+            add(file, row,
+                "after branch " + branch + " the story returns to scene '" + parent + "', not to " +
+                    scene + " (a branch returns to the scene whose id is its own without the last "
+                    "character)");
+            return;
+        }
+        add(file, row,
+            "branch " + branch + " never returns to scene " + scene +
+                ": a branch comes back after its end only when its id is its parent's id and one "
+                "more character (" + scene + "A, say); as it is, the chapter ends with the branch "
+                "and the rows after the choice never play");
+    }
+
+    // A choice without rows after it: the branch ends the chapter, and the end-of-chapter screen
+    // leads on to what follows the branch.
+    void checkBranchEndsChapter(const std::string& scene, const std::string& file, int row,
+                                const std::string& branch) {
+        if (scene_ids::chapterOf(branch, settings_).empty()) {
+            add(file, row,
+                "branch " + branch + " ends the chapter but belongs to no chapter of the pack "
+                "settings: the story starts again from the opening (" + opening_ + ") after it");
+        } else if (scene_ids::nextAfter(branch, settings_) == scene) {
+            add(file, row,
+                "branch " + branch + " ends the chapter and is followed by scene " + scene +
+                    " again: the chapter repeats");
         }
     }
 
     PackIndex& index_;
     Report& report_;
     Tables tables_;
+    PackSettings settings_;
+    std::string opening_;
     std::set<std::string> seen_;
     std::deque<Entry> queue_;
     std::map<std::string, std::pair<std::string, int>> usedTerms_;  // term -> first use
     std::vector<MeasuredScene> measured_;
+    std::set<std::string> missingTables_;                              // reported once each
 };
 
 }  // namespace

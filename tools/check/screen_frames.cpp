@@ -1,7 +1,10 @@
 // Which screen loads which sheet, and the pictures each screen asks for by a fixed name.
 #include "tools/check/screen_frames.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "game/state/ChapterOffers.h"
 
 namespace check {
 namespace {
@@ -15,6 +18,37 @@ std::string numbered(const char* format, int n) {
 SheetSet join(SheetSet a, const SheetSet& b) {
     a.insert(b.begin(), b.end());
     return a;
+}
+
+// The chapter buttons of the archive's pages: the main story's chapters after the opening (ten
+// places), each side story's (seven places at most).
+std::vector<std::string> archiveButtons(const PackSettings& settings) {
+    std::vector<std::string> buttons;
+    const size_t main = std::min<size_t>(10, settings.main.chapters.size() - 1);
+    for (size_t n = 1; n <= main; ++n)
+        buttons.push_back(chapter_offers::chapterPicture(settings.main.buttonStem, int(n)));
+    for (const StoryStrand& side : settings.sideStories) {
+        for (size_t n = 1; n <= std::min<size_t>(7, side.chapters.size()); ++n)
+            buttons.push_back(chapter_offers::chapterPicture(side.buttonStem, int(n)));
+    }
+    return buttons;
+}
+
+// The chapter buttons the end-of-chapter screen can offer: every main chapter after the opening,
+// the side chapters main chapters open, and every side chapter after a side story's first.
+std::vector<std::string> offeredButtons(const PackSettings& settings) {
+    std::set<std::string> buttons;
+    for (size_t n = 1; n < settings.main.chapters.size(); ++n)
+        buttons.insert(chapter_offers::chapterPicture(settings.main.buttonStem, int(n)));
+    for (const auto& [main, side] : settings.opens) {
+        const auto offer = chapter_offers::sideChapterOpenedBy(main, settings);
+        if (!offer.picture.empty()) buttons.insert(offer.picture);
+    }
+    for (const StoryStrand& side : settings.sideStories) {
+        for (size_t n = 2; n <= side.chapters.size(); ++n)
+            buttons.insert(chapter_offers::chapterPicture(side.buttonStem, int(n)));
+    }
+    return {buttons.begin(), buttons.end()};
 }
 
 }  // namespace
@@ -57,7 +91,7 @@ SheetSet endOfChapterSheets() {
     return storySheets(false);
 }
 
-std::vector<FixedFrame> fixedFrames() {
+std::vector<FixedFrame> fixedFrames(const PackSettings& settings) {
     std::vector<FixedFrame> frames;
     auto add = [&](std::vector<std::string> names, std::vector<SheetSet> openers,
                    const std::string& user) {
@@ -74,10 +108,7 @@ std::vector<FixedFrame> fixedFrames() {
          "bg_btn_log.png", "icon_sub_stop.png", "icon_sub_log.png", "img_info_dictionary.png",
          "btn_select.png", "bg_pushtext.png"},
         {story}, "story player");
-    for (const char* sil : {"yuri", "rurika", "sayaka", "natsumi", "iori", "hikaru", "man1", "man2",
-                            "host", "female"}) {
-        add({std::string("img_sil_") + sil + ".png"}, {story}, "silhouettes");
-    }
+    // Silhouettes are checked where a step names one.
     std::vector<std::string> home = {"bg_home.png", "img_app_tell.png", "img_app_mail.png",
                                      "img_app_config.png", "img_app_web.png"};
     for (int i = 0; i <= 14; ++i) home.push_back(numbered("img_app_%d.png", i));
@@ -113,16 +144,10 @@ std::vector<FixedFrame> fixedFrames() {
     add({"btn_back.png", "icon_header_archives.png", "btn_pagenext.png", "btn_pageprev.png",
          "bg_title.png", "bg_front.png"},
         {archiveSheets()}, "archive");
-    std::vector<std::string> chapters;
-    for (int i = 1; i <= 10; ++i) chapters.push_back(numbered("btn_main_%02d.png", i));
-    for (int i = 1; i <= 7; ++i) chapters.push_back(numbered("btn_yuri_%02d.png", i));
-    chapters.insert(chapters.end(), {"btn_rurika_01.png", "btn_rurika_02.png", "btn_sayaka_01.png",
-                                     "btn_iori_01.png"});
-    add(chapters, {archiveSheets()}, "archive");
+    add(archiveButtons(settings), {archiveSheets()}, "archive");
     std::vector<std::string> ending = {"btn_home.png", "img_continue.png", "btn_blue.png",
-                                       "icon_link_tw.png", "btn_rurika_02.png"};
-    for (int i = 2; i <= 10; ++i) ending.push_back(numbered("btn_main_%02d.png", i));
-    for (int i = 1; i <= 7; ++i) ending.push_back(numbered("btn_yuri_%02d.png", i));
+                                       "icon_link_tw.png"};
+    for (std::string& picture : offeredButtons(settings)) ending.push_back(std::move(picture));
     add(ending, {endOfChapterSheets()}, "end-of-chapter screen");
     return frames;
 }

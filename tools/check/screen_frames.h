@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/storydata/PackSettings.h"
 #include "tools/check/pack_index.h"
 
 namespace check {
@@ -28,7 +29,8 @@ struct FixedFrame {
     std::string user;               // the screen that asks for it, for messages
 };
 
-std::vector<FixedFrame> fixedFrames();
+// The fixed pictures, the chapter buttons of the settings' story lines among them.
+std::vector<FixedFrame> fixedFrames(const PackSettings& settings);
 
 std::vector<std::string> fixedFonts();
 // The game's own sounds; `music` for those played as the music stream.

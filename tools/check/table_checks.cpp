@@ -36,8 +36,13 @@ const CsvParser* requireTable(PackIndex& index, Report& report, const std::strin
     return table;
 }
 
+// A table only steps of the scripts lead to: its absence is reported where a step needs it.
+const CsvParser* tableIfAny(PackIndex& index, Report& /*report*/, const std::string& name) {
+    return index.table(name);
+}
+
 void checkUsers(PackIndex& index, Report& report) {
-    const CsvParser* users = requireTable(index, report, "line_user.csv");
+    const CsvParser* users = tableIfAny(index, report, "line_user.csv");
     if (!users) return;
     std::set<int> ids;
     SheetSet story = storySheets(false);
@@ -53,7 +58,7 @@ void checkUsers(PackIndex& index, Report& report) {
 }
 
 void checkMessages(PackIndex& index, Report& report) {
-    const CsvParser* messages = requireTable(index, report, "line_message.csv");
+    const CsvParser* messages = tableIfAny(index, report, "line_message.csv");
     if (!messages) return;
     const CsvParser* users = index.table("line_user.csv");
     std::set<int> userIds;
@@ -88,7 +93,7 @@ void checkMessages(PackIndex& index, Report& report) {
 }
 
 void checkTimeline(PackIndex& index, Report& report) {
-    const CsvParser* posts = requireTable(index, report, "twitter_data.csv");
+    const CsvParser* posts = tableIfAny(index, report, "twitter_data.csv");
     if (!posts) return;
     SheetSet story = storySheets(false);
     for (uint32_t r = 1; r < posts->rowCount(); ++r) {
@@ -105,7 +110,7 @@ void checkTimeline(PackIndex& index, Report& report) {
 }
 
 void checkDictionary(PackIndex& index, Report& report) {
-    const CsvParser* terms = requireTable(index, report, "dictionary.csv");
+    const CsvParser* terms = tableIfAny(index, report, "dictionary.csv");
     if (!terms) return;
     std::set<std::string> seen;
     for (uint32_t r = 1; r < terms->rowCount(); ++r) {
@@ -149,16 +154,18 @@ void checkProfiles(PackIndex& index, Report& report) {
     }
 }
 
-void checkTitleCards(PackIndex& index, Report& report) {
+void checkTitleCards(PackIndex& index, const PackSettings& settings, Report& report) {
     const CsvParser* cards = requireTable(index, report, "chapter_name.csv");
     if (!cards) return;
     std::string where = "data/chapter_name.csv";
     SheetSet story = storySheets(true);
     std::set<std::string> named;
+    for (uint32_t r = 1; r < cards->rowCount(); ++r) named.insert(text(cards->getData(r, 0)));
+    // The prologue "0" is looked up as プロローグ, and by its id only where no such row is.
+    const bool prologueByName = named.count("プロローグ") > 0;
     for (uint32_t r = 1; r < cards->rowCount(); ++r) {
         std::string id = text(cards->getData(r, 0));
-        named.insert(id);
-        if (id == "0") {
+        if (id == "0" && prologueByName) {
             report.add(where, int(r), "the prologue's card is looked up as プロローグ, not 0");
         }
         std::string picture = text(cards->getData(r, 3));
@@ -167,12 +174,11 @@ void checkTitleCards(PackIndex& index, Report& report) {
         }
     }
     // Chapters start with a card; branches never do.
-    for (const char* id :
-         {"プロローグ", "1",     "2",    "3",     "4",      "5",     "6",     "7",
-          "8",          "9",     "10",   "YURI1", "YURI2",  "YURI3", "YURI4", "YURI5",
-          "YURI6",      "YURI7", "RURI", "RURI2", "SAYAKA", "IORI"}) {
-        if (!named.count(id)) {
-            report.add(where, 0, std::string("no title card for ") + id + ": its card is black");
+    for (const std::string& chapter : settings.allChapters()) {
+        const bool found = chapter == "0" ? prologueByName || named.count("0") : named.count(chapter) > 0;
+        if (!found) {
+            const std::string id = chapter == "0" ? "プロローグ" : chapter;
+            report.add(where, 0, "no title card for " + id + ": its card is black");
         }
     }
 }
@@ -202,7 +208,7 @@ void checkAnimationFrames(PackIndex& index, Report& report, const SheetSet& shee
 }
 
 void checkAnimations(PackIndex& index, Report& report) {
-    const CsvParser* animations = requireTable(index, report, "gif_data.csv");
+    const CsvParser* animations = tableIfAny(index, report, "gif_data.csv");
     if (!animations) return;
     std::string where = "data/gif_data.csv";
     SheetSet sheets = storySheets(true);
@@ -262,7 +268,7 @@ void checkText(const CsvParser& table, const std::string& file, Report& report) 
     for (Finding& finding : rows) report.add(finding.file, finding.row, finding.message);
 }
 
-void checkTables(PackIndex& index, Report& report) {
+void checkTables(PackIndex& index, const PackSettings& settings, Report& report) {
     for (const char* name : {"line_user.csv", "line_message.csv", "twitter_data.csv",
                              "dictionary.csv", "profile.csv", "chapter_name.csv", "gif_data.csv"}) {
         if (const CsvParser* table = index.table(name)) {
@@ -270,12 +276,16 @@ void checkTables(PackIndex& index, Report& report) {
             checkRowShapes(std::string("data/") + name, *table, headerLooksOf(name), report);
         }
     }
+    // The pack's settings and words: rows of any length, so only their text is checked here.
+    for (const char* name : {"pack_settings.csv", "words.csv"}) {
+        if (const CsvParser* table = index.table(name)) checkText(*table, std::string("data/") + name, report);
+    }
     checkUsers(index, report);
     checkMessages(index, report);
     checkTimeline(index, report);
     checkDictionary(index, report);
     checkProfiles(index, report);
-    checkTitleCards(index, report);
+    checkTitleCards(index, settings, report);
     checkAnimations(index, report);
 }
 

@@ -52,10 +52,11 @@ TEST(SceneOrder, NextSceneTable) {
 }
 
 TEST(SceneOrder, AllScenesAreTheTwentyEightDistinctIds) {
-    std::set<std::string_view> distinct(scene_ids::kAll.begin(), scene_ids::kAll.end());
+    const std::vector<std::string> all = scene_ids::allScenes();
+    std::set<std::string_view> distinct(all.begin(), all.end());
     EXPECT_EQ(distinct.size(), 28u);
     // every listed scene is known to the chapter order: no known scene leads back to "0"
-    for (std::string_view scene : scene_ids::kAll) {
+    for (std::string_view scene : all) {
         if (scene == "0") continue;
         EXPECT_NE(scene_ids::nextAfter(scene), "0") << scene;
     }

@@ -110,6 +110,27 @@ TEST_F(Stage, LongTalkTextScrollsInsideTheView) {
     EXPECT_GT(play->textScrollView->maxScrollOffset(), 0);
 }
 
+TEST_F(Stage, AMillionLetterTalkAppearsAndIsLeftWithoutANodeOrActionALetter) {
+    std::string longText;
+    for (int i = 0; i < 200'000; ++i) longText += i % 10 == 9 ? "鐘が鳴る\n" : "鐘が鳴る。";
+    writeScript("1", {{.action = 8, .text = longText}, {.action = 8, .text = "次"}});
+    Layer_GamePlay* play = startStory("1", 1);
+    auto* text = static_cast<engine::Label*>(play->textScrollView->content()->children().at(0));
+    ASSERT_EQ(text->letterCount(), 1'000'000);
+    harness().advanceFrames(3);  // 0.05 s: the first letter in, the second fading in
+    EXPECT_EQ(text->letterOpacity(0), 255);
+    EXPECT_GT(text->letterOpacity(1), 0);
+    EXPECT_LT(text->letterOpacity(1), 255);
+    EXPECT_EQ(text->letterOpacity(2), 0);
+    EXPECT_TRUE(text->children().empty()) << "a node a letter";
+    EXPECT_LE(text->actionCount(), 1) << "an action a letter";
+    tapStory();  // the whole text at once
+    EXPECT_EQ(text->letterOpacity(text->letterCount() - 1), 255);
+    EXPECT_TRUE(text->children().empty());
+    tapStory();
+    EXPECT_EQ(storedStep(), 2);
+}
+
 TEST_F(Stage, LeavingAnySceneUnloadsTheAnimationSheet) {
     auto& frames = engine::FrameCache::instance();
     writeScript("0", {{.action = 5}});
