@@ -13,6 +13,7 @@
 #include "engine/widgets/sdl_text_events.h"
 #include "game/app/ApplicationOwner.h"
 #include "game/app/DesktopKeys.h"
+#include "game/base/GameWords.h"
 #include "game/base/SelfVoicing.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/state/AccessSettings.h"
@@ -21,6 +22,12 @@
 namespace {
 
 using desktop_keys::Command;
+
+// The toasts of the quick save and load keys.
+constexpr const char* kQuickSaved = "クイックセーブしました";
+constexpr const char* kNothingToSave = "ストーリーを読んでいるときにセーブできます";
+constexpr const char* kQuickLoading = "クイックセーブをロードします";
+constexpr const char* kNoQuickSave = "クイックセーブがありません";
 
 std::optional<engine::Key> editingKeyFor(SDL_Keycode code) {
     switch (code) {
@@ -97,8 +104,16 @@ void runKeyCommand(SDL_Keycode code) {
     }
     switch (code) {
         case SDLK_SPACE:
+            desktop_keys::run(Command::ReadOnOrChoose);
+            break;
         case SDLK_PAGEDOWN:
             desktop_keys::run(Command::ReadOn);
+            break;
+        case SDLK_RIGHT:
+            desktop_keys::run(Command::NextPage);
+            break;
+        case SDLK_LEFT:
+            desktop_keys::run(Command::PreviousPage);
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
@@ -111,7 +126,8 @@ void runKeyCommand(SDL_Keycode code) {
             desktop_keys::run(Command::Backlog);
             break;
         case SDLK_BACKSPACE:
-            desktop_keys::run(Command::Delete);
+            // On the lock it deletes a digit; elsewhere it steps the story back.
+            if (!desktop_keys::run(Command::Delete)) desktop_keys::run(Command::StepBack);
             break;
         case SDLK_UP:
             desktop_keys::run(Command::HighlightFirst);
@@ -134,6 +150,15 @@ void runKeyCommand(SDL_Keycode code) {
         case SDLK_LCTRL:
         case SDLK_RCTRL:
             story_pace::setSkipHeld(true);
+            break;
+        case SDLK_F5:
+            showToast(game_words::word(desktop_keys::quickSave() ? kQuickSaved : kNothingToSave));
+            break;
+        case SDLK_F9:
+            showToast(game_words::word(desktop_keys::quickLoad() ? kQuickLoading : kNoQuickSave));
+            break;
+        case SDLK_F2:
+            desktop_keys::toggleSavePage();
             break;
         default:
             break;
@@ -281,6 +306,8 @@ void handleKeyDown(engine::GameWindow* window, const SDL_KeyboardEvent& key) {
         return;
     }
     if (key.repeat) return;
+    // The controls guide takes the first key, as it takes the first tap.
+    if (!isModifier(key.keysym.sym) && !stage.isHeld() && desktop_keys::closeControlsGuide()) return;
     runKeyCommand(key.keysym.sym);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/resources/resource_files.h"
 #include "game/app/DesktopLaunch.h"
 #include "host/demo_scene.h"
+#include "host/phone_safe_area.h"
 
 #ifndef HB_DEFAULT_CONTENT_DIR
 #define HB_DEFAULT_CONTENT_DIR ""
@@ -34,6 +35,7 @@ std::string contentRootFor(const HostOptions& options) {
 }
 
 engine::Node* makeStartScene(const HostOptions& options) {
+    reportPhoneSafeArea();
     if (options.demo) {
         pointResourcesAtDemoPictures();
         return makeDemoScene();

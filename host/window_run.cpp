@@ -18,6 +18,7 @@
 #include "host/desktop_input.h"
 #include "host/host_run.h"
 #include "host/house_ads.h"
+#include "host/phone_safe_area.h"
 #include "host/scenario_steps.h"
 #include "host/start_scene.h"
 #include "host/window_memory.h"
@@ -32,6 +33,7 @@ void pumpEvents(engine::GameWindow& window) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) dispatchWindowEvent(window, e);
     window.followOutputSize();
+    reportPhoneSafeArea();
     followPointer(window);
 }
 

@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kToastFont = "fonts/NotoSerifJP-Black.otf";
 constexpr float kToastFontSize = 26;
 constexpr int kZToast = 100000;  // above every screen
+constexpr float kToastMargin = 80;  // the toast's sides and the view's edges
 
 // XDG_PICTURES_DIR from the user's folder list, with $HOME put in; empty when not there.
 std::string picturesFromUserDirs(const std::string& home) {
@@ -77,22 +78,40 @@ void takeWindowShot(engine::GameWindow& window) {
             return;
         }
         std::cerr << "screenshot: " << path.string() << "\n";
-        showToast(path.filename().string());
+        const char* home = std::getenv("HOME");
+        showToast(shotToastText(path.string(), home == nullptr ? "" : home));
     });
+}
+
+std::string shotToastText(const std::string& path, const std::string& home) {
+    const std::filesystem::path file(path);
+    std::string folder = file.parent_path().string();
+    std::string homeFolder = home;
+    while (homeFolder.size() > 1 && homeFolder.back() == '/') homeFolder.pop_back();
+    if (homeFolder.size() > 1 &&
+        (folder == homeFolder || folder.rfind(homeFolder + "/", 0) == 0))
+        folder = "~" + folder.substr(homeFolder.size());
+    return file.filename().string() + "\n" + folder;
 }
 
 void showToast(const std::string& text) {
     engine::Node* scene = engine::Stage::instance().runningScene();
     if (scene == nullptr) return;
     scene->removeChildByTag(kTagToast);
+    const engine::Rect view = engine::Stage::instance().visibleRect();
+    // Long lines (a deep folder) wrap inside the view.
     engine::Label* label = engine::Label::create(text, kToastFont, kToastFontSize);
+    if (label->contentSize().width > view.size.width - kToastMargin) {
+        label->setWidthLimit(view.size.width - kToastMargin);
+        label->setAlignment(engine::TextAlign::Center);
+    }
     const engine::Size size = label->contentSize();
     // A line's height from the font size: the label's own height is that of its ink.
-    const float height = std::max(size.height, kToastFontSize * 1.5f) + 20;
+    const float height =
+        std::max(size.height, kToastFontSize * 1.5f * static_cast<float>(label->lineCount())) + 20;
     auto* toast = engine::ColorLayer::create({0, 0, 0, 190}, {size.width + 40, height});
     label->setPosition(toast->contentSize().width / 2, toast->contentSize().height / 2);
     toast->addChild(label);
-    const engine::Rect view = engine::Stage::instance().visibleRect();
     toast->setPosition(view.origin.x + (view.size.width - toast->contentSize().width) / 2,
                        view.origin.y + view.size.height - 160 - height);  // under the top edge
     scene->addChild(toast, kZToast, kTagToast);

@@ -64,8 +64,15 @@ RendererCanvas::~RendererCanvas() {
 void RendererCanvas::setKeepsScaledCopies(bool keeps) {
     keepsScaledCopies_ = keeps;
     if (keeps) return;
-    for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.texture);
+    for (auto& [key, copy] : scaled_) destroyScaled(key, copy);
     scaled_.clear();
+}
+
+void RendererCanvas::destroyScaled(const ScaledKey& key, Scaled& copy) {
+    if (!copy.texture) return;
+    SDL_DestroyTexture(copy.texture);
+    copy.texture = nullptr;
+    scaledBytes_ -= static_cast<size_t>(key.width) * key.height * 4;
 }
 
 size_t RendererCanvas::scaledCopyCount() const {
@@ -89,6 +96,8 @@ SDL_Texture* RendererCanvas::scaledCopy(SDL_Texture* texture, const SDL_Rect& sr
     const bool drawnLastFrame = !fresh && copy.lastUsed + 1 >= frame_;
     copy.lastUsed = frame_;
     if (copy.texture || !drawnLastFrame) return copy.texture;
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    if (scaledBytes_ + bytes > scaledBudget_) return nullptr;
     // Drawn at this size again: scaled once, with the filter SDL scales with, into a texture of
     // the drawn size, which later frames copy without scaling.
     SDL_Texture* made = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET,
@@ -116,13 +125,14 @@ SDL_Texture* RendererCanvas::scaledCopy(SDL_Texture* texture, const SDL_Rect& sr
     applyClip();
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     copy.texture = made;
+    scaledBytes_ += bytes;
     return made;
 }
 
 void RendererCanvas::forgetScaledCopiesOf(SDL_Texture* texture) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->first.texture == texture) {
-            SDL_DestroyTexture(it->second.texture);
+            destroyScaled(it->first, it->second);
             it = scaled_.erase(it);
         } else {
             ++it;
@@ -133,7 +143,7 @@ void RendererCanvas::forgetScaledCopiesOf(SDL_Texture* texture) {
 void RendererCanvas::evictUnusedScaledCopies() {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFramesBeforeScaledEviction) {
-            SDL_DestroyTexture(it->second.texture);
+            destroyScaled(it->first, it->second);
             it = scaled_.erase(it);
         } else {
             ++it;

@@ -59,6 +59,10 @@ class RendererCanvas : public Canvas {
     // filtered scaling makes and frees surfaces of the drawn size on every copy of every frame).
     void setKeepsScaledCopies(bool keeps);
     size_t scaledCopyCount() const;  // the scaled copies made and kept
+    // The most memory the kept copies may take together (16 MiB unless set); a copy that would
+    // go beyond it is drawn scaled as it is until older copies are let go.
+    void setScaledCopyBudget(size_t bytes) { scaledBudget_ = bytes; }
+    size_t scaledCopyBytes() const { return scaledBytes_; }
 
   protected:
     virtual void present() {}
@@ -106,6 +110,7 @@ class RendererCanvas : public Canvas {
         SDL_Texture* texture = nullptr;  // made on the second frame it is drawn in a row
         uint64_t lastUsed = 0;
     };
+    void destroyScaled(const ScaledKey& key, Scaled& copy);
     // The texture to draw 1:1 for `src` of `texture` scaled to `width` x `height`; null when the
     // copy is drawn scaled as it is (first seen, or the scaled texture cannot be made).
     SDL_Texture* scaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
@@ -124,6 +129,8 @@ class RendererCanvas : public Canvas {
     uint64_t frame_ = 0;
     bool keepsForOwners_ = true;
     bool keepsScaledCopies_ = false;
+    size_t scaledBudget_ = size_t{16} << 20;
+    size_t scaledBytes_ = 0;
     std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
 };
 

@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace engine {
 namespace {
@@ -217,7 +216,12 @@ SpeechDaemonLink::Result SpeechDaemonLink::connectUnix(const std::string& path,
                                     : systemError(("connect to " + path).c_str());
             return Result::Broken;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // A little later, unless interrupted meanwhile.
+        pollfd wake = {wake_, POLLIN, 0};
+        if (::poll(&wake, 1, 20) > 0) {
+            error = "stopped";
+            return Result::Broken;
+        }
     }
 }
 

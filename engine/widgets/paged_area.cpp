@@ -93,6 +93,20 @@ void PagedArea::turnToPage(int index, double seconds) {
     settleOn(std::clamp(index, 0, pageCount() - 1), seconds);
 }
 
+bool PagedArea::turnBy(int pages) {
+    if (pages_.empty() || turning_ || isMoving()) return false;
+    const int to = std::clamp(current_ + pages, 0, pageCount() - 1);
+    if (to == current_) return false;
+    settleOn(to, turnSeconds_);
+    return true;
+}
+
+bool PagedArea::wheelTurned(Vec2 at, float notches) {
+    if (notches == 0 || !isPointInside(at)) return false;
+    turnBy(notches > 0 ? -1 : 1);
+    return true;  // the pages take the wheel even at their ends: nothing behind them scrolls
+}
+
 void PagedArea::settleOn(int index, double seconds) {
     turning_ = true;
     const float target = static_cast<float>(index) * contentSize().width;

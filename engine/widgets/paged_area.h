@@ -5,7 +5,7 @@
 // and currentPage() names the page now shown. showPage() changes the page at once, without event.
 //
 // The page dots sit above the pages, centred horizontally at a tenth of the height by default,
-// moved by setDotsOffset().
+// moved by setDotsOffset(). The mouse wheel over the pages turns them one at a time.
 #pragma once
 
 #include <functional>
@@ -36,6 +36,9 @@ class PagedArea : public ScrollArea {
     void showPage(int index);    // clamped; at once, no event
     void turnToPage(int index);  // clamped; glides over turnSeconds()
     void turnToPage(int index, double seconds);
+    // Turns `pages` pages on (negative: back) from the page shown, as a swipe would; false, and
+    // nothing done, while a turn is under way or when no page lies that way.
+    bool turnBy(int pages);
 
     void setTurnSeconds(double seconds) { turnSeconds_ = seconds; }
     double turnSeconds() const { return turnSeconds_; }
@@ -62,6 +65,10 @@ class PagedArea : public ScrollArea {
 
   protected:
     void dragReleased(float velocity, float startOffset) override;
+    // The wheel over the pages turns one page per turn of the wheel: towards the player the next
+    // page, away from the player the previous one. A vertical area on a page that has something
+    // to scroll hears the wheel first.
+    bool wheelTurned(Vec2 at, float notches) override;
     void glideFinished() override;
 
   private:

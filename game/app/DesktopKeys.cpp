@@ -10,6 +10,7 @@
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
+#include "engine/widgets/paged_area.h"
 #include "engine/widgets/scroll_area.h"
 #include "engine/widgets/text_menu.h"
 #include "game/base/Layer_Base.h"
@@ -19,7 +20,15 @@
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/StoryKeyTap.h"
 #include "game/gameplay/StoryPace.h"
+#include "game/gameplay/StoryRollback.h"
 #include "game/phone/Layer_EnterPassCode.h"
+#include "game/screens/Layer_ChangeName.h"
+#include "game/screens/Layer_ControlsGuide.h"
+#include "game/screens/Layer_SaveSlots.h"
+#include "game/base/HandOver.h"
+#include "game/base/SlotLoad.h"
+#include "game/base/StorySnapshot.h"
+#include "game/state/SaveSlots.h"
 #include "game/screens/Layer_PauseGame.h"
 #include "game/screens/PauseDialogFrame.h"
 #include "game/screens/Layer_Popup.h"
@@ -158,8 +167,26 @@ engine::Node* logButtonOf(engine::Node* node) {
 engine::Node* defaultButtonOf(engine::Node* node) {
     if (auto* quit = dynamic_cast<Layer_StopGamePlay*>(node)) return quit->yesButton();
     if (auto* popup = dynamic_cast<Layer_Popup*>(node)) return popup->defaultButton();
+    // The name dialog: 決定 while the name is edited, はい on its confirmation.
+    if (auto* name = dynamic_cast<Layer_ChangeName*>(node))
+        return name->yesButton->isVisible() ? name->yesButton : name->decideButton;
     return nullptr;
 }
+
+// The front-most pages a finger could swipe; null when none.
+engine::PagedArea* frontPages() {
+    for (engine::Node* node : shownFrontFirst()) {
+        auto* pages = dynamic_cast<engine::PagedArea*>(node);
+        if (pages != nullptr && pages->pageCount() > 0 && isTappable(pages)) return pages;
+    }
+    return nullptr;
+}
+
+bool turnPage(int by) {
+    engine::PagedArea* pages = frontPages();
+    return pages != nullptr && pages->turnBy(by);
+}
+
 
 // The two buttons of the choice on screen, first choice first; empty without a choice.
 std::vector<engine::Node*> choiceButtons() {
@@ -198,7 +225,18 @@ engine::Node* keypadKey(engine::Node* node, int digit) {
     return nullptr;
 }
 
+bool pressChoice() {
+    engine::Node* chosen = choiceToPress();
+    return chosen != nullptr && tap(chosen);
+}
+
 }  // namespace
+
+engine::Node* choiceToPress() {
+    if (engine::Node* node = highlightedChoice()) return node;
+    const std::vector<engine::Node*> buttons = choiceButtons();
+    return buttons.empty() ? nullptr : buttons.front();
+}
 
 engine::Node* highlightedChoice() {
     engine::Node* node = highlight().get();
@@ -207,19 +245,100 @@ engine::Node* highlightedChoice() {
     return std::find(buttons.begin(), buttons.end(), node) != buttons.end() ? node : nullptr;
 }
 
+bool closeControlsGuide() {
+    for (engine::Node* node : shownFrontFirst()) {
+        if (auto* guide = dynamic_cast<Layer_ControlsGuide*>(node)) {
+            guide->close();
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Whether a tap in the middle of the view would reach the story, its veil, its choice or the app
+// it opened, and no menu, lock or dialog over them.
+bool storyIsInFront(Layer_GamePlay* play) {
+    const engine::Rect view = engine::Stage::instance().visibleRect();
+    const engine::Vec2 centre{view.origin.x + view.size.width / 2,
+                              view.origin.y + view.size.height / 2};
+    const engine::Node* front = engine::Stage::instance().touches().frontOwnerAt(centre);
+    for (const engine::Node* n = front; n != nullptr; n = n->parent()) {
+        if (n == play) return true;
+        const int tag = n->tag();
+        const bool storyPart = n->parent() == play &&
+                               (tag == Layer_GamePlay::kTagMask || tag == Layer_GamePlay::kTagChoice ||
+                                tag == Layer_GamePlay::kTagAppLayer);
+        if (!storyPart && dynamic_cast<const Layer_Base*>(n) != nullptr) return false;
+    }
+    return false;
+}
+
+// One step back: the stored progress goes back and the story player is made anew there.
+bool stepBack() {
+    Layer_GamePlay* play = storyPlayer();
+    if (play == nullptr || play->isChangingLayer || play->parent() == nullptr) return false;
+    if (!storyIsInFront(play)) return false;
+    const std::optional<StepBack> back = stepBackFromStoredProgress();
+    if (!back) return false;
+    storeStepBack(*back);
+    hand_over::toStoryPlayer(*play);
+    return true;
+}
+
+// The front-most screen or dialog on screen.
+Layer_Base* frontScreen() {
+    for (engine::Node* node : shownFrontFirst()) {
+        if (auto* screen = dynamic_cast<Layer_Base*>(node)) return screen;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool quickSave() {
+    if (engine::Stage::instance().isHeld()) return false;
+    const std::optional<SaveRecord> record = storySnapshot();
+    return record && save_slots::write(save_slots::kQuickSlot, *record);
+}
+
+bool quickLoad() {
+    if (engine::Stage::instance().isHeld()) return false;
+    Layer_Base* front = frontScreen();
+    return front != nullptr && loadSlot(save_slots::kQuickSlot, *front);
+}
+
+bool toggleSavePage() {
+    if (engine::Stage::instance().isHeld()) return false;
+    Layer_Base* front = frontScreen();
+    if (front == nullptr) return false;
+    if (dynamic_cast<Layer_SaveSlots*>(front) != nullptr) {
+        front->removeFromParent();
+        return false;
+    }
+    return hand_over::openOver(*front, hand_over::Overlay::SavePage,
+                               Layer_SaveSlots::kZOverScreen) != nullptr;
+}
+
 bool run(Command command, int digit) {
     // An overlay holding the stage (an advertisement over the game) takes the fingers: no key
     // stands for a button of its own.
     if (engine::Stage::instance().isHeld()) return false;
+    if (closeControlsGuide()) return true;
     switch (command) {
         case Command::ReadOn:
+            return queueStoryTapFromKeyboard();
+        case Command::ReadOnOrChoose:
+            if (pressChoice()) return true;
             return queueStoryTapFromKeyboard();
         case Command::Cancel:
             return tapFirst(cancelButtonOf);
         case Command::Backlog:
             return tapFirst(logButtonOf);
         case Command::Confirm:
-            if (engine::Node* chosen = highlightedChoice()) return tap(chosen);
+            // A menu over the choice keeps its buttons from a finger, and so from Enter.
+            if (pressChoice()) return true;
             if (tapFirst(defaultButtonOf)) return true;
             return queueStoryTapFromKeyboard();
         case Command::ChooseFirst:
@@ -242,6 +361,11 @@ bool run(Command command, int digit) {
         case Command::ToggleSelfVoicing:
             self_voicing::toggle();
             return true;
+        case Command::StepBack:
+            return stepBack();
+        case Command::NextPage:
+        case Command::PreviousPage:
+            return turnPage(command == Command::NextPage ? 1 : -1);
         case Command::Delete:
             return tapFirst([](engine::Node* node) -> engine::Node* {
                 auto* lock = dynamic_cast<Layer_EnterPassCode*>(node);

@@ -8,13 +8,16 @@
 #include "game/screens/Layer_Accessibility.h"
 #include "game/screens/Layer_Archive.h"
 #include "game/screens/Layer_ChangeName.h"
+#include "game/screens/Layer_ControlsGuide.h"
 #include "game/screens/Layer_Dictionary.h"
 #include "game/screens/Layer_EndGameScene.h"
 #include "game/screens/Layer_PauseGame.h"
+#include "game/screens/Layer_SaveSlots.h"
 #include "game/screens/Layer_Profile.h"
 #include "game/screens/Layer_Setting.h"
 #include "game/screens/Layer_StopGamePlay.h"
 #include "game/screens/Layer_Top.h"
+#include "game/state/FirstRun.h"
 
 namespace hand_over {
 namespace {
@@ -36,6 +39,10 @@ engine::Node* makeOverlay(Overlay which) {
             return createScreen<Layer_Dictionary>();
         case Overlay::Backlog:
             return Layer_Log::create();
+        case Overlay::ControlsGuide:
+            return Layer_ControlsGuide::create();
+        case Overlay::SavePage:
+            return Layer_SaveSlots::create();
     }
     return nullptr;
 }
@@ -52,6 +59,19 @@ void toStoryPlayer(Layer_Base& from) {
 
 void toTitle(Layer_Base& from) {
     from.replaceInParent([] { return Layer_Top::create(); }, Layer_Top::kZInRootScene);
+}
+
+void toTitleAfterCaution(Layer_Base& from) {
+    from.replaceInParent(
+        [] {
+            Layer_Top* title = Layer_Top::create();
+            if (title != nullptr && !first_run::controlsGuideShown()) {
+                openOver(*title, Overlay::ControlsGuide, Layer_ControlsGuide::kZOverScreen);
+                first_run::setControlsGuideShown();
+            }
+            return title;
+        },
+        Layer_Top::kZInRootScene);
 }
 
 void toArchive(Layer_Base& from) {

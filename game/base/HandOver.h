@@ -24,6 +24,9 @@ void prefetchStoryPlayer();
 void toStoryPlayer(Layer_Base& from);
 // The title screen.
 void toTitle(Layer_Base& from);
+// The title screen after the caution notice: on the first launch the controls guide stands over
+// it (once; the store remembers it).
+void toTitleAfterCaution(Layer_Base& from);
 // The archive of chapters.
 void toArchive(Layer_Base& from);
 // The end-of-chapter screen of the stored scene.
@@ -39,6 +42,8 @@ enum class Overlay {
     Accessibility,
     Dictionary,
     Backlog,
+    ControlsGuide,
+    SavePage,
 };
 
 // Makes `which` and adds it to `screen` at `zOrder`; returns it, or null (nothing added) when

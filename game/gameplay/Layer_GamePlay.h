@@ -29,6 +29,7 @@
 #include "game/storydata/GameAction.h"
 
 class BacklogChat;
+struct ChoiceArrival;
 class Layer_ListTwitterTweet;
 
 namespace engine {
@@ -112,6 +113,10 @@ class Layer_GamePlay : public Layer_Base {
     void removeSpriteFrameCached() override;
     void constructLayout() override;
     void updateBackgroundImage();
+    // The background picture's frame name on screen (empty when none shows), and the step's text
+    // with the player's name in it: what a save page shows of this place in the story.
+    const std::string& shownBackground() const { return shownBackground_; }
+    std::string lineOnScreen() const;
     void updateCurrentSilhouettes();
     void showOrHideIconOnTextBoxAndMask(bool show);
     void playCurrentBGM();
@@ -178,6 +183,7 @@ class Layer_GamePlay : public Layer_Base {
     engine::EventBus::ListenerId accessOptionsListener = 0;
 
   private:
+    std::string shownBackground_;
     // Steps and passages.
     void dispatchCurrentStep();
     void prepareNextPassage();
@@ -225,7 +231,7 @@ class Layer_GamePlay : public Layer_Base {
     void removeTitleCardForFirstStep();
     void showChoiceOverlay();
     // Moves the veil's question onto the choice overlay, to stand above the buttons' top edge.
-    void liftChoiceQuestion(engine::Node* overlay, float buttonsTop);
+    void liftChoiceQuestion(engine::Node* overlay, float buttonsTop, const ChoiceArrival& arrival);
     float choiceQuestionY(float buttonsTop, float height) const;
     void refreshChoiceQuestion();
     void chooseBranch(const std::string& branch, bool first);

@@ -18,9 +18,9 @@
 #include "game/base/SoundController.h"
 #include "game/base/StepText.h"
 #include "game/base/VisibleRect.h"
+#include "game/gameplay/ChoiceArrival.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
-
 #include "game/platform/AdClient.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/EntryInterstitial.h"
@@ -154,8 +154,8 @@ void Layer_GamePlay::showChoiceOverlay() {
     overlay->setPosition(visible.origin);
     overlay->setCascadesOpacity(false);  // the buttons stay opaque while the shade fades in
     addChild(overlay, kZChoice, kTagChoice);
-    overlay->startAction(
-        engine::act::chain({engine::act::delay(2.0), engine::act::fadeTo(0.3, 205)}));
+    const ChoiceArrival arrival = ChoiceArrival::fromOptions();
+    arrival.darken(overlay);
 
     const float centreX = screenOrigin.x + screenSize.width / 2;
     const float centreY = screenOrigin.y + screenSize.height / 2;
@@ -174,9 +174,8 @@ void Layer_GamePlay::showChoiceOverlay() {
         const float y = first ? centreY + size.height / 2 + 20 : centreY - size.height / 2 - 20;
         button->setPosition(engine::Vec2{startX, y} - visible.origin);
         overlay->addChild(button);
-        button->startAction(engine::act::chain(
-            {engine::act::delay(first ? 2.0 : 3.0),
-             engine::act::moveTo(0.3, engine::Vec2{centreX, y} - visible.origin)}));
+        arrival.bring(button, first ? arrival.firstWait : arrival.secondWait,
+                      engine::Vec2{centreX, y} - visible.origin);
     };
     const std::string first = withPlayerName(currentAction->getChoiceOne());
     const std::string second = withPlayerName(currentAction->getChoiceTwo());
@@ -184,14 +183,15 @@ void Layer_GamePlay::showChoiceOverlay() {
     addButton(second, false);
     self_voicing::sayChoice(withPlayerName(currentAction->getText()), first, second);
     const float buttonHeight = overlay->children().front()->contentSize().height;
-    liftChoiceQuestion(overlay, centreY + buttonHeight + 20);
+    liftChoiceQuestion(overlay, centreY + buttonHeight + 20, arrival);
 }
 
 // The question stands in the middle of the veil, where the buttons come to rest, and the shade
 // would dim it there. So it moves onto the overlay, above the shade, and rises with the first
 // button to stand above the buttons; the veil's own copy is hidden meanwhile and shows again when
 // the choice is made.
-void Layer_GamePlay::liftChoiceQuestion(engine::Node* overlay, float buttonsTop) {
+void Layer_GamePlay::liftChoiceQuestion(engine::Node* overlay, float buttonsTop,
+                                        const ChoiceArrival& arrival) {
     auto* mask = dynamic_cast<Layer_Mask*>(findChild(kTagMask));
     engine::Label* asked = mask != nullptr ? mask->textLabel() : nullptr;
     if (asked == nullptr || asked->text().empty()) return;
@@ -209,8 +209,7 @@ void Layer_GamePlay::liftChoiceQuestion(engine::Node* overlay, float buttonsTop)
     asked->setVisible(false);
 
     const float y = choiceQuestionY(buttonsTop, size.height);
-    question->startAction(engine::act::chain(
-        {engine::act::delay(2.0), engine::act::moveTo(0.3, engine::Vec2{centre.x, y} - origin)}));
+    arrival.bring(question, arrival.firstWait, engine::Vec2{centre.x, y} - origin);
 }
 
 // The question's centre: its lower edge a gap above the buttons, its upper edge kept inside the

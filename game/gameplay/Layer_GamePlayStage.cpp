@@ -15,6 +15,7 @@
 #include "engine/resources/resource_files.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/scroll_area.h"
+#include "game/base/PlayerName.h"
 #include "game/base/ButtonPulse.h"
 #include "game/base/GameWords.h"
 #include "game/base/SoundController.h"
@@ -251,6 +252,7 @@ void Layer_GamePlay::layoutTextBox() {
         box->setVisible(shown);
     }
     box->setPosition(x0 + w / 2, y0 + banner + boxHeight / 2);
+    box->setOpacity(access_options::textWindowOpacity());  // the player's see-through box
     const float boxBottom = y0 + banner;
     const float boxTop = boxBottom + boxHeight;
     const float boxRight = x0 + w / 2 + textBoxSize_.width / 2;
@@ -362,19 +364,14 @@ void Layer_GamePlay::showTalkStep() {
     Utils::getInstance().runActionText(text, nullptr);
 }
 
-// The speaker's name on the name plate at the player's text size, made smaller (not below the
-// drawn size) where it would reach the pause button beside it.
+// The speaker's name on the name plate at the player's text size, fitted into the room left of
+// the pause button beside it.
 void Layer_GamePlay::setSpeakerName(const std::string& name) {
-    const float scale = access_options::textScale();
-    nameLabel->setText(name);
-    if (nameLabel->fontSize() != kNameFontSize * scale)
-        nameLabel->setFont(kBlackFont, kNameFontSize * scale);
     const engine::Node* pause = findChild(kTagPauseButton);
-    const float width = nameLabel->contentSize().width;
-    if (scale <= 1.0f || pause == nullptr || width <= 0) return;
-    const float room = pause->position().x - halfWidth(pause) - 10 - nameLabel->position().x;
-    if (width > room)
-        nameLabel->setFont(kBlackFont, std::max(kNameFontSize, kNameFontSize * scale * room / width));
+    const float room =
+        pause == nullptr ? 0 : pause->position().x - halfWidth(pause) - 10 - nameLabel->position().x;
+    engine::fitTextToWidth(*nameLabel, name, kBlackFont,
+                           nameLimits(kNameFontSize * access_options::textScale(), room));
 }
 
 // The talk text in the text view at the player's text size, wrapped to the view's width, shown
@@ -415,8 +412,14 @@ void Layer_GamePlay::applyAccessOptions(void* /*event*/) {
 void Layer_GamePlay::updateBackgroundImage() {
     if (!currentAction || currentAction->getImageId().empty()) return;
     phoneScreenSprite->stopActions();
-    const bool found = phoneScreenSprite->setFrame(currentAction->getImageId() + ".png");
+    const std::string frame = currentAction->getImageId() + ".png";
+    const bool found = phoneScreenSprite->setFrame(frame);
     phoneScreenSprite->setVisible(found);
+    shownBackground_ = found ? frame : "";
+}
+
+std::string Layer_GamePlay::lineOnScreen() const {
+    return currentAction ? withPlayerName(currentAction->getText()) : "";
 }
 
 engine::Sprite* Layer_GamePlay::makeSilhouette(const std::string& frame, float x) {

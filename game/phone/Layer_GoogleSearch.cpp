@@ -66,7 +66,10 @@ void Layer_GoogleSearch::addPage() {
     highlight_->setOpacity(0);
     form_->addChild(highlight_);
 
-    queryLabel_ = engine::Label::create(withPlayerName(query_), kQueryFont, kQueryFontSize);
+    queryLabel_ = engine::Label::create("", kQueryFont, kQueryFontSize);
+    const float queryRoom = formSize.width - 2 * (highlight_->contentSize().width + 10);
+    engine::fitTextToWidth(*queryLabel_, withPlayerName(query_), kQueryFont,
+                           nameLimits(kQueryFontSize, queryRoom));
     queryLabel_->setTextColor({0, 0, 0, 255});
     queryLabel_->setPosition(form_->position());
     addChild(queryLabel_, kZQuery);

@@ -121,6 +121,7 @@ void Layer_LineMessageDetail::constructLayout() {
     }
 
     title_ = engine::Label::create(std::to_string(messageId_), kTitleFont, kTitleFontSize);
+    titleRoom_ = w - 2 * ((back != nullptr ? width(back) : 0) + kBackInset + 10);
     title_->setPosition(x0 + w / 2, barMiddle);
     addChild(title_, kZButtons);
 
@@ -180,7 +181,9 @@ void Layer_LineMessageDetail::parseMessageData() {
     const std::string other = newest->getToUserId() == game.getCurrentUserId()
                                   ? newest->getFromUserName()
                                   : newest->getToUserName();
-    title_->setText(speakerName(other));
+    // Centred on the bar, clear of the back button on either side.
+    engine::fitTextToWidth(*title_, speakerName(other), kTitleFont,
+                           nameLimits(kTitleFontSize, titleRoom_));
 }
 
 engine::Widget* Layer_LineMessageDetail::createItemListMessage(LineMessage* message) {

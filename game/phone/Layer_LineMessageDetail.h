@@ -104,6 +104,7 @@ class Layer_LineMessageDetail : public Layer_Base {
     int secondUserId_ = 0;
     std::vector<engine::Retained<LineMessage>> messages_;
     engine::Label* title_ = nullptr;
+    float titleRoom_ = 0;  // the width the title may take on the bar
     engine::ListArea* list_ = nullptr;
     engine::Retained<engine::TouchHandler> listener_;
     size_t marksFaded_ = 0;  // items [0, marksFaded_) have had their marks faded in

@@ -136,6 +136,7 @@ void Layer_ListTwitterTweet::constructLayout() {
 
     titleLabel_ = makeLabel(game_words::word(kTitleText), kBoldFont, kTitleFontSize, kTitleColor);
     titleLabel_->setPosition(x0 + w / 2, back->position().y);
+    titleRoom_ = w - 2 * (2 * halfW(back) + kBackInset + 10);
     addChild(titleLabel_, kZHeaderControls);
 
     const float banner = Utils::getBannerAdHeight();
@@ -176,7 +177,8 @@ void Layer_ListTwitterTweet::showMessageList() {
     listView_->append(items);
     // The title follows the walk, so it ends on the account of the last row.
     if (!posts_.empty()) {
-        titleLabel_->setText(withPlayerName(posts_.front()->getUserName(), playerName));
+        engine::fitTextToWidth(*titleLabel_, withPlayerName(posts_.front()->getUserName(), playerName),
+                               kBoldFont, nameLimits(kTitleFontSize, titleRoom_));
     }
 }
 
@@ -191,6 +193,11 @@ engine::Panel* Layer_ListTwitterTweet::makePostItem(const TwitterData& post,
     engine::Label* handle =
         makeLabel("@" + withPlayerName(post.getUserNameId(), playerName), kRegularFont, kPostFontSize, kGrey);
     engine::Label* day = makeLabel(post.getMessageDay(), kRegularFont, kPostFontSize, kGrey);
+    engine::Sprite* mark = spriteOrEmpty(kMenuMarkFrame);
+    // The author's name has the row up to the day and the menu mark at its end.
+    const float column = 2 * halfW(avatar) + 40;
+    const float nameRoom = w - 20 - 2 * halfW(mark) - 5 - 2 * halfW(day) - 10 - column;
+    engine::fitTextToWidth(*name, name->text(), kBoldFont, nameLimits(kPostFontSize, nameRoom));
     const float textWidth = std::max(w - avatar->contentSize().width - 60, 1.0f);
     engine::Label* text = makeLabel(withPlayerName(post.getMessageText(), playerName), kRegularFont,
                                     kPostFontSize, kBlack, textWidth);
@@ -218,7 +225,6 @@ engine::Panel* Layer_ListTwitterTweet::makePostItem(const TwitterData& post,
     background->setPosition(0, kRuleHeight);
     auto* separator = engine::ColorLayer::create(kRuleColor, {w, kRuleHeight});
     separator->setPosition(0, 0);
-    engine::Sprite* mark = spriteOrEmpty(kMenuMarkFrame);
 
     avatar->setPosition(halfW(avatar) + 20, itemHeight - halfH(avatar) - 20);
     const float right = avatar->position().x + halfW(avatar) + 20;  // left edge of the column

@@ -87,5 +87,6 @@ class Layer_ListTwitterTweet : public Layer_Base {
     std::vector<engine::Retained<TwitterData>> posts_;  // last row first
     engine::ListArea* listView_ = nullptr;
     engine::Label* titleLabel_ = nullptr;
+    float titleRoom_ = 0;  // the width the title may take on the bar
     engine::Retained<engine::TouchHandler> touchListener_;
 };

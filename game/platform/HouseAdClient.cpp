@@ -104,6 +104,10 @@ void HouseAdClient::show(const std::string& name) {
     pending_.push_back({Report::Kind::WillPresent, name, {}});
 }
 
+void HouseAdClient::keyPressed(engine::Key key) {
+    if (key == engine::Key::Escape) closeInterstitial();
+}
+
 bool HouseAdClient::closeInterstitial() {
     if (!interstitialShown_) return false;
     log(std::string("close ") + kInterstitialAd);

@@ -5,8 +5,9 @@
 //
 // Its ads are drawn over the game outside the node tree (an overlay of the stage): the banner
 // "home" at the bottom centre, 320 x 50 dp; the interstitial over the whole view with a close
-// button in its top right corner. While the interstitial shows it holds the stage, so the game's
-// clock and input stand still; closing it reports will-dismiss, then did-dismiss.
+// button in its top right corner (Esc closes it too). While the interstitial shows it holds the
+// stage, so the game's clock and input stand still; closing it reports will-dismiss, then
+// did-dismiss.
 //
 // The game's calls into it are also written to the service call record when that is on.
 #pragma once
@@ -65,6 +66,8 @@ class HouseAdClient : public AdClient, public engine::StageOverlay {
     bool holdsStage() const override { return interstitialShown_; }
     void touchDown(engine::Vec2 design) override;
     void touchUp(engine::Vec2 design) override;
+    // Esc (the desktop's back key) closes the interstitial as its close button does.
+    void keyPressed(engine::Key key) override;
 
     // Closes the interstitial as its close button does; false when none is shown.
     bool closeInterstitial();

@@ -2,6 +2,9 @@
 #include "game/screens/Layer_Accessibility.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 #include "engine/core/stage.h"
 #include "engine/render/color_layer.h"
@@ -11,10 +14,13 @@
 #include "engine/widgets/image_button.h"
 #include "game/base/ButtonPulse.h"
 #include "game/base/GameWords.h"
+#include "game/base/HandOver.h"
 #include "game/base/NodeEdges.h"
 #include "game/base/SelfVoicing.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/TalkTextSize.h"
+#include "game/screens/Layer_ControlsGuide.h"
+#include "game/screens/Layer_SaveSlots.h"
 #include "game/state/AccessSettings.h"
 
 namespace {
@@ -27,18 +33,40 @@ constexpr engine::Color4 kSampleBox{16, 21, 34, 235};  // the story's text box
 constexpr float kTitleFontSize = 44;
 constexpr float kSectionFontSize = 44;
 constexpr float kRowFontSize = 34;
-constexpr float kButtonFontSize = 30;
-constexpr engine::Size kButtonSize{120, 70};
+constexpr float kButtonFontSize = 28;
+constexpr float kNarrowButtonFontSize = 24;
+constexpr engine::Size kButtonSize{110, 58};
+constexpr float kNarrowButtonWidth = 84;
+constexpr float kActionButtonWidth = 230;
+constexpr engine::Color4 kActionCaption{40, 40, 40, 255};
 constexpr float kButtonGap = 10;
 constexpr float kMargin = 30;
 constexpr float kLineHeight = 3;
-constexpr float kRowGap = 22;
+constexpr float kRowGap = 10;
 constexpr float kSamplePadding = 14;
+constexpr float kSectionGap = 24;
 // The sample holds two lines at the largest size.
 constexpr int kSampleLines = 2;
 
 size_t indexOf(bool on) {
     return on ? 0 : 1;  // ON first, OFF second
+}
+
+template <size_t N>
+std::vector<std::string> percentCaptions(const std::array<int, N>& steps) {
+    std::vector<std::string> captions;
+    for (int step : steps) captions.push_back(std::to_string(step) + "%");
+    return captions;
+}
+
+template <size_t N>
+size_t stepIndex(const std::array<int, N>& steps, int value) {
+    return static_cast<size_t>(std::find(steps.begin(), steps.end(), value) - steps.begin());
+}
+
+// A row of many choices takes narrower buttons, so that its title still has room.
+engine::Size buttonSizeFor(size_t count) {
+    return count > 3 ? engine::Size{kNarrowButtonWidth, kButtonSize.height} : kButtonSize;
 }
 
 }  // namespace
@@ -81,25 +109,39 @@ void Layer_Accessibility::constructLayout() {
         "オート速度", {"遅い", "普通", "速い"}, [] { return opt::autoSpeedStep(); },
         [](size_t i) { opt::setAutoSecondsPerLetter(opt::kAutoSpeedSteps[i]); }, y - kRowGap);
     y = addRow(
+        "選択肢をすぐ表示", onOff, [] { return indexOf(opt::choicesAtOnce()); },
+        [](size_t i) { opt::setChoicesAtOnce(i == 0); }, y - kRowGap);
+    y = addRow(
         "読み上げ", onOff, [] { return indexOf(self_voicing::isOn()); },
         [](size_t i) { self_voicing::setOn(i == 0); }, y - kRowGap);
 
-    y = addSection("表示", y - 40);
+    y = addSection("表示", y - kSectionGap);
     y = addRow(
-        "文字の大きさ", {"100%", "125%", "150%"},
-        [] {
-            const auto& steps = opt::kTextSizeSteps;
-            return static_cast<size_t>(
-                std::find(steps.begin(), steps.end(), opt::textSizePercent()) - steps.begin());
-        },
+        "文字の大きさ", percentCaptions(opt::kTextSizeSteps),
+        [] { return stepIndex(opt::kTextSizeSteps, opt::textSizePercent()); },
         [](size_t i) { opt::setTextSizePercent(opt::kTextSizeSteps[i]); }, y - kRowGap);
     y = addSample(y - kRowGap);
     y = addRow(
+        "窓の濃さ", percentCaptions(opt::kTextWindowOpacitySteps),
+        [] { return stepIndex(opt::kTextWindowOpacitySteps, opt::textWindowOpacityPercent()); },
+        [](size_t i) { opt::setTextWindowOpacityPercent(opt::kTextWindowOpacitySteps[i]); },
+        y - kRowGap);
+    y = addRow(
         "動きを減らす", onOff, [] { return indexOf(opt::reducedMotion()); },
         [](size_t i) { opt::setReducedMotion(i == 0); }, y - kRowGap);
-    addRow(
+    y = addRow(
         "高コントラスト", onOff, [] { return indexOf(opt::highContrast()); },
         [](size_t i) { opt::setHighContrast(i == 0); }, y - kRowGap);
+
+    y = addSection("その他", y - kSectionGap);
+    guideButton_ = addActionButton(kGuideCaption, y - kRowGap, [this] {
+        hand_over::openOver(*this, hand_over::Overlay::ControlsGuide,
+                            Layer_ControlsGuide::kZOverScreen);
+    });
+    savePageButton_ = addActionButton(kSavePageCaption, y - kRowGap, [this] {
+        hand_over::openOver(*this, hand_over::Overlay::SavePage, Layer_SaveSlots::kZOverScreen);
+    });
+    placeLeftEdge(savePageButton_, rightEdge(guideButton_) + 20);
 
     showChoices();
     // V turns self-voicing on and off over the page too.
@@ -136,7 +178,8 @@ float Layer_Accessibility::addSection(const char* text, float top) {
 float Layer_Accessibility::addRow(const char* text, const std::vector<std::string>& captions,
                                   std::function<size_t()> chosen,
                                   std::function<void(size_t)> choose, float top) {
-    const float y = top - kButtonSize.height / 2;
+    const engine::Size buttonSize = buttonSizeFor(captions.size());
+    const float y = top - buttonSize.height / 2;
     auto* label = engine::Label::create(game_words::word(text), kLightFont, kRowFontSize);
     addChild(label, kZControls);
     placeLeftEdge(label, screenOrigin.x + kMargin);
@@ -145,17 +188,19 @@ float Layer_Accessibility::addRow(const char* text, const std::vector<std::strin
     Row row{text, {}, std::move(chosen)};
     const float count = static_cast<float>(captions.size());
     float x = screenOrigin.x + screenSize.width - kMargin -
-              (count * kButtonSize.width + (count - 1) * kButtonGap) + kButtonSize.width / 2;
+              (count * buttonSize.width + (count - 1) * kButtonGap) + buttonSize.width / 2;
     auto shared = std::make_shared<std::function<void(size_t)>>(std::move(choose));
     for (size_t i = 0; i < captions.size(); ++i) {
-        auto* button = engine::ImageButton::createStretchable("btn_a.png", kButtonSize);
+        auto* button = engine::ImageButton::createStretchable("btn_a.png", buttonSize);
         if (auto* highlight = engine::NineSliceSprite::create("btn_b.9.png")) {
-            highlight->setContentSize(kButtonSize);
-            highlight->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
+            highlight->setContentSize(buttonSize);
+            highlight->setPosition(buttonSize.width / 2, buttonSize.height / 2);
             button->addChild(highlight, 1, kTagHighlight);
         }
-        auto* caption = engine::Label::create(game_words::word(captions[i]), kBlackFont, kButtonFontSize);
-        caption->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
+        auto* caption =
+            engine::Label::create(game_words::word(captions[i]), kBlackFont,
+                                  captions.size() > 3 ? kNarrowButtonFontSize : kButtonFontSize);
+        caption->setPosition(buttonSize.width / 2, buttonSize.height / 2);
         button->addChild(caption, 2, kTagCaption);
         button->setPosition(x, y);
         button->onClick([this, shared, i](engine::Node*) {
@@ -166,10 +211,27 @@ float Layer_Accessibility::addRow(const char* text, const std::vector<std::strin
         addChild(button, kZControls);
         runButtonPulse(button);
         row.buttons.push_back(button);
-        x += kButtonSize.width + kButtonGap;
+        x += buttonSize.width + kButtonGap;
     }
     rows_.push_back(std::move(row));
-    return top - kButtonSize.height;
+    return top - buttonSize.height;
+}
+
+// A button that opens something, its left edge at the margin and its top edge at `top`.
+engine::ImageButton* Layer_Accessibility::addActionButton(const char* text, float top,
+                                                          std::function<void()> action) {
+    const engine::Size size{kActionButtonWidth, kButtonSize.height};
+    auto* button = engine::ImageButton::createStretchable("btn_a.png", size);
+    auto* caption = engine::Label::create(game_words::word(text), kBlackFont, kButtonFontSize);
+    caption->setTextColor(kActionCaption);
+    caption->setPosition(size.width / 2, size.height / 2);
+    button->addChild(caption, 2, kTagCaption);
+    button->onClick([action = std::move(action)](engine::Node*) { action(); });
+    addChild(button, kZControls);
+    placeLeftEdge(button, screenOrigin.x + kMargin);
+    placeTopEdge(button, top);
+    runButtonPulse(button);
+    return button;
 }
 
 // The sample line in a box like the story's text box, as tall as two lines at the largest size;

@@ -61,7 +61,7 @@ void Layer_Caution::addImageCaution() {
 void Layer_Caution::goToTop() {
     if (isGoingToTop) return;
     isGoingToTop = true;
-    animateChangeLayer([this] { hand_over::toTitle(*this); }, nullptr);
+    animateChangeLayer([this] { hand_over::toTitleAfterCaution(*this); }, nullptr);
 }
 
 bool Layer_Caution::onTouchBegan(engine::Touch& touch) {

@@ -147,6 +147,9 @@ void Layer_ChangeName::textChanged(engine::TextField* /*field*/, const std::stri
     refreshPlaceholder();
 }
 
-void Layer_ChangeName::returnPressed(engine::TextField* /*field*/) {}
+// Enter (a keyboard's Done) in the box presses 決定.
+void Layer_ChangeName::returnPressed(engine::TextField* /*field*/) {
+    if (decideButton->isVisible()) onClickChangeNameMenu(decideButton);
+}
 
 void Layer_ChangeName::editingEnded(engine::TextField* /*field*/) {}

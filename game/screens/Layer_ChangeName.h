@@ -3,7 +3,7 @@
 // empty), confirms it with "決定" and then "はい", and the name is stored and announced with
 // "name_event_change_username" so that a story underneath shows it at once. "いいえ" goes back to
 // editing with the typed text kept; the close button leaves the name as it was. An empty name is
-// refused with a message box.
+// refused with a message box. Enter in the box presses 決定.
 #pragma once
 
 #include <string>
@@ -36,7 +36,8 @@ class Layer_ChangeName : public Layer_Base, public engine::TextFieldDelegate {
     void onClickOkMenu(engine::Node* sender);
     void onClickCancelMenu(engine::Node* sender);
 
-    // The text box's call-backs; only a change of the text does something.
+    // The text box's call-backs: a change of the text shows or hides the placeholder; Enter
+    // presses 決定.
     void editingBegan(engine::TextField* field) override;
     void textChanged(engine::TextField* field, const std::string& text) override;
     void returnPressed(engine::TextField* field) override;

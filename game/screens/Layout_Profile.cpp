@@ -51,8 +51,11 @@ void Layout_Profile::constructLayout() {
     portrait->setPosition(width_ - ps.width / 2 - 20, height_ - ps.height / 2);
     addChild(portrait, 5);
 
-    nameLabel_ = engine::Label::create(speakerName(data.getProfileName()), kBlackFont,
-                                       kNameFontSize);
+    // The name has the room left of the portrait.
+    nameLabel_ = engine::Label::create("", kBlackFont, kNameFontSize);
+    const float nameRoom = portrait->position().x - ps.width / 2 - 20 - kSideMargin;
+    engine::fitTextToWidth(*nameLabel_, speakerName(data.getProfileName()), kBlackFont,
+                           nameLimits(kNameFontSize, nameRoom));
     const engine::Size ns = nameLabel_->contentSize();
     nameLabel_->setPosition(ns.width / 2 + kSideMargin,
                             portrait->position().y + ps.height / 2 - ns.height / 2 - 10);
@@ -61,7 +64,8 @@ void Layout_Profile::constructLayout() {
                                    static_cast<uint8_t>(data.getNameColorBlue())});
     addChild(nameLabel_, 5);
 
-    auto* rule = engine::ColorLayer::create({255, 255, 255, 255}, {width_ / 2, 3});
+    // The underline runs under the whole name.
+    auto* rule = engine::ColorLayer::create({255, 255, 255, 255}, {std::max(width_ / 2, ns.width), 3});
     const float ruleY = nameLabel_->position().y - ns.height / 2 - 10;
     rule->setPosition(kSideMargin, ruleY);
     addChild(rule, 3);

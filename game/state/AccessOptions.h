@@ -8,6 +8,10 @@
 //   access_reduced_motion         bool   no touch particles, no button pulses, short fades (off)
 //   access_high_contrast          bool   the veil's text on a solid black halo (off)
 //   access_self_voicing           bool   each new text read aloud (off)
+//   access_choices_at_once        bool   a choice's buttons come as soon as its question has
+//                                        appeared, without the waits before they slide in (off)
+//   access_text_window_opacity    int    the story's text box, percent of its own opacity:
+//                                        0, 25, 50, 75 or 100 (100)
 #pragma once
 
 #include <array>
@@ -28,12 +32,15 @@ inline constexpr const char* kAutoSecondsPerLetterKey = "pace_auto_seconds_per_l
 inline constexpr const char* kTextSizeKey = "access_text_size_percent";
 inline constexpr const char* kReducedMotionKey = "access_reduced_motion";
 inline constexpr const char* kHighContrastKey = "access_high_contrast";
+inline constexpr const char* kChoicesAtOnceKey = "access_choices_at_once";
+inline constexpr const char* kTextWindowOpacityKey = "access_text_window_opacity";
 
 inline constexpr float kDefaultAutoSecondsPerLetter = 0.05f;
 // The auto speeds the options page offers: slow, normal, fast (seconds per letter).
 inline constexpr std::array<float, 3> kAutoSpeedSteps = {0.08f, kDefaultAutoSecondsPerLetter,
                                                          0.025f};
 inline constexpr std::array<int, 3> kTextSizeSteps = {100, 125, 150};
+inline constexpr std::array<int, 5> kTextWindowOpacitySteps = {0, 25, 50, 75, 100};
 // Under reduced motion a fade lasts this share of its time.
 inline constexpr double kReducedFadeShare = 0.3;
 

@@ -2,6 +2,7 @@
 #include "game/state/AccessSettings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/services/persistent_store.h"
@@ -51,17 +52,29 @@ size_t autoSpeedStep() {
     return best;
 }
 
+namespace {
+
+// A stored step of `steps`, `fallback` when missing or not one of them.
+template <size_t N>
+int readStep(const char* key, const std::array<int, N>& steps, int fallback) {
+    const int stored = store().getInt(key, fallback);
+    return std::find(steps.begin(), steps.end(), stored) != steps.end() ? stored : fallback;
+}
+
+template <size_t N>
+void writeStep(const char* key, const std::array<int, N>& steps, int value) {
+    if (std::find(steps.begin(), steps.end(), value) == steps.end()) return;
+    store().setInt(key, value);
+    store().flush();
+}
+
+}  // namespace
+
 int textSizePercent() {
-    const int stored = store().getInt(kTextSizeKey, kTextSizeSteps.front());
-    const bool offered =
-        std::find(kTextSizeSteps.begin(), kTextSizeSteps.end(), stored) != kTextSizeSteps.end();
-    return offered ? stored : kTextSizeSteps.front();
+    return readStep(kTextSizeKey, kTextSizeSteps, kTextSizeSteps.front());
 }
 void setTextSizePercent(int percent) {
-    if (std::find(kTextSizeSteps.begin(), kTextSizeSteps.end(), percent) == kTextSizeSteps.end())
-        return;
-    store().setInt(kTextSizeKey, percent);
-    store().flush();
+    writeStep(kTextSizeKey, kTextSizeSteps, percent);
 }
 float textScale() {
     return static_cast<float>(textSizePercent()) / 100.0f;
@@ -82,6 +95,24 @@ bool highContrast() {
 }
 void setHighContrast(bool on) {
     writeBool(kHighContrastKey, on);
+}
+
+bool choicesAtOnce() {
+    return readBool(kChoicesAtOnceKey);
+}
+void setChoicesAtOnce(bool on) {
+    writeBool(kChoicesAtOnceKey, on);
+}
+
+int textWindowOpacityPercent() {
+    return readStep(kTextWindowOpacityKey, kTextWindowOpacitySteps,
+                    kTextWindowOpacitySteps.back());
+}
+void setTextWindowOpacityPercent(int percent) {
+    writeStep(kTextWindowOpacityKey, kTextWindowOpacitySteps, percent);
+}
+unsigned char textWindowOpacity() {
+    return static_cast<unsigned char>(textWindowOpacityPercent() * 255 / 100);
 }
 
 }  // namespace access_options

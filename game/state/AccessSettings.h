@@ -32,6 +32,16 @@ double fadeSeconds(double seconds);
 bool highContrast();
 void setHighContrast(bool on);
 
+// Whether a choice's buttons come as soon as the question has appeared.
+bool choicesAtOnce();
+void setChoicesAtOnce(bool on);
+
+// The stored text box opacity in percent, 100 when missing or not one of
+// kTextWindowOpacitySteps; and as the node opacity it gives (0 to 255).
+int textWindowOpacityPercent();
+void setTextWindowOpacityPercent(int percent);
+unsigned char textWindowOpacity();
+
 // Self-voicing is read and set through game/base/SelfVoicing.h, which also says the change.
 
 }  // namespace access_options

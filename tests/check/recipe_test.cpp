@@ -64,7 +64,7 @@ TEST(ArtRecipe, MalformedLinesAreReportedWithTheirLine) {
         {"a\tx.png\t10x10\tstar\t#000000", "unknown style"},
         {"a\tx.png\t10x10\trect:-1\t#000000", "unknown style"},
         {"a\tx.png\t10x10\trect:4:-2\t#000000", "unknown style"},
-        {"a\tx.png\t10x10\tcircle:4:2\t#000000", "unknown style"},
+        {"a\tx.png\t10x10\tring:4:2\t#000000", "unknown style"},  // only rect and circle take an inset
         {"a\tx.png\t10x10\trect\tred", "colours must be"},
         {"a\tx.png\t10x10\trect\t#00000g", "colours must be"},
         {"a\tx.png\t10x10\trect\t#000000,#ffffff,#ffffff,#ffffff", "colours must be"},

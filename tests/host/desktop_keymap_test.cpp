@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/render/game_window.h"
+#include "engine/widgets/paged_area.h"
 #include "engine/widgets/scroll_area.h"
 #include "game/app/DesktopKeys.h"
 #include "game/gameplay/Layer_Log.h"
@@ -22,7 +23,17 @@
 #include "game/gameplay/ReadSteps.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
+#include "game/base/CreateScreen.h"
+#include "game/platform/AdClient.h"
+#include "game/platform/HouseAdClient.h"
+#include "game/platform/NullAdClient.h"
 #include "game/screens/Layer_Accessibility.h"
+#include "game/screens/Layer_ChangeName.h"
+#include "game/screens/Layer_ControlsGuide.h"
+#include "game/screens/Layer_Profile.h"
+#include "game/screens/Layer_SaveSlots.h"
+#include "game/screens/Layer_Top.h"
+#include "game/state/SaveSlots.h"
 #include "game/screens/Layer_Setting.h"
 #include "game/state/AccessSettings.h"
 #include "host/desktop_input.h"
@@ -72,6 +83,20 @@ Input wheel(const char* name, float notches) {
                 e.wheel.y = notches > 0 ? 1 : -1;
                 e.wheel.preciseY = notches;
                 e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+                dispatchWindowEvent(w, e);
+            }};
+}
+
+// The wheel turned with the pointer at a point of the window (pixels from its top left).
+Input wheelAt(const char* name, float notches, int x, int y) {
+    return {name, [=](engine::GameWindow& w) {
+                SDL_Event e{};
+                e.type = SDL_MOUSEWHEEL;
+                e.wheel.y = notches > 0 ? 1 : -1;
+                e.wheel.preciseY = notches;
+                e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+                e.wheel.mouseX = x;
+                e.wheel.mouseY = y;
                 dispatchWindowEvent(w, e);
             }};
 }
@@ -157,9 +182,9 @@ TEST_F(Keymap, OnTheStoryEachReadingKeyTakesOneStepAndTheOthersNone) {
         EXPECT_EQ(storedStep(), ++step);
         letTextAppear();
     }
-    // Keys whose buttons are not on the story (the keypad, the choices, the delete link) leave
-    // the step where it is.
-    for (const Input& input : {kBackspace, kUp, kDown, kOne, kTwo, kFive}) {
+    // Keys whose buttons are not on the story (the keypad, the choices) leave the step where it
+    // is; Backspace steps back here (KeymapStepBack below).
+    for (const Input& input : {kUp, kDown, kOne, kTwo, kFive}) {
         SCOPED_TRACE(input.name);
         press(input);
         EXPECT_EQ(storedStep(), step);
@@ -368,17 +393,392 @@ TEST_F(KeymapChoice, OneTwoAndUpDownEnterChooseOnceTheButtonsAreIn) {
     }
 }
 
-TEST_F(KeymapChoice, EnterWithoutAHighlightAndSpaceDoNotChoose) {
-    Layer_GamePlay* play = startChoice();
-    advance(3.5);
-    for (const Input& input : {kEnter, kSpace, kPageDown, kWheelDown, kFive}) {
-        SCOPED_TRACE(input.name);
-        press(input);
-        EXPECT_NE(play->findChild(Layer_GamePlay::kTagChoice), nullptr);
-        EXPECT_EQ(game().getCurrentGameScene(), "2");
+TEST_F(KeymapChoice, EnterAndSpacePressTheHighlightedOptionTheFirstUnlessAnotherIs) {
+    struct Case {
+        std::vector<Input> inputs;
+        const char* branch;
+    } cases[] = {
+        {{kEnter}, "2A"},
+        {{kSpace}, "2A"},
+        {{kDown, kSpace}, "2B"},
+        // Other reading keys never choose.
+        {{kPageDown, kWheelDown, kFive}, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inputs.back().name);
+        Layer_GamePlay* play = startChoice();
+        advance(3.5);
+        for (const Input& input : c.inputs) press(input);
+        EXPECT_EQ(game().getCurrentGameScene(), c.branch);
+        EXPECT_EQ(play->findChild(Layer_GamePlay::kTagChoice) == nullptr,
+                  std::string(c.branch) != "2");
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
     }
 }
 
+// The buttons wait 2 and 3 s before they slide in (0.3 s); with 選択肢をすぐ表示 they slide in
+// at once, under reduced motion they stand in place at once. A key presses a button only once it
+// is inside the view.
+TEST_F(KeymapChoice, TheButtonsComeAfterTheirWaitsAtOnceWithTheOptionAndStillUnderReducedMotion) {
+    struct Case {
+        const char* name;
+        bool atOnce;
+        bool reduced;
+        double tooEarly;  // seconds after the question at which 2 is still refused (< 0: none)
+        double inPlace;   // seconds more after which both buttons stand in the middle
+    } cases[] = {
+        {"default", false, false, 2.9, 0.45},
+        {"at once", true, false, 0.0, 0.35},
+        {"reduced motion", false, true, -1, 0.0},
+        {"both", true, true, -1, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        access_options::setChoicesAtOnce(c.atOnce);
+        access_options::setReducedMotion(c.reduced);
+        Layer_GamePlay* play = startChoice();
+        engine::Node* overlay = play->findChild(Layer_GamePlay::kTagChoice);
+        ASSERT_NE(overlay, nullptr);
+        if (c.tooEarly >= 0) {
+            advance(c.tooEarly);
+            press(kTwo);
+            EXPECT_EQ(game().getCurrentGameScene(), "2");
+        }
+        advance(c.inPlace);
+        const float middle = 375 - overlay->position().x;
+        for (engine::Node* child : overlay->children()) {
+            if (dynamic_cast<engine::ImageButton*>(child) != nullptr) {
+                EXPECT_FLOAT_EQ(child->position().x, middle);
+            }
+        }
+        EXPECT_EQ(overlay->opacity(), 205);
+        press(kTwo);
+        EXPECT_EQ(game().getCurrentGameScene(), "2B");
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+    }
+}
+
+// --- pages, the name dialog and the house interstitial ---------------------------------------
+
+class KeymapScreens : public Keymap {
+  protected:
+    void TearDown() override {
+        AdClient::install(std::make_unique<NullAdClient>());
+        Keymap::TearDown();
+    }
+};
+
+// Right and the wheel towards the player turn to the next page, Left and the wheel away back;
+// never past either end, and a key during a turn waits for it.
+TEST_F(KeymapScreens, LeftRightAndTheWheelTurnTheProfilesPages) {
+    writeDataFile("profile.csv",
+                  "name,portrait,subtitle,paragraph,description,red,green,blue\n"
+                  "ヒカル,img_profile_hikaru.png,主人公,,一,10,20,30\n"
+                  "なつみ,img_profile_natsumi.png,友達,,二,1,2,3\n"
+                  "ゆり,img_profile_yuri.png,幼なじみ,,三,1,2,3\n");
+    auto* profiles = createScreen<Layer_Profile>();
+    ASSERT_NE(profiles, nullptr);
+    root()->addChild(profiles, 6);
+    advance(1.0);
+    const Input kRight = key("Right", SDLK_RIGHT);
+    const Input kLeft = key("Left", SDLK_LEFT);
+    const Input kWheelUp = wheelAt("wheel up over the page", 1, 375, 500);
+    const Input kWheelDown = wheelAt("wheel down over the page", -1, 375, 500);
+    struct Case {
+        Input input;
+        int page;
+    } cases[] = {
+        {kLeft, 0},  {kRight, 1}, {kRight, 2}, {kRight, 2},
+        {kWheelUp, 1}, {kWheelDown, 2}, {kLeft, 1}, {kWheelUp, 0}, {kWheelUp, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.name);
+        press(c.input);
+        advance(0.5);
+        EXPECT_EQ(profiles->pageView()->currentPage(), c.page);
+    }
+}
+
+// Enter in the name field presses 決定 (the confirmation shows), Enter on the confirmation はい.
+TEST_F(KeymapScreens, EnterInTheNameFieldDecidesAndOnTheConfirmationSaysYes) {
+    auto* dialog = Layer_ChangeName::create();
+    ASSERT_NE(dialog, nullptr);
+    root()->addChild(dialog, 6);
+    advance(1.0);
+    tapNode(dialog->nameEditBox);
+    for (int i = 0; i < 10; ++i) harness().pressKey(engine::Key::Backspace);
+    harness().typeText("ミナト");
+    ASSERT_NE(engine::Stage::instance().textFocus(), nullptr);
+    press(kEnter);
+    EXPECT_TRUE(dialog->yesButton->isVisible());
+    EXPECT_EQ(game().getUserName(), "ヒカル") << "not stored before はい";
+    advance(1.0);
+    engine::Retained<Layer_ChangeName> hold(dialog);
+    press(kEnter);
+    EXPECT_EQ(game().getUserName(), "ミナト");
+    EXPECT_EQ(dialog->parent(), nullptr);
+}
+
+// Esc closes the house interstitial like its close button; no other key reaches the game under it.
+TEST_F(KeymapScreens, EscapeClosesTheHouseInterstitial) {
+    auto client = std::make_unique<HouseAdClient>(HouseAdClient::Settings{HouseAdClient::Fill::Fill, nullptr});
+    HouseAdClient* ads = client.get();
+    AdClient::install(std::move(client));
+    ads->initialise();
+    ads->cache(AdClient::kInterstitialAd);
+    harness().advanceFrames(2);
+    Layer_GamePlay* play = startTalk(3);
+    ads->show(AdClient::kInterstitialAd);
+    ASSERT_TRUE(ads->isInterstitialShown());
+    for (const Input& input : {kSpace, kEnter, kPageUp}) press(input);
+    EXPECT_TRUE(ads->isInterstitialShown());
+    EXPECT_EQ(storedStep(), 1);
+    press(kEscape);
+    EXPECT_FALSE(ads->isInterstitialShown());
+    EXPECT_EQ(childOfType<Layer_PauseGame>(play), nullptr) << "the key closed the ad only";
+}
+
+// The accessibility page's 操作ガイド shows the guide again; the first key (or turn of the wheel)
+// closes it and does nothing else: Esc leaves the page open beneath.
+TEST_F(KeymapScreens, AnyKeyClosesTheControlsGuideAndDoesNothingElse) {
+    auto* page = Layer_Accessibility::create();
+    ASSERT_NE(page, nullptr);
+    root()->addChild(page, 6);
+    advance(1.0);
+    const auto guide = [page] { return childOfType<Layer_ControlsGuide>(page); };
+    for (const Input& input : {kEscape, kSpace, kHide, kWheelUp, key("F5", SDLK_F5)}) {
+        SCOPED_TRACE(input.name);
+        tapNode(page->guideButton());
+        advance(0.2);
+        ASSERT_NE(guide(), nullptr);
+        press(input);
+        EXPECT_EQ(guide(), nullptr);
+        EXPECT_EQ(page->parent(), root());
+    }
+}
+
+// --- quick save, quick load and the save page ----------------------------------------------
+
+class KeymapSaves : public KeymapScreens {
+  protected:
+    Layer_GamePlay* story() { return childOfType<Layer_GamePlay>(root()); }
+    std::string talkShown() {
+        Layer_GamePlay* play = story();
+        if (play == nullptr || play->textScrollView->content()->children().empty()) return "";
+        return static_cast<engine::Label*>(play->textScrollView->content()->children().at(0))
+            ->text();
+    }
+    Layer_SaveSlots* savePage() {
+        for (engine::Node* node : std::vector<engine::Node*>{root(), story()}) {
+            if (node == nullptr) continue;
+            for (engine::Node* child : node->children()) {
+                if (auto* page = dynamic_cast<Layer_SaveSlots*>(child)) return page;
+                for (engine::Node* inner : child->children()) {
+                    if (auto* page = dynamic_cast<Layer_SaveSlots*>(inner)) return page;
+                }
+            }
+        }
+        return nullptr;
+    }
+};
+
+const Input kF2 = key("F2", SDLK_F2);
+const Input kF5 = key("F5", SDLK_F5);
+const Input kF9 = key("F9", SDLK_F9);
+
+// F9 without a quick save does nothing; F5 keeps the step on screen, F9 later brings it back
+// through a screen change into a new story player, as a continue would.
+TEST_F(KeymapSaves, F5KeepsTheStepOnScreenAndF9BringsItBack) {
+    startTalk(4);
+    press(kF9);
+    advance(1.2);
+    EXPECT_EQ(storedStep(), 1);
+    press(kSpace);
+    letTextAppear();
+    ASSERT_EQ(storedStep(), 2);
+    press(kF5);
+    const auto quick = save_slots::read(save_slots::kQuickSlot);
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(quick->scene, "3");
+    EXPECT_EQ(quick->step, 2);
+    EXPECT_EQ(quick->line, "台詞2");
+    for (int i = 0; i < 2; ++i) {
+        press(kSpace);
+        letTextAppear();
+    }
+    ASSERT_EQ(storedStep(), 4);
+    Layer_GamePlay* before = story();
+    press(kF9);
+    advance(1.2);
+    EXPECT_NE(story(), before);
+    EXPECT_EQ(storedStep(), 2);
+    letTextAppear();
+    EXPECT_EQ(talkShown(), "台詞2");
+    press(kSpace);
+    letTextAppear();
+    EXPECT_EQ(storedStep(), 3) << "the story reads on from the loaded step";
+}
+
+// F2 opens the page over the story: セーブ keeps the story's place in a slot (not in the quick
+// save's row), Esc closes the page, and ロード brings the place back. Over the title the page
+// offers no セーブ, and ロード opens the story player there.
+TEST_F(KeymapSaves, TheSavePageSavesIntoASlotAndLoadsFromTheStoryAndTheTitle) {
+    startTalk(4);
+    press(kSpace);
+    letTextAppear();
+    press(kF2);
+    advance(0.5);
+    Layer_SaveSlots* page = savePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->rows().size(), static_cast<size_t>(save_slots::kPageSlots + 1));
+    EXPECT_EQ(page->rows().front().saveButton, nullptr);
+    EXPECT_EQ(page->rows()[3].loadButton, nullptr);
+    tapNode(page->rows()[3].saveButton);
+    advance(0.2);
+    ASSERT_NE(page->rows()[3].loadButton, nullptr);
+    EXPECT_NE(page->rows()[3].heading->text().find("第3章"), std::string::npos);
+    EXPECT_EQ(page->rows()[3].line->text(), "台詞2");
+    press(kSpace);
+    EXPECT_EQ(storedStep(), 2) << "the page keeps the story still";
+    press(kEscape);
+    EXPECT_EQ(savePage(), nullptr);
+    press(kSpace);
+    letTextAppear();
+    ASSERT_EQ(storedStep(), 3);
+
+    press(kF2);
+    advance(0.5);
+    page = savePage();
+    ASSERT_NE(page, nullptr);
+    tapNode(page->rows()[3].loadButton);
+    advance(1.2);
+    EXPECT_EQ(storedStep(), 2);
+
+    root()->removeAllChildren();
+    game().setCurrentGameStepInScene(4, "3");
+    auto* top = Layer_Top::create();
+    root()->addChild(top, Layer_Top::kZInRootScene);
+    advance(1.0);
+    press(kF2);
+    advance(0.5);
+    page = savePage();
+    ASSERT_NE(page, nullptr);
+    for (const auto& row : page->rows()) EXPECT_EQ(row.saveButton, nullptr);
+    ASSERT_NE(page->rows()[3].loadButton, nullptr);
+    tapNode(page->rows()[3].loadButton);
+    advance(1.2);
+    ASSERT_NE(story(), nullptr);
+    EXPECT_EQ(childOfType<Layer_Top>(root()), nullptr);
+    EXPECT_EQ(storedStep(), 2);
+}
+
+// The accessibility page's セーブ・ロード opens the save page over it; Esc closes the page alone.
+TEST_F(KeymapSaves, TheAccessibilityPageOpensTheSavePage) {
+    auto* page = Layer_Accessibility::create();
+    ASSERT_NE(page, nullptr);
+    root()->addChild(page, 6);
+    advance(1.0);
+    tapNode(page->savePageButton());
+    advance(0.5);
+    ASSERT_NE(childOfType<Layer_SaveSlots>(page), nullptr);
+    press(kEscape);
+    EXPECT_EQ(childOfType<Layer_SaveSlots>(page), nullptr);
+    EXPECT_EQ(page->parent(), root());
+}
+
+// --- one step back ---------------------------------------------------------------------------
+
+class KeymapStepBack : public KeymapSaves {};
+
+// Backspace goes back to the last earlier step that waits for the player, passing over a step
+// that moves on by itself, and shows it in a new story player; at the first step it does nothing.
+TEST_F(KeymapStepBack, BackspaceGoesBackToTheLastStepThatWaited) {
+    writeScript("3", {{.action = 8, .text = "一"},
+                      {.action = 7, .text = "幕"},                     // a veil
+                      {.action = 8, .condition = 2, .text = "三"},     // comes by itself
+                      {.action = 8, .text = "四"}});
+    startStory("3", 1);
+    letTextAppear();
+    press(kBackspace);
+    EXPECT_EQ(storedStep(), 1) << "nothing before the first step";
+    press(kSpace);
+    letTextAppear();  // the veil, then step 3 after its pause
+    ASSERT_EQ(storedStep(), 3);
+    press(kSpace);
+    letTextAppear();
+    ASSERT_EQ(storedStep(), 4);
+    struct Case {
+        int step;
+        const char* shown;
+    } cases[] = {{3, "三"}, {1, "一"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Layer_GamePlay* before = story();
+        press(kBackspace);
+        letTextAppear();
+        EXPECT_NE(story(), before);
+        EXPECT_EQ(storedStep(), c.step);
+        EXPECT_EQ(talkShown(), c.shown);
+    }
+    // A menu over the story keeps it where it is.
+    press(kEscape);
+    advance(0.5);
+    press(kBackspace);
+    EXPECT_EQ(storedStep(), 1);
+}
+
+// From a branch's first step Backspace goes back to the parent's choice; choosing the other
+// option then replaces the branch in the stored progress, also after a restart.
+TEST_F(KeymapStepBack, OutOfABranchBackToItsChoiceWhereTheOtherOptionReplacesIt) {
+    writeScript("2", {{.action = 8, .text = "前"},
+                      {.action = 9, .text = "どうする？", .choiceOne = "行く", .choiceTwo = "帰る",
+                       .fileOne = "2A", .fileTwo = "2B"},
+                      {.action = 8, .text = "後"}});
+    writeScript("2A", {{.action = 8, .text = "枝の一"}, {.action = 8, .text = "枝の一の二"}});
+    writeScript("2B", {{.action = 8, .text = "枝の二"}});
+    startStory("2", 1);
+    letTextAppear();
+    press(kSpace);
+    letTextAppear();
+    advance(3.5);
+    press(kOne);
+    letTextAppear();
+    ASSERT_EQ(game().getCurrentGameScene(), "2A");
+    ASSERT_TRUE(game().needBackToMainChapter());
+    ASSERT_EQ(game().getCurrentGameStepInScene("2"), 3);
+    press(kSpace);
+    letTextAppear();
+    ASSERT_EQ(storedStep(), 2);
+
+    // After a restart, two steps back: the branch's first step, then the choice.
+    restartStore();
+    root()->removeAllChildren();
+    harness().advanceFrames(1);
+    startStory("2A", 2);
+    letTextAppear();
+    press(kBackspace);
+    letTextAppear();
+    EXPECT_EQ(storedStep(), 1);
+    press(kBackspace);
+    advance(3.5);
+    EXPECT_EQ(game().getCurrentGameScene(), "2");
+    EXPECT_EQ(storedStep(), 2);
+    EXPECT_FALSE(game().needBackToMainChapter());
+    ASSERT_NE(story()->findChild(Layer_GamePlay::kTagChoice), nullptr);
+
+    press(kTwo);
+    letTextAppear();
+    EXPECT_EQ(game().getCurrentGameScene(), "2B");
+    EXPECT_TRUE(game().needBackToMainChapter());
+    EXPECT_EQ(game().getCurrentGameStepInScene("2"), 3);
+    EXPECT_EQ(talkShown(), "枝の二");
+    press(kSpace);  // the branch ends: back into the parent after its choice
+    letTextAppear();
+    EXPECT_EQ(game().getCurrentGameScene(), "2");
+    EXPECT_EQ(talkShown(), "後");
+}
 
 // --- skip and auto ---------------------------------------------------------------------------
 
@@ -574,6 +974,21 @@ TEST_F(Pace, AutoWaitsWhileAMenuIsOpenAndStopsAtAChoice) {
 
 // --- screenshots ------------------------------------------------------------------------------
 
+TEST(ShotToast, NamesTheFileAndItsFolderWithTheHomeFolderWrittenAsATilde) {
+    const struct {
+        const char *path, *home, *said;
+    } cases[] = {
+        {"/home/ann/Pictures/hollowbright-1.png", "/home/ann", "hollowbright-1.png\n~/Pictures"},
+        {"/home/ann/Pictures/hollowbright-1.png", "/home/ann/", "hollowbright-1.png\n~/Pictures"},
+        {"/home/ann/hollowbright-1.png", "/home/ann", "hollowbright-1.png\n~"},
+        {"/home/anna/Pictures/hollowbright-1.png", "/home/ann",
+         "hollowbright-1.png\n/home/anna/Pictures"},
+        {"/srv/shots/hollowbright-1.png", "", "hollowbright-1.png\n/srv/shots"},
+        {"/hollowbright-1.png", "/", "hollowbright-1.png\n/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shotToastText(c.path, c.home), c.said) << c.path;
+}
+
 TEST_F(Keymap, F12AndSWriteTheWindowsPictureToThePicturesFolderAndSaySo) {
     const TempFolder scratch("hb_shots");
     const std::filesystem::path folder = scratch.dir();
@@ -598,8 +1013,9 @@ TEST_F(Keymap, F12AndSWriteTheWindowsPictureToThePicturesFolderAndSaySo) {
     engine::Node* toast = harness().stage().runningScene()->findChild(kTagToast);
     ASSERT_NE(toast, nullptr);
     auto* said = static_cast<engine::Label*>(toast->children().front());
-    EXPECT_TRUE(said->text() == shots[0].filename().string() ||
-                said->text() == shots[1].filename().string())
+    const std::string folderShown = (folder / "Bilder").string();
+    EXPECT_TRUE(said->text() == shots[0].filename().string() + "\n" + folderShown ||
+                said->text() == shots[1].filename().string() + "\n" + folderShown)
         << said->text();
     advance(3);
     EXPECT_EQ(harness().stage().runningScene()->findChild(kTagToast), nullptr) << "it goes";

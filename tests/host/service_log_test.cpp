@@ -40,6 +40,7 @@ StoreSetup storyAt(const std::string& scene, int step, StoreSetup more = nullptr
         store.setString("key_current_game_scene", scene);
         store.setInt("key_current_game_step_in_scene_" + scene, step);
         store.setBool("key_show_continue_game", true);
+        store.setBool("first_run_controls_guide", true);  // not the first launch
         if (more) more(store);
     };
 }

@@ -582,9 +582,15 @@ TEST_P(RealWindow, APlayerReadsTheStoryWithKeysClicksAndTheWheelInAWindowOfAnySh
     if (HasFatalFailure()) return;
     EXPECT_TRUE(phoneFillsItsPlace("first-window"));
 
-    // The title comes after the caution notice.
+    // The title comes after the caution notice, on this first launch under the controls guide,
+    // which a key closes (Esc does nothing on the caution notice, nor on the title).
     pointAt(kStoryBackground);
-    ASSERT_TRUE(shows(kBelowStartCaption, isGold, 40s)) << "the title's start button never showed";
+    bool titleShown = false;
+    for (int attempt = 0; attempt < 20 && !titleShown; ++attempt) {
+        titleShown = shows(kBelowStartCaption, isGold, 2s);
+        if (!titleShown) sendKey("Escape");
+    }
+    ASSERT_TRUE(titleShown) << "the title's start button never showed";
     std::this_thread::sleep_for(1500ms);  // the buttons' entrance pulse ends
     EXPECT_TRUE(startButtonLightsUnderThePointer("window"));
 

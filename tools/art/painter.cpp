@@ -348,9 +348,10 @@ SurfacePtr Painter::paint(const FrameRecipe& f) const {
     SurfacePtr s = makeSurface(f.width + 2 * margin, f.height + 2 * margin);
     if (!s) return s;
     SDL_LockSurface(s.get());
-    // A left inset leaves transparent columns; the box and its caption lie right of them. A
-    // circle's parameter leaves transparent rows at the bottom: the circle sits at the top.
-    const int inset = f.style == Style::Rect ? std::min(f.leftInset, f.width - 1) : 0;
+    // A left inset leaves transparent columns; the box or circle and its caption lie right of
+    // them. A circle's parameter leaves transparent rows at the bottom: the circle sits at the top.
+    const bool insets = f.style == Style::Rect || f.style == Style::Circle;
+    const int inset = insets ? std::min(f.leftInset, f.width - 1) : 0;
     const int below = f.style == Style::Circle ? std::min(f.param, f.height - 1) : 0;
     float w = f.width - inset, h = f.height - below;
     SDL_Rect body{margin + inset, margin, f.width - inset, f.height - below};
@@ -408,6 +409,11 @@ SurfacePtr Painter::paint(const FrameRecipe& f) const {
         int pad = std::max(4, int(std::min(w, h) * 0.08f));
         SDL_Rect box{margin + inset + pad, margin + pad, f.width - inset - 2 * pad,
                      f.height - below - 2 * pad};
+        if (f.style == Style::Circle) {
+            // A circle's caption stays inside it: in the square inscribed in the circle.
+            const int side = std::max(1, int(std::min(w, h) / std::sqrt(2.0f)) - pad);
+            box = {int(cx - side / 2.0f), int(cy - side / 2.0f), side, side};
+        }
         drawCaption(s.get(), f.caption, box, f.ink, std::max(8, int(h * 0.6f)));
     }
     if (nine) markNinePatch(s.get(), std::max(2, int(radius) + 2));

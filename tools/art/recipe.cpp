@@ -51,7 +51,8 @@ bool parsePaint(std::string_view text, Paint& out) {
            parseColour(text.substr(arrow + 1), out.bottom);
 }
 
-// "name", "name:param" or, for rect, "rect:radius:left inset".
+// "name", "name:param" or, for rect and circle, "rect:radius:left inset" and
+// "circle:rows below:left inset".
 bool parseStyle(std::string_view text, Style& style, int& param, int& leftInset) {
     std::string_view name = text;
     param = 0;
@@ -62,7 +63,8 @@ bool parseStyle(std::string_view text, Style& style, int& param, int& leftInset)
         std::string_view rest = text.substr(colon + 1);
         const size_t second = rest.find(':');
         if (second != std::string_view::npos) {
-            if (name != "rect" || !parseInt(rest.substr(second + 1), leftInset) || leftInset < 0)
+            if ((name != "rect" && name != "circle") ||
+                !parseInt(rest.substr(second + 1), leftInset) || leftInset < 0)
                 return false;
             rest = rest.substr(0, second);
         }

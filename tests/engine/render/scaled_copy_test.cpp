@@ -1,7 +1,8 @@
 // A software canvas that shows the design at another size keeps a scaled copy of each picture
 // drawn at the same scaled size on consecutive frames and draws it unscaled: the frames come out
 // exactly as when every copy is scaled as it is drawn, a picture whose pixels change is drawn
-// with its new pixels, and a picture whose size changes every frame (a pulse) keeps no copies.
+// with its new pixels, copies stay within their memory budget, and a picture whose size changes
+// every frame (a pulse) keeps no copies.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,6 +61,26 @@ TEST(ScaledCopies, FramesMatchScalingEveryCopyAndFollowThePicture) {
         SCOPED_TRACE(frame);
         EXPECT_EQ(Canvases::draw(*c.keeping, *sprite).rgba, Canvases::draw(*c.scaling, *sprite).rgba);
     }
+}
+
+TEST(ScaledCopies, CopiesBeyondTheBudgetAreDrawnScaledAsTheyAre) {
+    Canvases c;
+    ASSERT_TRUE(c.keeping && c.scaling);
+    // Room for one copy of a 60x45 picture drawn at 40x30.
+    c.keeping->setScaledCopyBudget(40 * 30 * 4);
+    Retained<Node> both(Node::create());
+    for (uint32_t tint : {30u, 160u}) {
+        auto* sprite = Sprite::createWithFrame(
+            SpriteFrame::wholeTexture("p", Texture::create(patterned(tint), "patterned")));
+        sprite->setPosition(40.0f + static_cast<float>(tint) / 3, 75);
+        both->addChild(sprite);
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(Canvases::draw(*c.keeping, *both).rgba, Canvases::draw(*c.scaling, *both).rgba);
+    }
+    EXPECT_EQ(c.keeping->scaledCopyCount(), 1u);
+    EXPECT_EQ(c.keeping->scaledCopyBytes(), 40u * 30 * 4);
 }
 
 TEST(ScaledCopies, APictureGrowingEveryFrameKeepsNone) {

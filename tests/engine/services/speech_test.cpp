@@ -174,6 +174,7 @@ enum class Manner {
     ShortLine,             // answers every line with a line shorter than a reply code
     ClosesAfterFirstText,  // answers until the first text is queued, then closes its end
     StallsAfterFirstText,  // answers until the first text is queued, then reads and never answers
+    NeverAccepts,          // listens with its queue of waiting connections full, takes none
 };
 
 // A daemon's stand-in on a unix socket: answers commands in its manner, keeps the commands and the
@@ -187,13 +188,20 @@ class FakeDispatcher {
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, socket.c_str(), sizeof(address.sun_path) - 1);
         bound_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                 ::listen(listener_, 1) == 0;
-        if (bound_) thread_ = std::thread([this] { serve(); });
+                 ::listen(listener_, manner == Manner::NeverAccepts ? 0 : 1) == 0;
+        if (bound_ && manner == Manner::NeverAccepts) {
+            // One connection waiting fills a queue of none.
+            waiting_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(waiting_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        } else if (bound_) {
+            thread_ = std::thread([this] { serve(); });
+        }
     }
     ~FakeDispatcher() {
         ::shutdown(listener_, SHUT_RDWR);
         if (const int client = client_.load(); client >= 0) ::shutdown(client, SHUT_RDWR);
         if (thread_.joinable()) thread_.join();
+        if (waiting_ >= 0) ::close(waiting_);
         ::close(listener_);
         std::filesystem::remove(socket_);  // the daemon's socket goes with it
     }
@@ -264,6 +272,7 @@ class FakeDispatcher {
     const Manner manner_;
     const std::filesystem::path socket_;
     int listener_ = -1;
+    int waiting_ = -1;  // the connection that fills the queue of one that never accepts
     std::atomic<int> client_{-1};
     bool bound_ = false;
     std::mutex mutex_;
@@ -328,6 +337,7 @@ const DaemonFault kDaemonFaults[] = {
     {"answers a line shorter than a reply code", Manner::ShortLine, false},
     {"answers and then closes", Manner::ClosesAfterFirstText, true},
     {"stalls in the middle of a conversation", Manner::StallsAfterFirstText, true},
+    {"listens but never takes the connection", Manner::NeverAccepts, false},
 };
 
 // Says the first text, and for a daemon that takes it, waits until it has it and says a second

@@ -1,5 +1,6 @@
 // Paged areas: turning by swipe below and above the threshold and by call, the page-turned event
-// (once per turn), showing a page at once, buttons on pages, and the page dots.
+// (once per turn), turning one page on or back and by the wheel, showing a page at once, buttons
+// on pages, and the page dots.
 #include "engine/widgets/paged_area.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,28 @@ TEST_F(PagedTest, TurnByCallGlidesThenReportsOnce) {
     EXPECT_EQ(turned, (std::vector<int>{2, 2}));
     pages->turnToPage(7);  // clamped to the last page
     EXPECT_EQ(turned.size(), 3u);
+}
+
+// turnBy and the wheel turn one page from the page shown, never past an end nor during a turn.
+TEST_F(PagedTest, TurnByAndTheWheelTurnOnePageAtATime) {
+    EXPECT_FALSE(pages->turnBy(-1)) << "no page before the first";
+    EXPECT_TRUE(pages->turnBy(1));
+    EXPECT_FALSE(pages->turnBy(1)) << "a turn is under way";
+    harness.advanceSeconds(pages->turnSeconds() + 0.05);
+    EXPECT_EQ(turned, std::vector<int>{1});
+
+    const Vec2 inside{400, 600};
+    harness.turnWheel(inside, -1);  // towards the player: the next page
+    harness.turnWheel(inside, -1);  // during that turn: nothing more
+    harness.advanceSeconds(pages->turnSeconds() + 0.05);
+    EXPECT_EQ(turned, (std::vector<int>{1, 2}));
+    harness.turnWheel(inside, -1);  // past the last page: stays
+    harness.advanceSeconds(0.5);
+    EXPECT_EQ(pages->currentPage(), 2);
+    harness.turnWheel(inside, 1);  // away from the player: back
+    harness.turnWheel({10, 10}, 1);  // outside the pages: not theirs
+    harness.advanceSeconds(pages->turnSeconds() + 0.05);
+    EXPECT_EQ(turned, (std::vector<int>{1, 2, 1}));
 }
 
 TEST_F(PagedTest, ShowPageIsImmediateAndSilent) {

@@ -1,6 +1,6 @@
 // Headless pictures of the reading menus on the demo pack's art, inside the phone frame of the
 // root scene, written to <build>/menus-shots/ for a look: the settings with the name dialog and
-// the accessibility page, the dictionary, the profiles and the backlog.
+// the accessibility page, the controls guide and the save page over the title, the dictionary, the profiles and the backlog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,10 +11,14 @@
 #include "game/gameplay/Layer_Log.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/screens/Layer_Accessibility.h"
+#include "game/base/HandOver.h"
 #include "game/screens/Layer_ChangeName.h"
+#include "game/screens/Layer_ControlsGuide.h"
 #include "game/screens/Layer_Dictionary.h"
 #include "game/screens/Layer_Profile.h"
+#include "game/screens/Layer_SaveSlots.h"
 #include "game/screens/Layer_Setting.h"
+#include "game/state/SaveSlots.h"
 #include "menus_fixture.h"
 
 namespace menus_test {
@@ -87,6 +91,31 @@ TEST_F(MenusShots, TheAccessibilityPage) {
     tapNode(page->optionButtons("高コントラスト").at(0));
     advance(0.5);
     shoot("accessibility_150");
+}
+
+TEST_F(MenusShots, TheSavePageOverTheTitle) {
+    SaveRecord record;
+    record.scene = "0";
+    record.step = 12;
+    record.background = "bg_classroom_day.png";
+    record.line = "時計塔の鐘が、十年ぶりに鳴った。誰もいないはずの旧校舎で、ミナトは足を止めた。";
+    record.savedAt = "2027/01/03 23:41";
+    save_slots::write(save_slots::kQuickSlot, record);
+    record.scene = "2A";
+    record.line = "「行こう」";
+    record.background = "";
+    save_slots::write(2, record);
+    Layer_Top* top = title();
+    hand_over::openOver(*top, hand_over::Overlay::SavePage, Layer_SaveSlots::kZOverScreen);
+    advance(1.0);
+    shoot("save_page");
+}
+
+TEST_F(MenusShots, TheControlsGuideOverTheTitle) {
+    Layer_Top* top = title();
+    hand_over::openOver(*top, hand_over::Overlay::ControlsGuide, Layer_ControlsGuide::kZOverScreen);
+    advance(0.3);
+    shoot("controls_guide");
 }
 
 TEST_F(MenusShots, DictionaryPages) {

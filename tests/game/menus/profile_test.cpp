@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/label.h"
+#include "engine/widgets/image_button.h"
 #include "engine/widgets/paged_area.h"
 #include "engine/widgets/scroll_area.h"
 #include "game/phone/Layer_EnterPassCode.h"
@@ -97,6 +98,39 @@ TEST_F(Profiles, APageShowsTheNameColouredAndTheTextsWithThePlayersName) {
     const float descriptionBottom = description->boundingBox().minY();
     EXPECT_NEAR(descriptionBottom - paragraph->boundingBox().maxY(), 20, 0.01);
     EXPECT_NEAR(description->boundingBox().maxY(), friendPage->textView()->innerSize().height, 0.01);
+}
+
+TEST_F(Profiles, TheLongestAcceptedNameStaysLeftOfThePortraitOverItsWholeUnderline) {
+    std::string longest;
+    for (int i = 0; i < 16; ++i) longest += "さくら";
+    longest += "さく";  // 50 letters, as many as the name field takes
+    for (const std::string& name : {std::string("ミナト"), std::string("Alexander"), longest}) {
+        SCOPED_TRACE(name);
+        game().setUserName(name);
+        Layer_Profile* p = openFromTitle(openTitle());
+        ASSERT_NE(p, nullptr);
+        Layout_Profile* hero = p->page(0);
+        const engine::Rect label = hero->nameLabel()->boundingBox();
+        EXPECT_GE(label.minX(), 0);
+        engine::Node* portrait = nullptr;
+        engine::Node* rule = nullptr;
+        for (engine::Node* child : hero->children()) {
+            if (dynamic_cast<engine::ImageButton*>(child) != nullptr) portrait = child;
+            if (child->typeName() == "ColorLayer") rule = child;
+        }
+        ASSERT_NE(portrait, nullptr);
+        ASSERT_NE(rule, nullptr);
+        EXPECT_LE(label.maxX(), portrait->boundingBox().minX());
+        EXPECT_GE(rule->boundingBox().maxX(), label.maxX()) << "the underline runs under it all";
+        if (name == "ミナト") {
+            EXPECT_EQ(hero->nameLabel()->fontSize(), 50);
+        }
+        if (name == longest) {
+            EXPECT_NE(hero->nameLabel()->text(), longest) << "cut";
+        }
+        p->removeFromParent();
+        advance(0.1);
+    }
 }
 
 TEST_F(Profiles, TextsFadeInOneAfterAnotherAndStayOnPagesSeenBefore) {

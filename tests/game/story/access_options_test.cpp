@@ -121,6 +121,40 @@ TEST_F(AccessOptions, ALongSpeakersNameStaysClearOfThePauseButton) {
     EXPECT_GE(play->nameLabel->fontSize(), 30);
 }
 
+// Names the name field accepts (up to 50 letters), from short to the longest.
+std::string repeated(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
+TEST_F(AccessOptions, AnyAcceptedNameFitsBesideThePauseButtonAtEveryTextSize) {
+    const std::string longest = repeated("さくら", 16) + "さく";
+    const std::string names[] = {"ミナ", "Alexander", repeated("さくら", 4), longest,
+                                 repeated("W", 50)};
+    for (const int percent : {100, 125, 150}) {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(std::to_string(percent) + "% " + name);
+            opt::setTextSizePercent(percent);
+            game().setUserName(name);
+            Layer_GamePlay* play = talk("おかえり。", "ヒカル");
+            engine::Label* plate = play->nameLabel;
+            const engine::Rect box = worldBox(plate);
+            EXPECT_LE(box.maxX(), worldBox(play->findChild(Layer_GamePlay::kTagPauseButton)).minX());
+            EXPECT_LE(box.maxX(), worldBox(play->findChild(Layer_GamePlay::kTagLogButton)).minX());
+            EXPECT_GE(plate->fontSize(), 30.0f * percent / 100 * 0.6f - 0.01f);
+            // A short name keeps the plate's size; the longest ones are cut with an ellipsis.
+            if (name == "ミナ") {
+                EXPECT_FLOAT_EQ(plate->fontSize(), 30.0f * percent / 100);
+                EXPECT_EQ(plate->text(), name);
+            }
+            if (name.size() >= 50) {
+                EXPECT_EQ(plate->text().substr(plate->text().size() - 3), "…") << plate->text();
+            }
+        }
+    }
+}
+
 TEST_F(AccessOptions, AtTheSizeDrawnTheTextBoxIsTheStoryPicture) {
     Layer_GamePlay* play = talk("ねえ。");
     engine::Node* box = play->findChild(Layer_GamePlay::kTagTextBox);
@@ -275,6 +309,30 @@ TEST_F(AccessOptions, AChangeOverARunningStoryIsTakenUpAtOnce) {
             EXPECT_EQ(letter->opacity(), 255) << i;
         }
     }
+}
+
+// The text box is drawn at the chosen share of its picture's opacity, taken up at once and kept
+// when the box grows for a larger text; a stored value that is not offered reads as 100 %.
+TEST_F(AccessOptions, TheTextBoxTakesTheChosenOpacity) {
+    Layer_GamePlay* play = talk("台詞");
+    const auto box = [play] { return play->findChild(Layer_GamePlay::kTagTextBox); };
+    EXPECT_EQ(box()->opacity(), 255);
+    struct Case {
+        int percent;
+        int size;
+        int opacity;
+    } cases[] = {{50, 100, 127}, {0, 150, 0}, {75, 125, 191}, {100, 100, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        opt::setTextWindowOpacityPercent(c.percent);
+        opt::setTextSizePercent(c.size);
+        engine::Stage::instance().events().post(Layer_Accessibility::kEventChangeOptions);
+        advance(0.1);
+        EXPECT_EQ(box()->opacity(), c.opacity);
+        EXPECT_TRUE(box()->isVisible());
+    }
+    engine::PersistentStore::instance().setInt(opt::kTextWindowOpacityKey, 33);
+    EXPECT_EQ(opt::textWindowOpacityPercent(), 100);
 }
 
 TEST_F(AccessOptions, AChoicesQuestionTakesAChangeAndStaysAboveTheButtons) {

@@ -300,6 +300,7 @@ class Playthrough : public testing::Test {
         ASSERT_NE(screen("Layer_Caution"), nullptr);
         ASSERT_TRUE(
             waitFor([&] { return screen("Layer_Top") != nullptr && !changeRunning(); }, 8.0));
+        closeControlsGuide();
     }
 
     // Caution to the title the quick way: a tap shows the notice, a second one moves on.
@@ -311,6 +312,21 @@ class Playthrough : public testing::Test {
         harness().tap({375, 667});
         ASSERT_TRUE(
             waitFor([&] { return screen("Layer_Top") != nullptr && !changeRunning(); }, 2.0));
+        closeControlsGuide();
+    }
+
+    // The first launch's controls guide over the title: a tap anywhere closes it.
+    void closeControlsGuide() {
+        engine::Node* top = screen("Layer_Top");
+        const auto guide = [top] {
+            for (engine::Node* child : top->children()) {
+                if (child->typeName() == "Layer_ControlsGuide") return true;
+            }
+            return false;
+        };
+        if (!guide()) return;
+        harness().tap({375, 667});
+        EXPECT_FALSE(guide());
     }
 
     // Taps the title's start (or continue) button; the story player takes over.

@@ -139,6 +139,15 @@ class PackPlaythrough : public testing::Test {
         return done();
     }
     void tapButton(engine::ImageButton* button) { harness().tap(worldCentre(button)); }
+    // The first launch's controls guide over the title: a tap anywhere closes it.
+    void closeControlsGuide() {
+        for (engine::Node* child : screen("Layer_Top")->children()) {
+            if (child->typeName() == "Layer_ControlsGuide") {
+                harness().tap({375, 667});
+                return;
+            }
+        }
+    }
 
     engine::Node* lock() const {
         Layer_GamePlay* play = player();
@@ -214,6 +223,7 @@ class PackPlaythrough : public testing::Test {
         harness().tap({375, 667});
         harness().tap({375, 667});
         ASSERT_TRUE(waitFor([&] { return screen("Layer_Top") && !changeRunning(); }, 3.0));
+        closeControlsGuide();
         const auto start = shownButtons(screen("Layer_Top"), "btn_top_start.png");
         ASSERT_FALSE(start.empty());
         tapButton(start.front());
@@ -280,6 +290,7 @@ TEST_F(PackPlaythrough, TheOtherOptionRejoinsTheChapterToo) {
     harness().tap({375, 667});
     harness().tap({375, 667});
     ASSERT_TRUE(waitFor([&] { return screen("Layer_Top") && !changeRunning(); }, 3.0));
+    closeControlsGuide();
     const auto resume = shownButtons(screen("Layer_Top"), "btn_top_continue.png");
     ASSERT_FALSE(resume.empty());
     tapButton(resume.front());

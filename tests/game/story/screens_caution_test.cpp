@@ -1,8 +1,11 @@
 // The caution screen: the intro's timing, taps against swipes, and one change to the title
-// however many taps come.
+// however many taps come; the controls guide over the first launch's title.
 #include <gtest/gtest.h>
 
+#include "engine/widgets/image_button.h"
 #include "game/screens/Layer_Caution.h"
+#include "game/screens/Layer_ControlsGuide.h"
+#include "game/state/FirstRun.h"
 #include "game/screens/Layer_Top.h"
 #include "screens_fixture.h"
 
@@ -24,6 +27,14 @@ class CautionScreen : public ScreensTest {
                caution_->findChild(Layer_Caution::kTagCautionImage) != nullptr;
     }
     bool titleShown() const { return screenOfType("Layer_Top") != nullptr; }
+    Layer_ControlsGuide* guide() const {
+        engine::Node* top = screenOfType("Layer_Top");
+        if (top == nullptr) return nullptr;
+        for (engine::Node* child : top->children()) {
+            if (auto* g = dynamic_cast<Layer_ControlsGuide*>(child)) return g;
+        }
+        return nullptr;
+    }
 
     Layer_Caution* caution_ = nullptr;
 };
@@ -100,6 +111,42 @@ TEST_F(CautionScreen, ManyTapsStartOneChange) {
     harness().advanceSeconds(1.0);
     EXPECT_EQ(changeCovers(), 0);
     EXPECT_EQ(screensOfType("Layer_Top").size(), 1u);
+}
+
+// On the first launch the guide stands over the title after the caution notice; a tap closes it
+// and presses nothing beneath (not even the start button under the finger). The next launch
+// shows the title alone.
+TEST_F(CautionScreen, TheControlsGuideStandsOverTheFirstLaunchsTitleOnce) {
+    EXPECT_FALSE(first_run::controlsGuideShown());
+    harness().advanceSeconds(5.6);
+    ASSERT_TRUE(titleShown());
+    Layer_ControlsGuide* shown = guide();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->zOrder(), Layer_ControlsGuide::kZOverScreen);
+    EXPECT_TRUE(first_run::controlsGuideShown());
+    EXPECT_EQ(shown->children().size() > Layer_ControlsGuide::rows().size() * 2, true);
+
+    engine::Node* start = nullptr;
+    for (engine::Node* child : screenOfType("Layer_Top")->children()) {
+        auto* button = dynamic_cast<engine::ImageButton*>(child);
+        if (button != nullptr && button->isVisible() &&
+            button->normalImage().rfind("btn_top_start", 0) == 0)
+            start = button;
+    }
+    ASSERT_NE(start, nullptr);
+    tapNode(start);
+    harness().advanceSeconds(1.2);
+    EXPECT_EQ(guide(), nullptr);
+    EXPECT_TRUE(titleShown()) << "the tap that closed the guide started nothing";
+    EXPECT_FALSE(game().isShowContinueGame());
+
+    restartStore();
+    root()->removeAllChildren();
+    auto* again = Layer_Caution::create();
+    root()->addChild(again, Layer_Caution::kZInRootScene);
+    harness().advanceSeconds(5.6);
+    ASSERT_TRUE(titleShown());
+    EXPECT_EQ(guide(), nullptr);
 }
 
 }  // namespace
