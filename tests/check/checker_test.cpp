@@ -418,7 +418,9 @@ TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
              p.replace("data/line_message.csv", "時計塔に来て。鐘が鳴る前に。",
                        "ヒカル、時計塔に来て。鐘が鳴る前に。");
          },
-         {"data/YURI7章.csv:3: speaker name 'ゆりのおさななじみのとてもながいなまえ' is ",
+         {"data/YURI7章.csv:3: speaker name 'ゆりのおさななじみのとてもながいなまえ' is too long "
+          "for "
+          "the name plate: the player sees 'ゆり",
           "data/YURI7章.csv:4: veil text of 21 lines is ",
           "data/YURI7章.csv:5: choice option 1 'とてもとてもとても長い選択肢の文で",
           "data/0章.csv:4: notification text of 2 lines is cut by the banner after 1, without an "
@@ -454,11 +456,13 @@ TEST(PackChecker, APacksSettingsDecideWhatIsAskedFor) {
          true},
         {"rows the game cannot take",
          [&](const PackCopy& p) {
-             p.write(settings, head + "passcode,12\ncolour,red\nfile,fonts/fakeappW3.ttc,fonts/none.ttc\n");
+             p.write(settings,
+                     head + "passcode,12\ncolour,red\nfile,fonts/fakeappW3.ttc,fonts/none.ttc\n");
          },
          {"data/pack_settings.csv:1: passcode must be four digits",
           "data/pack_settings.csv:2: unknown setting 'colour'",
-          "data/pack_settings.csv:3: file fonts/none.ttc (the pack's fonts/fakeappW3.ttc) is not in "
+          "data/pack_settings.csv:3: file fonts/none.ttc (the pack's fonts/fakeappW3.ttc) is not "
+          "in "
           "the pack",
           "fonts/fakeappW3.ttc:0: font missing"},
          true},

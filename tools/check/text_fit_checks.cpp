@@ -27,7 +27,9 @@
 namespace check {
 namespace {
 
-constexpr float kSlack = 0.5f;  // design units a text may pass a box edge by (rounding)
+constexpr float kSlack = 0.5f;
+constexpr const char* kHeroPlaceholder = "ヒカル";  // shown as the player's name  // design units a
+                                                    // text may pass a box edge by (rounding)
 
 std::string units(float length) {
     return std::to_string(static_cast<int>(std::ceil(length)));
@@ -140,7 +142,14 @@ class TextFitProbe {
     void measureTalk(Layer_GamePlay& play, const std::string& file, int row) {
         const engine::Label* name = play.nameLabel;
         const engine::Node* pause = play.findChild(Layer_GamePlay::kTagPauseButton);
-        if (measurable(name) && pause != nullptr) {
+        const std::string speaker = play.currentAction->getCSVName();
+        if (measurable(name) && name->text() != speaker && speaker != kHeroPlaceholder) {
+            // The plate draws a long name smaller, and cuts what still does not fit.
+            report_.add(file, row,
+                        "speaker name '" + speaker +
+                            "' is too long for the name plate: the player sees '" + name->text() +
+                            "'");
+        } else if (measurable(name) && pause != nullptr) {
             const float over = leftOf(name) + name->contentSize().width - leftOf(pause);
             if (over > kSlack) {
                 report_.add(file, row,
