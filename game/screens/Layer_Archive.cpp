@@ -100,7 +100,7 @@ void Layer_Archive::constructLayout() {
     pageView->setDotsOffset({0, dotsY - h * 0.1f});  // from the dots' own place
 
     pageView->showPage(0);
-    previousPageButton->setVisible(false);
+    showPageButtonsFor(0);  // a pack of one story line has no page to turn to
 }
 
 void Layer_Archive::onStageExit() {

@@ -75,6 +75,8 @@ class Layout_Archive : public Layout_Base {
     static float topOf(const engine::Node* strip);
     // The height of a frame of the loaded sheets (0 when missing), measured without showing it.
     static float frameHeight(const std::string& frame);
+    // The height of chapter n's button of the stem (the first chapter's when there is no such).
+    static float buttonHeight(const std::string& stem, int chapter);
     // Shows the shared popup over this page (centred in page coordinates).
     void showPopup(const std::string& title, const std::string& message);
 };

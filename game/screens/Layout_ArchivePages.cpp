@@ -12,6 +12,13 @@
 #include "game/state/ChapterOffers.h"
 #include "game/state/GameController.h"
 
+// The height of chapter n's button; a story line too short to have that chapter spaces its
+// strips by its first chapter's button, so its shelves stand as the demo's do.
+float Layout_Archive::buttonHeight(const std::string& stem, int chapter) {
+    const float height = frameHeight(chapter_offers::chapterPicture(stem, chapter));
+    return height > 0 ? height : frameHeight(chapter_offers::chapterPicture(stem, 1));
+}
+
 // --- main story ------------------------------------------------------------------------------
 
 // Three strips: chapters 1 to 4 on the top one, 5 to 8 on the middle one, 9 and 10 on the bottom
@@ -24,8 +31,8 @@ void Layout_ArchiveMain::constructLayout() {
     const float w = screenSize.width;
     const float banner = Utils::getBannerAdHeight();
     const std::string& stem = story.buttonStem;
-    const float h5 = frameHeight(chapter_offers::chapterPicture(stem, 5));
-    const float h9 = frameHeight(chapter_offers::chapterPicture(stem, 9));
+    const float h5 = buttonHeight(stem, 5);
+    const float h9 = buttonHeight(stem, 9);
     engine::Sprite* bottom = addStrip(banner);
     engine::Sprite* middle = addStrip(topOf(bottom) + h9 - 60);
     engine::Sprite* top = addStrip(topOf(middle) + h5);
@@ -71,7 +78,7 @@ void Layout_ArchiveYuri::constructLayout() {
     const float w = screenSize.width;
     const float banner = Utils::getBannerAdHeight();
     const std::string& stem = story.buttonStem;
-    const float h5 = frameHeight(chapter_offers::chapterPicture(stem, 5));
+    const float h5 = buttonHeight(stem, 5);
     engine::Sprite* lower = addStrip(2 * banner + 50);
     engine::Sprite* upper = addStrip(topOf(lower) + h5);
 

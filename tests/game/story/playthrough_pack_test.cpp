@@ -300,4 +300,29 @@ TEST_F(PackPlaythrough, TheOtherOptionRejoinsTheChapterToo) {
     EXPECT_FALSE(game().needBackToMainChapter());
 }
 
+TEST_F(PackPlaythrough, TheArchiveHasOnePageOfThePacksChapters) {
+    game().setMaxSceneInMainStory(1);
+    harness().advanceFrames(2);
+    harness().tap({375, 667});
+    harness().tap({375, 667});
+    ASSERT_TRUE(waitFor([&] { return screen("Layer_Top") && !changeRunning(); }, 3.0));
+    closeControlsGuide();
+    const auto archiveButton = shownButtons(screen("Layer_Top"), "btn_top_archives.png");
+    ASSERT_FALSE(archiveButton.empty());
+    tapButton(archiveButton.front());
+    ASSERT_TRUE(waitFor([&] { return screen("Layer_Archive") && !changeRunning(); }, 3.0));
+    engine::Node* archive = screen("Layer_Archive");
+    ASSERT_TRUE(harness().screenshot(kShots + "/pack_archive.png"));
+    std::vector<std::string> pictures;
+    for (auto* b : shownButtons(archive, "btn_")) pictures.push_back(b->normalImage());
+    std::sort(pictures.begin(), pictures.end());
+    // The way back and chapter 1 alone: no page to turn to, no demo chapter.
+    EXPECT_EQ(pictures, (std::vector<std::string>{"btn_back.png", "btn_case_01.png"}));
+    EXPECT_TRUE(holds(shownLabelTexts(archive), "The Case Files"));
+    EXPECT_TRUE(holds(shownLabelTexts(archive), "Archive"));
+    tapButton(shownButtons(archive, "btn_case_01.png").front());
+    ASSERT_TRUE(waitFor([&] { return player() != nullptr && !changeRunning(); }, 3.0));
+    EXPECT_EQ(stored(), (Visit{"1", 0}));
+}
+
 }  // namespace
