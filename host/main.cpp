@@ -13,6 +13,7 @@
 #include "engine/services/audio_player.h"
 #include "engine/services/device.h"
 #include "engine/services/persistent_store.h"
+#include "engine/services/scratch_store.h"
 #include "engine/services/speech.h"
 #include "game/app/FirstScreen.h"
 #include "game/platform/DesktopHostBridge.h"
@@ -24,7 +25,6 @@
 #include "host/scenario_steps.h"
 #include "host/start_scene.h"
 #include "host/storyboard.h"
-#include "host/throwaway_store.h"
 #include "host/tour.h"
 
 namespace {
@@ -118,9 +118,9 @@ int main(int argc, char** argv) {
         if (const int code = checkStartScene(program, options, content)) return code;
     }
     // Playing from a chosen scene leaves the player's own progress alone.
-    std::unique_ptr<ThrowawayStore> sceneStore;
+    std::unique_ptr<engine::ScratchStore> sceneStore;
     if (!options.startScene.empty() && options.dataDir.empty()) {
-        sceneStore = std::make_unique<ThrowawayStore>();
+        sceneStore = std::make_unique<engine::ScratchStore>();
         if (!sceneStore->ready()) {
             std::cerr << program << ": --scene: cannot make a folder for its own store\n";
             return 1;

@@ -5,7 +5,7 @@
 
 PictureRun::PictureRun(const HostOptions& options) {
     if (options.dataDir.empty()) {
-        store_ = std::make_unique<ThrowawayStore>();
+        store_ = std::make_unique<engine::ScratchStore>();
         if (!store_->ready()) {
             ready_ = false;
             return;

@@ -8,9 +8,9 @@
 
 #include "engine/harness/contact_sheet.h"
 #include "engine/harness/harness.h"
+#include "engine/services/scratch_store.h"
 #include "host/host_options.h"
 #include "host/story_driver.h"
-#include "host/throwaway_store.h"
 
 class PictureRun {
   public:
@@ -33,7 +33,7 @@ class PictureRun {
 
   private:
     bool ready_ = true;
-    std::unique_ptr<ThrowawayStore> store_;  // none with --data-dir
+    std::unique_ptr<engine::ScratchStore> store_;  // none with --data-dir
     std::unique_ptr<engine::Harness> harness_;
     std::unique_ptr<StoryDriver> driver_;
     engine::Node* root_ = nullptr;

@@ -15,10 +15,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // A copy of the demo pack in a fresh folder. The fonts are stand-ins with a font file's
-// signature, to keep the copy small.
+// signature, to keep the copy small, unless the texts are to be measured: then they are the demo
+// pack's own, linked where the file system allows it.
 class PackCopy {
   public:
-    PackCopy() {
+    explicit PackCopy(bool realFonts = false) {
         root_ = scratch_.dir();
         for (const char* folder : {"data", "res", "sounds"}) {
             fs::copy(fs::path(HB_DEMO_PACK_DIR) / folder, root_ / folder,
@@ -27,7 +28,14 @@ class PackCopy {
         fs::create_directories(root_ / "fonts");
         for (const char* font :
              {"NotoSerifJP-Black.otf", "NotoSerifJP-Light.otf", "fakeappW3.ttc", "fakeappW6.ttc"}) {
-            write(std::string("fonts/") + font, std::string("ttcf\0\2\0\0", 8));
+            const std::string name = std::string("fonts/") + font;
+            if (!realFonts) {
+                write(name, std::string("ttcf\0\2\0\0", 8));
+                continue;
+            }
+            std::error_code linked;
+            fs::create_hard_link(fs::path(HB_DEMO_PACK_DIR) / name, root_ / name, linked);
+            if (linked) fs::copy_file(fs::path(HB_DEMO_PACK_DIR) / name, root_ / name);
         }
     }
 
@@ -57,11 +65,14 @@ class PackCopy {
     fs::path root_;
 };
 
-std::vector<std::string> findings(const std::string& root) {
+std::vector<std::string> findings(const std::string& root, bool withNotices = false) {
     check::CheckResult result = check::checkPack(root);
     EXPECT_TRUE(result.readable);
     std::vector<std::string> lines;
     for (const check::Finding& f : result.report.findings()) lines.push_back(f.line());
+    if (withNotices) {
+        for (const check::Finding& f : result.report.notices()) lines.push_back(f.line());
+    }
     return lines;
 }
 
@@ -86,13 +97,15 @@ struct BrokenPack {
     std::function<void(const PackCopy&)> breakIt;
     std::vector<std::string> expected;  // each must be the start of one finding line
     bool only = false;                  // and nothing else is reported
+    bool measured = false;              // the pack's real fonts: its texts are measured, and
+                                        // notices count as findings here
 };
 
 void expectFindings(const BrokenPack& c) {
     SCOPED_TRACE(c.what);
-    PackCopy pack;
+    PackCopy pack(c.measured);
     c.breakIt(pack);
-    std::vector<std::string> lines = findings(pack.root());
+    std::vector<std::string> lines = findings(pack.root(), c.measured);
     for (const std::string& expected : c.expected) {
         bool found = false;
         for (const std::string& line : lines) found = found || line.rfind(expected, 0) == 0;
@@ -270,8 +283,9 @@ TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
              p.replace("data/chapter_name.csv", "プロローグ,プロローグ,雨の夜",
                        "プロローグ,プロローグ,雨の\x1b[2J夜");
              p.append("data/chapter_name.csv", "3A,第三章," + std::string(100000, 'a') + ",\n");
-             p.write("data/profile.csv", "name,portrait,subtitle,paragraph,description,red,green,"
-                                         "blue\n");
+             p.write("data/profile.csv",
+                     "name,portrait,subtitle,paragraph,description,red,green,"
+                     "blue\n");
          },
          {"data/line_message.csv:14: chapter '9A' is no scene of the pack",
           "data/chapter_name.csv:1: title holds the control character U+001B",
@@ -387,6 +401,33 @@ TEST(PackChecker, ReportsWhatEachBrokenPackGetsWrong) {
          {"data/YURI3章.csv:0: the file is not UTF-8 (3 rows hold other bytes, the first on row "
           "1): the game shows replacement marks; save it as UTF-8"},
          true},
+        {"texts that do not fit the boxes the game draws them in",
+         [&](const PackCopy& p) {
+             const std::string lines = "一行目\n二行目\n三行目\n四行目\n五行目\n六行目\n七行目";
+             p.append("data/YURI7章.csv",
+                      "3,ゆりのおさななじみのとてもながいなまえ,みじかい。,8,1\n"
+                      "4,,\"" +
+                          lines + "\n" + lines + "\n" + lines +
+                          "\",7,1\n"
+                          "5,,どうする？,9,1,,,,,,,,,とてもとてもとても長い選択肢の文で、ボタンに"
+                          "入りきらないほど続いてしまう,帰る,YURI7A,YURI7B\n"
+                          "6,ゆり,\"" +
+                          lines + "\",8,0\n");
+             p.write("data/YURI7A章.csv", header + "1,,a,8,1\n");
+             p.write("data/YURI7B章.csv", header + "1,,b,8,1\n");
+             p.replace("data/line_message.csv", "時計塔に来て。鐘が鳴る前に。",
+                       "ヒカル、時計塔に来て。鐘が鳴る前に。");
+         },
+         {"data/YURI7章.csv:3: speaker name 'ゆりのおさななじみのとてもながいなまえ' is too long "
+          "for "
+          "the name plate: the player sees 'ゆり",
+          "data/YURI7章.csv:4: veil text of 21 lines is ",
+          "data/YURI7章.csv:5: choice option 1 'とてもとてもとても長い選択肢の文で",
+          "data/0章.csv:4: notification text of 2 lines is cut by the banner after 1, without an "
+          "ellipsis",
+          "data/YURI7章.csv:6: notice: talk text of 7 lines is taller than the text box"},
+         true,
+         true},
         {"a missing table",
          [](const PackCopy& p) { p.remove("data/line_user.csv"); },
          {"data/line_user.csv:0: table missing", "data/5章.csv:3: user 2 is not in line_user.csv"}},
@@ -415,11 +456,13 @@ TEST(PackChecker, APacksSettingsDecideWhatIsAskedFor) {
          true},
         {"rows the game cannot take",
          [&](const PackCopy& p) {
-             p.write(settings, head + "passcode,12\ncolour,red\nfile,fonts/fakeappW3.ttc,fonts/none.ttc\n");
+             p.write(settings,
+                     head + "passcode,12\ncolour,red\nfile,fonts/fakeappW3.ttc,fonts/none.ttc\n");
          },
          {"data/pack_settings.csv:1: passcode must be four digits",
           "data/pack_settings.csv:2: unknown setting 'colour'",
-          "data/pack_settings.csv:3: file fonts/none.ttc (the pack's fonts/fakeappW3.ttc) is not in "
+          "data/pack_settings.csv:3: file fonts/none.ttc (the pack's fonts/fakeappW3.ttc) is not "
+          "in "
           "the pack",
           "fonts/fakeappW3.ttc:0: font missing"},
          true},

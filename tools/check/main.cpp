@@ -14,7 +14,8 @@ constexpr const char* kUsage =
     "that would make the game show nothing or the wrong thing, and prints one line a finding:\n"
     "FILE:ROW: what is wrong: what the player will see. ROW is the CSV row (0 is the header,\n"
     "and 0 also stands for a whole file). The script and table columns are described in\n"
-    "docs/script-reference.md.\n"
+    "docs/script-reference.md. Lines marked \"notice:\" tell what works as meant but may\n"
+    "surprise (a talk text the player scrolls to read whole); they leave the pack clean.\n"
     "Exit codes: 0 the pack is clean, 1 findings, 2 the folder cannot be read.\n";
 
 }  // namespace
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
     }
     for (const check::Finding& finding : result.report.findings()) {
         std::printf("%s\n", finding.line().c_str());
+    }
+    for (const check::Finding& notice : result.report.notices()) {
+        std::printf("%s\n", notice.line().c_str());
     }
     if (result.report.clean()) {
         std::fprintf(stderr, "%s: clean\n", argv[1]);

@@ -16,6 +16,7 @@
 #include "tools/check/integer_cell.h"
 #include "tools/check/screen_frames.h"
 #include "tools/check/shape_checks.h"
+#include "tools/check/text_fit_checks.h"
 
 namespace check {
 namespace {
@@ -99,6 +100,9 @@ class SceneChecker {
         }
     }
 
+    // The scenes whose scripts were read, for the text fit checks.
+    const std::vector<MeasuredScene>& measuredScenes() const { return measured_; }
+
   private:
     // The chapters the pack settings list, the opening first: each must have a script. Without a
     // settings file the demo's chapters stand in, and the messages name the scripts themselves.
@@ -173,6 +177,7 @@ class SceneChecker {
         checkText(parser, file, report_);
         const std::set<uint32_t> misshapen =
             checkRowShapes(file, parser, HeaderLooks::kScriptHeader, report_);
+        measured_.push_back({entry.id, file, misshapen});
         std::string next = scene_ids::nextAfter(entry.id, settings_);
         if (!next.empty()) enqueue({next, "", 0, "it follows scene " + entry.id});
 
@@ -495,13 +500,17 @@ class SceneChecker {
     std::set<std::string> seen_;
     std::deque<Entry> queue_;
     std::map<std::string, std::pair<std::string, int>> usedTerms_;  // term -> first use
+    std::vector<MeasuredScene> measured_;
     std::set<std::string> missingTables_;                              // reported once each
 };
 
 }  // namespace
 
 void checkScenes(PackIndex& index, Report& report) {
-    SceneChecker(index, report).run();
+    SceneChecker checker(index, report);
+    checker.run();
+    engine::ReleasePool::current().drain();
+    checkTextFits(checker.measuredScenes(), report);
     engine::ReleasePool::current().drain();
 }
 
