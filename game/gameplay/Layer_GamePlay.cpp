@@ -1,5 +1,5 @@
 // Layer_GamePlay: loading the two steps, showing a step and dispatching on its kind, the passages
-// to the next step, touch handling and the two custom events.
+// to the next step, touch handling and its three custom events.
 #include "game/gameplay/Layer_GamePlay.h"
 
 #include <cmath>

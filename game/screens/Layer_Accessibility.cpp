@@ -19,6 +19,7 @@
 #include "game/base/SelfVoicing.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/TalkTextSize.h"
+#include "game/screens/BackButton.h"
 #include "game/screens/Layer_ControlsGuide.h"
 #include "game/screens/Layer_SaveSlots.h"
 #include "game/state/AccessSettings.h"
@@ -83,12 +84,8 @@ void Layer_Accessibility::constructLayout() {
     const float left = screenOrigin.x;
     const float top = screenOrigin.y + screenSize.height;
 
-    auto* back = engine::ImageButton::create("btn_back.png");
-    back->onClick([this](engine::Node* s) { onClickBackMenu(s); });
-    addChild(back, kZControls);
-    placeLeftEdge(back, left + 20);
-    placeTopEdge(back, top - 20);
-    runButtonPulse(back);
+    engine::ImageButton* back = addBackButton(
+        *this, left, top, kZControls, [this](engine::Node* s) { onClickBackMenu(s); });
 
     auto* title = engine::Label::create(game_words::word(kTitle), kBlackFont, kTitleFontSize);
     title->setPosition(left + screenSize.width / 2, back->position().y);

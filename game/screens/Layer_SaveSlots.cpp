@@ -10,7 +10,6 @@
 #include "engine/render/sprite.h"
 #include "engine/resources/frame_cache.h"
 #include "engine/widgets/image_button.h"
-#include "game/base/ButtonPulse.h"
 #include "game/base/CreateScreen.h"
 #include "game/base/GameWords.h"
 #include "game/base/NodeEdges.h"
@@ -19,6 +18,7 @@
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/StorySnapshot.h"
 #include "game/base/Utils.h"
+#include "game/screens/BackButton.h"
 #include "game/state/SaveSlots.h"
 
 namespace {
@@ -94,12 +94,8 @@ void Layer_SaveSlots::constructLayout() {
 
     const float left = screenOrigin.x;
     const float top = screenOrigin.y + screenSize.height;
-    auto* back = engine::ImageButton::create("btn_back.png");
-    back->onClick([this](engine::Node* s) { onClickBackMenu(s); });
-    addChild(back, kZControls);
-    placeLeftEdge(back, left + 20);
-    placeTopEdge(back, top - 20);
-    runButtonPulse(back);
+    engine::ImageButton* back = addBackButton(
+        *this, left, top, kZControls, [this](engine::Node* s) { onClickBackMenu(s); });
 
     auto* title = engine::Label::create(game_words::word(kTitle), kBlackFont, kTitleFontSize);
     title->setPosition(left + screenSize.width / 2, back->position().y);

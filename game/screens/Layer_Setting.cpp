@@ -19,6 +19,7 @@
 #include "game/base/SoundController.h"
 #include "game/base/SpriteOrEmpty.h"
 #include "game/base/Utils.h"
+#include "game/screens/BackButton.h"
 #include "game/screens/Layer_Accessibility.h"  // the page's title names the way to it
 #include "game/screens/PackLink.h"
 #include "game/state/GameController.h"
@@ -69,12 +70,8 @@ void Layer_Setting::constructLayout() {
     const float top = screenOrigin.y + screenSize.height;
     const float cx = left + screenSize.width / 2;
 
-    auto* back = engine::ImageButton::create("btn_back.png");
-    back->onClick([this](engine::Node* s) { onClickBackMenu(s); });
-    addChild(back, kZControls);
-    placeLeftEdge(back, left + 20);
-    placeTopEdge(back, top - 20);
-    runButtonPulse(back);
+    engine::ImageButton* back = addBackButton(
+        *this, left, top, kZControls, [this](engine::Node* s) { onClickBackMenu(s); });
 
     engine::Label* title = addLabel(this, "設定", kBlackFont, kSectionFontSize);
     title->setPosition(cx, back->position().y);
