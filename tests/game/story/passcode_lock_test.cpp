@@ -18,7 +18,7 @@ namespace story_test {
 namespace {
 
 constexpr const char* kLockSheet = "novel_fake_0004.plist";
-constexpr float kKey = 150;  // the demo's keypad buttons are 150 x 150
+constexpr float kKey = 130;  // the demo's keypad buttons are 130 x 130
 constexpr float kDot = 36;   // and its dots 36 x 36
 
 class Passcode : public StoryTest {
@@ -197,6 +197,21 @@ TEST_F(Passcode, AWrongCodeVibratesSaysTryAgainAndStartsAFreshEntry) {
     ASSERT_EQ(engine::Device::instance().record().vibrations, std::vector<double>{0.5});
     ASSERT_NE(tryAgain(lock), nullptr);
     EXPECT_EQ(whiteDotsShown(lock), 4) << "the dots stay while Try Again shows";
+    {
+        // Try Again stands in the room between the dots and the top row of keys, touching neither.
+        engine::Label* label = tryAgain(lock);
+        const float labelBottom = label->position().y - label->contentSize().height / 2;
+        const float labelTop = label->position().y + label->contentSize().height / 2;
+        for (int digit : {1, 2, 3}) {
+            engine::ImageButton* top = key(lock, digit);
+            ASSERT_NE(top, nullptr);
+            EXPECT_LT(top->position().y + top->contentSize().height / 2, labelBottom)
+                << "Try Again runs into the top of key " << digit;
+        }
+        for (engine::Node* dot : dots(lock)) {
+            EXPECT_LE(labelTop, dot->position().y - dot->contentSize().height / 2);
+        }
+    }
 
     const size_t sounds = buttonSounds();
     type(lock, "47");  // ignored while judging, with the button sound
