@@ -127,6 +127,32 @@ TEST(NinePatch, GuidesMarkTheStretchableMiddleOnly) {
     EXPECT_EQ(at(21, 16) >> 24, 255u);  // the body is drawn inside the guides
 }
 
+// The insets leave the box's left columns and top rows transparent: the box is what is left,
+// down to the bottom edge, and trimming finds exactly that.
+TEST(RectInsets, TheBoxStandsRightOfAndBelowTheTransparentMargins) {
+    struct Case {
+        int left, top;
+    };
+    for (const Case c : {Case{0, 0}, Case{40, 0}, Case{0, 48}, Case{40, 48}}) {
+        art::FrameRecipe frame;
+        frame.name = "btn.png";
+        frame.width = 182;
+        frame.height = 220;
+        frame.style = art::Style::Rect;
+        frame.leftInset = c.left;
+        frame.topInset = c.top;
+        frame.fill = {{255, 255, 255, 255}, {255, 255, 255, 255}};
+        art::Painter painter(nullptr);
+        art::SurfacePtr s = painter.paint(frame);
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->w, 182);
+        ASSERT_EQ(s->h, 220);
+        EXPECT_EQ(art::opaqueBounds(static_cast<unsigned char*>(s->pixels), s->w, s->h, s->pitch),
+                  (art::IntRect{c.left, c.top, 182 - c.left, 220 - c.top}))
+            << c.left << "," << c.top;
+    }
+}
+
 }  // namespace
 
 // An author's own pictures packed from a folder: every PNG becomes the frame of its file name,

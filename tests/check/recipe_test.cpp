@@ -30,6 +30,15 @@ TEST(ArtRecipe, ARectMayLeaveTransparentColumnsOnTheLeft) {
     ASSERT_TRUE(r.errors.empty()) << r.errors.front();
     EXPECT_EQ(r.frames[0].param, 16);
     EXPECT_EQ(r.frames[0].leftInset, 40);
+    EXPECT_EQ(r.frames[0].topInset, 0);
+}
+
+TEST(ArtRecipe, ARectMayLeaveTransparentRowsAtTheTop) {
+    art::RecipeResult r = art::parseRecipe("s\tbtn.png\t182x220\trect:16:40:48\t#000000\n");
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    EXPECT_EQ(r.frames[0].param, 16);
+    EXPECT_EQ(r.frames[0].leftInset, 40);
+    EXPECT_EQ(r.frames[0].topInset, 48);
 }
 
 TEST(ArtRecipe, RangeRepeatsTheLineWithPaddedValues) {
@@ -65,6 +74,9 @@ TEST(ArtRecipe, MalformedLinesAreReportedWithTheirLine) {
         {"a\tx.png\t10x10\trect:-1\t#000000", "unknown style"},
         {"a\tx.png\t10x10\trect:4:-2\t#000000", "unknown style"},
         {"a\tx.png\t10x10\tring:4:2\t#000000", "unknown style"},  // only rect and circle take an inset
+        {"a\tx.png\t10x10\tcircle:0:2:3\t#000000", "unknown style"},  // only rect takes a top inset
+        {"a\tx.png\t10x10\trect:4:2:-3\t#000000", "unknown style"},
+        {"a\tx.png\t10x10\trect:4:2:3:1\t#000000", "unknown style"},
         {"a\tx.png\t10x10\trect\tred", "colours must be"},
         {"a\tx.png\t10x10\trect\t#00000g", "colours must be"},
         {"a\tx.png\t10x10\trect\t#000000,#ffffff,#ffffff,#ffffff", "colours must be"},

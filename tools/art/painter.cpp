@@ -350,12 +350,14 @@ SurfacePtr Painter::paint(const FrameRecipe& f) const {
     SDL_LockSurface(s.get());
     // A left inset leaves transparent columns; the box or circle and its caption lie right of
     // them. A circle's parameter leaves transparent rows at the bottom: the circle sits at the top.
+    // A rect's top inset leaves transparent rows above the box: it stands at the bottom.
     const bool insets = f.style == Style::Rect || f.style == Style::Circle;
     const int inset = insets ? std::min(f.leftInset, f.width - 1) : 0;
     const int below = f.style == Style::Circle ? std::min(f.param, f.height - 1) : 0;
-    float w = f.width - inset, h = f.height - below;
-    SDL_Rect body{margin + inset, margin, f.width - inset, f.height - below};
-    float cx = margin + inset + w / 2, cy = margin + h / 2;
+    const int above = f.style == Style::Rect ? std::min(f.topInset, f.height - 1) : 0;
+    float w = f.width - inset, h = f.height - below - above;
+    SDL_Rect body{margin + inset, margin + above, f.width - inset, f.height - below - above};
+    float cx = margin + inset + w / 2, cy = margin + above + h / 2;
     float radius = std::min<float>(f.param, std::min(w, h) / 2);
     float borderWidth = 3.0f;
     switch (f.style) {
@@ -407,8 +409,8 @@ SurfacePtr Painter::paint(const FrameRecipe& f) const {
                       f.style == Style::Rain;
     if (!ownCaption && !f.caption.empty()) {
         int pad = std::max(4, int(std::min(w, h) * 0.08f));
-        SDL_Rect box{margin + inset + pad, margin + pad, f.width - inset - 2 * pad,
-                     f.height - below - 2 * pad};
+        SDL_Rect box{margin + inset + pad, margin + above + pad, f.width - inset - 2 * pad,
+                     f.height - below - above - 2 * pad};
         if (f.style == Style::Circle) {
             // A circle's caption stays inside it: in the square inscribed in the circle.
             const int side = std::max(1, int(std::min(w, h) / std::sqrt(2.0f)) - pad);

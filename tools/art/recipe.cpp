@@ -51,21 +51,29 @@ bool parsePaint(std::string_view text, Paint& out) {
            parseColour(text.substr(arrow + 1), out.bottom);
 }
 
-// "name", "name:param" or, for rect and circle, "rect:radius:left inset" and
+// "name", "name:param" or, for rect and circle, "rect:radius:left inset[:top inset]" and
 // "circle:rows below:left inset".
-bool parseStyle(std::string_view text, Style& style, int& param, int& leftInset) {
+bool parseStyle(std::string_view text, Style& style, int& param, int& leftInset, int& topInset) {
     std::string_view name = text;
     param = 0;
     leftInset = 0;
+    topInset = 0;
     size_t colon = text.find(':');
     if (colon != std::string_view::npos) {
         name = text.substr(0, colon);
         std::string_view rest = text.substr(colon + 1);
         const size_t second = rest.find(':');
         if (second != std::string_view::npos) {
-            if ((name != "rect" && name != "circle") ||
-                !parseInt(rest.substr(second + 1), leftInset) || leftInset < 0)
-                return false;
+            if (name != "rect" && name != "circle") return false;
+            std::string_view insets = rest.substr(second + 1);
+            const size_t third = insets.find(':');
+            if (third != std::string_view::npos) {
+                if (name != "rect" || !parseInt(insets.substr(third + 1), topInset) ||
+                    topInset < 0)
+                    return false;
+                insets = insets.substr(0, third);
+            }
+            if (!parseInt(insets, leftInset) || leftInset < 0) return false;
             rest = rest.substr(0, second);
         }
         if (!parseInt(rest, param) || param < 0) return false;
@@ -192,7 +200,7 @@ RecipeResult parseRecipe(std::string_view text) {
             error("size must be WIDTHxHEIGHT, 1 to 4096 each: " + std::string(cells[2]));
             continue;
         }
-        if (!parseStyle(cells[3], frame.style, frame.param, frame.leftInset)) {
+        if (!parseStyle(cells[3], frame.style, frame.param, frame.leftInset, frame.topInset)) {
             error("unknown style: " + std::string(cells[3]));
             continue;
         }

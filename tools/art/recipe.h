@@ -31,6 +31,7 @@ struct FrameRecipe {
     Style style = Style::Rect;
     int param = 0;  // corner radius, border or ring width, depending on the style
     int leftInset = 0;  // rect only: transparent columns on the left, the box drawn right of them
+    int topInset = 0;   // rect only: transparent rows at the top, the box drawn below them
     Paint fill;
     Rgba ink{255, 255, 255, 255};  // caption colour
     Rgba border{0, 0, 0, 0};       // outline colour; transparent means none

@@ -41,7 +41,7 @@ TEST_F(ScreenShots, CautionTitleAndEndOfChapter) {
     shoot(Layer_Top::create(), 2, "title_fresh", 1.2);
     GameController::getInstance().setShowContinueGame(true);
     shoot(Layer_Top::create(), 2, "title_continue", 1.2);
-    for (const char* scene : {"1", "4", "10", "YURI6", "IORI"}) {
+    for (const char* scene : {"1", "4", "5", "10", "YURI6", "IORI"}) {
         GameController::getInstance().setCurrentGameScene(scene);
         shoot(Layer_EndGameScene::create(), 6, std::string("end_after_") + scene, 1.2);
     }
