@@ -5,6 +5,8 @@
 #
 #   hb_demo_pack     builds the pack (part of the default build)
 #   hb_demo_content  interface target: HB_DEFAULT_CONTENT_DIR names the pack's root
+include(${PROJECT_SOURCE_DIR}/tools/pack_recipes.cmake)
+
 set(HB_DEMO_SOURCE ${PROJECT_SOURCE_DIR}/content/demo)
 set(HB_DEMO_CONTENT_DIR ${PROJECT_BINARY_DIR}/content/demo)
 
@@ -47,25 +49,7 @@ foreach(table ${hb_demo_tables})
   list(APPEND hb_demo_outputs ${HB_DEMO_CONTENT_DIR}/data/${table_name})
 endforeach()
 
-add_custom_command(
-  OUTPUT ${HB_DEMO_CONTENT_DIR}/res.stamp
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${HB_DEMO_CONTENT_DIR}/res
-  COMMAND $<TARGET_FILE:hollowbright-art> --recipe ${HB_DEMO_SOURCE}/art/frames.tsv
-          --font ${HB_NOTO_DIR}/NotoSansCJK-Bold.ttc --out ${HB_DEMO_CONTENT_DIR}/res
-  COMMAND ${CMAKE_COMMAND} -E touch ${HB_DEMO_CONTENT_DIR}/res.stamp
-  DEPENDS hollowbright-art ${HB_DEMO_SOURCE}/art/frames.tsv
-  COMMENT "Demo pack pictures"
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${HB_DEMO_CONTENT_DIR}/sounds.stamp
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${HB_DEMO_CONTENT_DIR}/sounds
-  COMMAND $<TARGET_FILE:hollowbright-sounds> --recipe ${HB_DEMO_SOURCE}/sounds/sounds.tsv
-          --out ${HB_DEMO_CONTENT_DIR}/sounds
-  COMMAND ${CMAKE_COMMAND} -E touch ${HB_DEMO_CONTENT_DIR}/sounds.stamp
-  DEPENDS hollowbright-sounds ${HB_DEMO_SOURCE}/sounds/sounds.tsv
-  COMMENT "Demo pack sounds"
-  VERBATIM)
-list(APPEND hb_demo_outputs ${HB_DEMO_CONTENT_DIR}/res.stamp ${HB_DEMO_CONTENT_DIR}/sounds.stamp)
+hb_pack_pictures_and_sounds(${HB_DEMO_SOURCE} ${HB_DEMO_CONTENT_DIR} "Demo pack" hb_demo_outputs)
 
 add_custom_target(hb_demo_pack ALL DEPENDS ${hb_demo_outputs})
 
