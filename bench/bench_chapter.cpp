@@ -30,6 +30,7 @@
 // memory with the window open before the game starts, so peak_MB - window_MB is about the
 // game's own share.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -38,6 +39,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -66,6 +68,24 @@
 #include "game/platform/HostBridge.h"
 #include "game/platform/NullAdClient.h"
 #include "game/state/GameController.h"
+
+// The store's durable commits end in fdatasync: this program's own definition stands in front of
+// the C library's (the store's SQLite calls it through the dynamic linker), counting the wall
+// time the game's thread spends waiting for the disk, so a long frame can say how much of it
+// was that wait.
+namespace {
+std::atomic<int64_t> syncNanos{0};
+}  // namespace
+extern "C" int fdatasync(int fd) {
+    using Sync = int (*)(int);
+    static const Sync real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fdatasync"));
+    const auto start = std::chrono::steady_clock::now();
+    const int result = real(fd);
+    syncNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                     std::chrono::steady_clock::now() - start)
+                     .count();
+    return result;
+}
 
 namespace {
 
@@ -162,6 +182,8 @@ class DrawnGame {
         lastFrameEnd_ = Clock::now();
         lastFrameCpu_ = threadCpuMs();
         lastPreemptions_ = preemptions();
+        lastMajorFaults_ = majorFaults();
+        syncNanos = 0;
         root_ = startDesktopGame(kPack);
     }
     ~DrawnGame() {
@@ -253,9 +275,12 @@ class DrawnGame {
         lastFrameCpu_ = threadCpuMs();
         const long preempted = preemptions() - lastPreemptions_;
         lastPreemptions_ = preemptions();
+        const double synced = static_cast<double>(syncNanos.exchange(0)) / 1e6;
+        const long faults = majorFaults() - lastMajorFaults_;
+        lastMajorFaults_ = majorFaults();
         worstFrame_ = std::max(worstFrame_, took);
         if (took > frameReportMs_)
-            reportFrame(began, took, cpu, preempted, millisSince(drawStart));
+            reportFrame(began, took, cpu, {preempted, faults, synced}, millisSince(drawStart));
         if (getenv("HB_BENCH_MEMORY")) {
             const double peak = peakResidentMB();
             if (peak > lastPeak_ + 1) {
@@ -284,7 +309,12 @@ class DrawnGame {
     // of the game's thread, and where the game was (the screens on stage, the scene and step).
     // `at` is the frame's start on the monotonic clock in seconds, as perf's `-k mono` stamps
     // its samples, so `perf script --time` can pick the frame out.
-    void reportFrame(Clock::time_point began, double took, double cpu, long preempted,
+    struct Waits {
+        long preempted = 0;    // times the game's thread was preempted
+        long majorFaults = 0;  // page faults that read from the disk
+        double syncMs = 0;     // the store's fdatasync calls
+    };
+    void reportFrame(Clock::time_point began, double took, double cpu, const Waits& waits,
                      double afterStage) {
         const auto& steps = engine::Stage::instance().lastFrameSteps();
         std::string screens;
@@ -296,10 +326,12 @@ class DrawnGame {
         const std::string scene = progress.getCurrentGameScene();
         std::fprintf(stderr,
                      "frame %lld %.1f ms cpu %.1f | input %.1f schedule %.1f drain %.1f draw %.1f "
-                     "present %.1f after %.1f | preempted %ld | %s scene %s step %d | at %.6f\n",
+                     "present %.1f after %.1f | preempted %ld, disk faults %ld, sync %.1f ms | %s "
+                     "scene %s step %d | at %.6f\n",
                      static_cast<long long>(harness_->frame()), took, cpu, steps.input,
                      steps.schedule, steps.drain, steps.draw, steps.present, afterStage,
-                     preempted, screens.c_str(), scene.c_str(),
+                     waits.preempted, waits.majorFaults, waits.syncMs, screens.c_str(),
+                     scene.c_str(),
                      progress.getCurrentGameStepInScene(scene),
                      std::chrono::duration<double>(began.time_since_epoch()).count());
     }
@@ -307,6 +339,11 @@ class DrawnGame {
         rusage usage{};
         getrusage(RUSAGE_THREAD, &usage);
         return usage.ru_nivcsw;
+    }
+    static long majorFaults() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_majflt;
     }
     static double threadCpuMs() {
         timespec now{};
@@ -329,7 +366,7 @@ class DrawnGame {
     Clock::time_point lastFrameEnd_;
     double worstFrame_ = 0, openingFrame_ = -1, lastPeak_ = 0, windowMB_ = 0, lastFrameCpu_ = 0;
     double frameReportMs_ = frameReportThreshold();
-    long lastPreemptions_ = 0;
+    long lastPreemptions_ = 0, lastMajorFaults_ = 0;
     bool hadPlayer_ = false;
     std::vector<double> entries_;
 };
