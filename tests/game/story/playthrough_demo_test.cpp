@@ -33,7 +33,7 @@
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
-#include "game/gameplay/StepText.h"
+#include "game/base/StepText.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/phone/Layer_GoogleSearch.h"
 #include "game/phone/Layer_ListTwitterTweet.h"
