@@ -86,6 +86,7 @@ void AudioPlayer::openDeviceAhead() {
     opening_ = std::async(std::launch::async, [] {
         OpenedDevice opened;
         opened.backend = makeMixerAudioBackend(opened.error);
+        releaseSdlThreadState();
         return opened;
     });
 }
