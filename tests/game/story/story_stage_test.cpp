@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/core/stage.h"
+#include "engine/render/font_cache.h"
 #include "engine/render/label.h"
+#include "engine/render/line_breaker.h"
 #include "engine/render/sprite.h"
 #include "engine/resources/sprite_frame.h"
 #include "engine/widgets/scroll_area.h"
@@ -100,6 +102,27 @@ TEST_F(Stage, TalkShowsThePlayersNameAndThePlateFollowsANameChange) {
 
     tapThroughText();
     EXPECT_EQ(play->nameLabel->text(), "ヒカルの影");
+}
+
+// Whether every letter of the text, and each pair, is already made in the font.
+bool madeAhead(const std::string& fontFile, const std::string& utf8) {
+    engine::Font* font = engine::FontCache::instance().get(fontFile, 30);
+    const std::u32string text = engine::decodeUtf8(utf8);
+    for (size_t i = 0; i < text.size(); ++i)
+        if (font == nullptr || font->prepare(i == 0 ? 0 : text[i - 1], text[i])) return false;
+    return true;
+}
+
+TEST_F(Stage, TheNextStepsTextAndSpeakerAreDrawnInTheirFontsBeforeTheStepShows) {
+    engine::FontCache::instance().clear();  // no glyph left by an earlier test
+    game().setUserName("アキラ");
+    writeScript("1", {{.action = 8, .text = "はじまり"},
+                      {.action = 8, .text = "ヒカルは鐘楼の階段を駆け上がった。", .name = "謎の声"}});
+    startStory("1", 1);
+    auto& work = engine::Stage::instance().idleWork();
+    work.finishAll();
+    EXPECT_TRUE(madeAhead("fonts/NotoSerifJP-Light.otf", "アキラは鐘楼の階段を駆け上がった。"));
+    EXPECT_TRUE(madeAhead("fonts/NotoSerifJP-Black.otf", "謎の声"));
 }
 
 TEST_F(Stage, LongTalkTextScrollsInsideTheView) {
