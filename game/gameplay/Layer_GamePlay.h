@@ -111,6 +111,8 @@ class Layer_GamePlay : public Layer_Base {
     // Starts decoding the pictures of nextAction and queues its text's glyphs, ahead of the
     // step that shows them.
     void prefetchNextStepPictures();
+    // On a choice: the same for the first step of each of its branches, one of which comes next.
+    void prefetchBranchFirstSteps();
     void loadSpriteFrameCached() override;
     void removeSpriteFrameCached() override;
     void constructLayout() override;

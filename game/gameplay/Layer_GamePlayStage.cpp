@@ -180,6 +180,20 @@ void Layer_GamePlay::prefetchNextStepPictures() {
     prepareStepTextAhead(*nextAction);
 }
 
+void Layer_GamePlay::prefetchBranchFirstSteps() {
+    if (!currentAction) return;
+    std::vector<std::string> names;
+    engine::Retained<GameAction> row(GameAction::create());
+    for (const std::string& branch : {currentAction->getFileOne(), currentAction->getFileTwo()}) {
+        auto script = branch.empty() ? nullptr : SceneScriptCache::instance().open(branch);
+        if (!script) continue;
+        row->parseDataFromCSV(script.get(), 1);
+        addStepPictures(*row, names);
+        prepareStepTextAhead(*row);
+    }
+    engine::FrameCache::instance().prefetchFrames(names);
+}
+
 // --- building --------------------------------------------------------------------------------
 
 void Layer_GamePlay::constructLayout() {

@@ -113,16 +113,31 @@ bool madeAhead(const std::string& fontFile, const std::string& utf8) {
     return true;
 }
 
-TEST_F(Stage, TheNextStepsTextAndSpeakerAreDrawnInTheirFontsBeforeTheStepShows) {
-    engine::FontCache::instance().clear();  // no glyph left by an earlier test
+TEST_F(Stage, TheTextsThatMayShowNextAreDrawnInTheirFontsBeforeTheyShow) {
+    constexpr const char* kLight = "fonts/NotoSerifJP-Light.otf";
+    constexpr const char* kBlack = "fonts/NotoSerifJP-Black.otf";
     game().setUserName("アキラ");
+    // The step after a talk step, with its speaker.
+    engine::FontCache::instance().clear();  // no glyph left by an earlier test
     writeScript("1", {{.action = 8, .text = "はじまり"},
                       {.action = 8, .text = "ヒカルは鐘楼の階段を駆け上がった。", .name = "謎の声"}});
     startStory("1", 1);
-    auto& work = engine::Stage::instance().idleWork();
-    work.finishAll();
-    EXPECT_TRUE(madeAhead("fonts/NotoSerifJP-Light.otf", "アキラは鐘楼の階段を駆け上がった。"));
-    EXPECT_TRUE(madeAhead("fonts/NotoSerifJP-Black.otf", "謎の声"));
+    engine::Stage::instance().idleWork().finishAll();
+    EXPECT_TRUE(madeAhead(kLight, "アキラは鐘楼の階段を駆け上がった。"));
+    EXPECT_TRUE(madeAhead(kBlack, "謎の声"));
+    harness().advanceFrames(1);
+    root()->removeAllChildren();
+
+    // On a choice, the first step of either branch.
+    engine::FontCache::instance().clear();
+    writeScript("2", {{.action = 9, .text = "どうする？", .choiceOne = "登る", .choiceTwo = "戻る",
+                       .fileOne = "2A", .fileTwo = "2B"}});
+    writeScript("2A", {{.action = 8, .text = "鐘の音が響いた。"}});
+    writeScript("2B", {{.action = 8, .text = "扉は閉ざされていた。"}});
+    startStory("2", 1);
+    engine::Stage::instance().idleWork().finishAll();
+    EXPECT_TRUE(madeAhead(kLight, "鐘の音が響いた。"));
+    EXPECT_TRUE(madeAhead(kLight, "扉は閉ざされていた。"));
 }
 
 TEST_F(Stage, LongTalkTextScrollsInsideTheView) {
