@@ -99,6 +99,8 @@ void Layer_Log::appendPending(size_t count, float height) {
 
 void Layer_Log::constructHistory() {
     detailed_ = true;
+    // A deeper shade: the stage's pictures stay behind the history's many kinds of text.
+    screenCover->setOpacity(kDetailedDimOpacity);
     history_ = chapterHistory();
     firstLaidOut_ = history_.size();
     // The newest entries are laid out at once and shown; older ones come in front of them a
@@ -154,7 +156,10 @@ void Layer_Log::hideStoryTexts() {
                              play->lineNotification,
                              play->findChild(Layer_GamePlay::kTagMask),
                              play->findChild(Layer_GamePlay::kTagAppLayer),
-                             play->findChild(Layer_GamePlay::kTagChoice)};
+                             play->findChild(Layer_GamePlay::kTagChoice),
+                             play->findChild(Layer_GamePlay::kTagPauseButton),
+                             play->findChild(Layer_GamePlay::kTagLogButton),
+                             play->dictionaryButton};
     for (engine::Node* node : texts) {
         if (node == nullptr || node->isCulled()) continue;
         node->setCulled(true);

@@ -10,8 +10,8 @@
 // far as one history of the story and the phone (game/gameplay/StoryHistory.h), branches and
 // choices included, and opens at the newest entry: the newest two screens of entries are there
 // when it opens, older ones are put in front a batch a frame. While it is open the story's texts
-// beneath (the text box, a veil, an app, a choice, the chat banner) are not drawn, so no two
-// texts overlap. Each talk or veil entry carries a 戻る button that takes the story back to its
+// beneath (the text box, a veil, an app, a choice, the chat banner, the story's buttons) are not
+// drawn, so no two texts overlap, and the stage is shaded deeper. Each talk or veil entry carries a 戻る button that takes the story back to its
 // step: the stored progress goes there and the story player is made anew, as a continue shows
 // a stored step. A tap anywhere else closes it.
 #pragma once
@@ -36,6 +36,7 @@ class Layer_Log : public Layer_Base {
     static constexpr float kLineHeight = 72;
     static constexpr float kMargin = 30;
     static constexpr uint8_t kDimOpacity = 205;
+    static constexpr uint8_t kDetailedDimOpacity = 232;
     static constexpr int kZList = 3;
     // A touch that moves this far from where it went down is a drag and does not close.
     static constexpr float kDragDistance = 20;

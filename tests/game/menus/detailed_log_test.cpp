@@ -237,7 +237,8 @@ TEST_F(DetailedLog, ItOpensAtTheNewestEntryAndHidesTheTextBoxWhileOpen) {
     EXPECT_EQ(lastText(), "A\n台詞300");
     EXPECT_EQ(log->list()->scrollOffset(), log->list()->maxScrollOffset());
     for (engine::Node* text : {textBox, static_cast<engine::Node*>(play->textScrollView),
-                               static_cast<engine::Node*>(play->nameLabel)}) {
+                               static_cast<engine::Node*>(play->nameLabel),
+                               play->findChild(Layer_GamePlay::kTagPauseButton)}) {
         EXPECT_TRUE(text->isCulled()) << "not drawn under the log";
         EXPECT_TRUE(text->isVisible()) << "the story's own state is left alone";
     }
