@@ -25,6 +25,7 @@
 #include "game/phone/Layer_GoogleSearch.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
+#include "game/state/SceneStartChatUser.h"
 #include "game/storydata/CellNumber.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScriptCache.h"
@@ -298,8 +299,12 @@ void Layer_GamePlay::advanceStoredStep() {
     auto& game = GameController::getInstance();
     const std::string scene = game.getCurrentGameScene();
     const int step = game.getCurrentGameStepInScene(scene);
-    // Leaving the title card: the chapter is read afresh from its first step.
-    if (step == 0) beginChapterPlay(scene);
+    // Leaving the title card: the chapter is read afresh from its first step, and the chat
+    // user it begins with is kept for a step back.
+    if (step == 0) {
+        beginChapterPlay(scene);
+        scene_start_chat_user::record(scene);
+    }
     game.setCurrentGameStepInScene(step + 1, scene);
 }
 
