@@ -12,7 +12,7 @@ constexpr int kConditionTimed = 2;
 constexpr int kConditionImmediate = 3;
 constexpr int kConditionPasscode = 6;
 constexpr double kSettleLimitSeconds = 15;
-constexpr double kTick = 0.1;
+constexpr double kTick = StoryDriver::kTickSeconds;
 constexpr double kTapSeconds = 2.0 / 60;  // a tap holds the finger down one frame, then lifts it
 
 bool revealRunning() {
@@ -29,7 +29,7 @@ engine::Node* StoryDriver::find(const std::string& typeName) const {
     return engine::findFirstOfType(harness_.scene(), typeName);
 }
 
-void StoryDriver::settle(double quiet) {
+void StoryDriver::settle(double quiet, const std::function<void()>& eachTick) {
     double waited = 0;
     double calm = 0;
     std::string key = stepKey();
@@ -45,6 +45,7 @@ void StoryDriver::settle(double quiet) {
             continue;
         }
         harness_.advanceSeconds(kTick);
+        if (eachTick) eachTick();
         waited += kTick;
         calm = changing || revealRunning() ? 0 : calm + kTick;
         if (const std::string now = stepKey(); now != key) {

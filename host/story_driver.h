@@ -5,6 +5,7 @@
 // code typed on the lock's keypad.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/harness/harness.h"
@@ -16,6 +17,9 @@ class StoryDriver {
   public:
     explicit StoryDriver(engine::Harness& harness) : harness_(harness) {}
 
+    // The time settle() lets run between two looks at the screen.
+    static constexpr double kTickSeconds = 0.1;
+
     // The story player in the running scene; null when none is there.
     Layer_GamePlay* player() const;
     // The first node of that type in the running scene, depth first; null when none.
@@ -24,8 +28,9 @@ class StoryDriver {
     // Lets time run until the screen rests: no screen change running or waiting, no text being
     // revealed (a tap completes it where a tap is taken), then `quiet` seconds more for what
     // slides and fades in; a step or screen that comes meanwhile starts the quiet again. Gives
-    // up after 15 seconds.
-    void settle(double quiet = 1.0);
+    // up after 15 seconds. `eachTick`, when given, is called after every tick of time, for what
+    // shows only while the story passes by (a screen the story opens and leaves by itself).
+    void settle(double quiet = 1.0, const std::function<void()>& eachTick = {});
 
     // The player's move on the step on screen; `choice` (1 or 2) picks the choice's button.
     // Returns false when there is nothing to do (no story player).

@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kTourSeconds = 1800;  // of the virtual clock: the whole demo story fits
 constexpr int kTourMoves = 6000;
+constexpr double kTickSeconds = StoryDriver::kTickSeconds;
 
 // Taps the first button whose picture's name starts with `prefix`; false when there is none.
 bool tapButton(StoryDriver& driver, engine::Node* screen, const std::string& prefix) {
@@ -25,8 +26,8 @@ bool tapButton(StoryDriver& driver, engine::Node* screen, const std::string& pre
 
 // The move a player makes on the screen at rest; false when the tour has nowhere to go.
 bool moveOn(StoryDriver& driver) {
-    if (driver.find("Layer_Caution")) {
-        driver.tapStory();  // the notice goes by itself, or on a tap
+    if (driver.find("Layer_Caution") || driver.find("Layer_ControlsGuide")) {
+        driver.tapStory();  // the notice goes by itself, or on a tap; the guide on any tap
         return true;
     }
     if (engine::Node* end = driver.find("Layer_EndGameScene"))
@@ -56,20 +57,33 @@ int runTour(const HostOptions& options) {
     std::vector<bool> seen(stops.size(), false);
     size_t left = stops.size();
 
+    auto picture = [&](size_t i) {
+        engine::CapturedImage shot;
+        if (run.capture(shot)) sheet.add(shot, stops[i].caption);
+        seen[i] = true;
+        --left;
+    };
+    // Stops shown only in passing: pictured once they have shown for their wait.
+    std::vector<double> shownFor(stops.size(), 0);
+    auto watchPassing = [&] {
+        for (size_t i = 0; i < stops.size(); ++i) {
+            if (seen[i] || !stops[i].inPassing) continue;
+            shownFor[i] = stops[i].reached(driver) ? shownFor[i] + kTickSeconds : 0;
+            if (shownFor[i] >= stops[i].wait) picture(i);
+        }
+    };
+
     const int64_t lastFrame = run.harness().frame() + static_cast<int64_t>(kTourSeconds * 60);
     for (int move = 0; move < kTourMoves && left > 0 && run.harness().frame() < lastFrame; ++move) {
-        driver.settle();
+        driver.settle(1.0, watchPassing);
         for (size_t i = 0; i < stops.size(); ++i) {
-            if (seen[i] || !stops[i].reached(driver)) continue;
+            if (seen[i] || stops[i].inPassing || !stops[i].reached(driver)) continue;
             if (stops[i].open) {
                 stops[i].open(driver);
                 driver.settle();
             }
             run.harness().advanceSeconds(stops[i].wait);
-            engine::CapturedImage shot;
-            if (run.capture(shot)) sheet.add(shot, stops[i].caption);
-            seen[i] = true;
-            --left;
+            picture(i);
             if (stops[i].close) {
                 stops[i].close(driver);
                 driver.settle();

@@ -19,6 +19,10 @@ struct TourStop {
     std::function<void(StoryDriver&)> close = {};
     // Seconds more to wait before the picture, for what comes in late (the choice's buttons).
     double wait = 0;
+    // A screen the story shows only while it passes by (opened and left by itself): looked for
+    // on every tick while the screen comes to rest, and pictured once it has shown for `wait`
+    // seconds, instead of on the screen at rest.
+    bool inPassing = false;
 };
 
 // The stops in the order a player meets them.

@@ -36,7 +36,13 @@ std::vector<TourStop> tourStops() {
                          return caution != nullptr &&
                                 caution->findChild(Layer_Caution::kTagCautionImage) != nullptr;
                      }});
-    stops.push_back({"Title screen", screenOfType("Layer_Top")});
+    // The first launch's guide to the controls stands over the title until any input.
+    stops.push_back({"Controls guide (first launch)", screenOfType("Layer_ControlsGuide"), {},
+                     [](StoryDriver& d) { d.tapStory(); }});
+    stops.push_back({"Title screen", [](StoryDriver& d) {
+                         return d.find("Layer_Top") != nullptr &&
+                                d.find("Layer_ControlsGuide") == nullptr;
+                     }});
     stops.push_back({"Chapter title card", [](StoryDriver& d) {
                          Layer_GamePlay* play = d.player();
                          engine::Node* card =
@@ -90,7 +96,8 @@ std::vector<TourStop> tourStops() {
     // The phone apps, by the screens that show them.
     stops.push_back({"Phone: chat", screenOfType("Layer_LineMessageDetail")});
     stops.push_back({"Phone: chat list", screenOfType("Layer_ListLineMessage")});
-    stops.push_back({"Phone: home screen", screenOfType("Layer_SelectApp")});
+    // The home screen shows only while the story goes from one app to another.
+    stops.push_back({"Phone: home screen", screenOfType("Layer_SelectApp"), {}, {}, 0.5, true});
     // Past the timeline's splash, to its posts.
     stops.push_back({"Phone: timeline",
                      screenOfType("Layer_ListTwitterTweet"),

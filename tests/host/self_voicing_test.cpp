@@ -16,7 +16,7 @@
 #include "engine/services/audio_player.h"
 #include "engine/services/speech.h"
 #include "game/base/SelfVoicing.h"
-#include "game/gameplay/AccessOptions.h"
+#include "game/state/AccessOptions.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "host/desktop_input.h"
 #include "host/window_shot.h"

@@ -1,7 +1,7 @@
 #!/bin/sh
-# The tour over the demo pack: it writes its sheet, reaches every screen the game has had from
-# the start (the phone apps only as they are built), and leaves the player's store alone. The
-# same tour over a copy of the pack whose tables and scripts were saved as a Windows spreadsheet
+# The tour over the demo pack: it writes its sheet, reaches every screen it has a stop for (the
+# phone's home screen too, shown only while the story passes from app to app), and leaves the
+# player's store alone. The same tour over a copy of the pack whose tables and scripts were saved as a Windows spreadsheet
 # saves them (a byte order mark, CR LF line ends) draws the same sheet, picture for picture.
 set -u
 program="$1" pack="$2"
@@ -14,9 +14,10 @@ code=$?
 [ $code -eq 0 ] || fail "exit code $code ($(cat "$work/err"))"
 [ -s "$work/tour.png" ] || fail "no sheet written"
 grep -q -F "screens on $work/tour.png" "$work/out" || fail "no closing line in: $(cat "$work/out")"
-for stop in "Caution notice" "Title screen" "Chapter title card" "Veil: narration" \
+for stop in "Caution notice" "Controls guide" "Title screen" "Chapter title card" "Veil: narration" \
             "Talk step: name" "Talk step with silhouettes" "Pause menu" "End of chapter" \
-            "Choice:" "Coloured veil" "Phone: passcode lock"; do
+            "Choice:" "Coloured veil" "Phone: chat" "Phone: chat list" "Phone: home screen" \
+            "Phone: timeline" "Phone: web search" "Phone: passcode lock"; do
   ! grep -q -F "not reached: $stop" "$work/out" || fail "the tour did not reach \"$stop\""
 done
 [ ! -e "$work/player" ] || fail "the tour wrote into the player's data folder"

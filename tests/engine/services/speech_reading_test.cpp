@@ -3,6 +3,7 @@
 // and the name a player typed reach the voice as they were written.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/services/speech.h"
@@ -29,6 +30,11 @@ struct ReadingCase {
     const char* text;
     const char* reading;  // what the voice is given
 };
+
+// Names each case by its text, so the test's name stays the same from run to run.
+void PrintTo(const ReadingCase& c, std::ostream* out) {
+    *out << c.text;
+}
 
 class JapaneseReadings : public testing::TestWithParam<ReadingCase> {};
 

@@ -20,7 +20,7 @@
 #include "engine/services/device.h"
 #include "engine/services/persistent_store.h"
 #include "engine/services/speech.h"
-#include "game/app/AppNames.h"
+#include "game/phone/AppNames.h"
 #include "game/app/ApplicationOwner.h"
 #include "game/app/BackgroundLayer.h"
 #include "game/app/DesktopLaunch.h"

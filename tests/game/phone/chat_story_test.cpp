@@ -12,7 +12,7 @@
 #include "engine/render/sprite.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/VisibleRect.h"
-#include "game/gameplay/StepText.h"
+#include "game/base/StepText.h"
 #include "game/phone/Layer_ListLineMessage.h"
 #include "game/phone/Layer_SelectApp.h"
 #include "game/screens/Layer_PauseGame.h"

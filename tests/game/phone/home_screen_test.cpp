@@ -9,7 +9,7 @@
 #include "engine/render/color_layer.h"
 #include "engine/render/label.h"
 #include "engine/widgets/image_button.h"
-#include "game/app/AppNames.h"
+#include "game/phone/AppNames.h"
 #include "game/app/GameScene.h"
 #include "game/phone/Layer_SelectApp.h"
 #include "game/platform/DesktopHostBridge.h"

@@ -13,7 +13,7 @@
 #include "game/app/GameScene.h"
 #include "game/base/InterstitialSound.h"
 #include "game/base/SoundController.h"
-#include "game/gameplay/EntryInterstitial.h"
+#include "game/state/EntryInterstitial.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/platform/HouseAdClient.h"
 #include "game/platform/NullAdClient.h"

@@ -33,7 +33,7 @@
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
-#include "game/gameplay/StepText.h"
+#include "game/base/StepText.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/phone/Layer_GoogleSearch.h"
 #include "game/phone/Layer_ListTwitterTweet.h"
@@ -46,6 +46,7 @@
 #include "game/state/PersistentKeys.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/GameAction.h"
+#include "tests/game/story/running_game.h"
 #include "tests/game/story/screens_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -54,7 +55,6 @@ namespace {
 using screens_test::kDemoPack;
 using screens_test::RecordingHost;
 const std::string kShots = std::string(HB_BUILD_DIR) + "/playthrough-shots";
-constexpr int kFps = 60;
 
 // --- the demo's scripts, read the way the game reads them -------------------------------------
 
@@ -213,7 +213,7 @@ struct StepView {
 
 // --- the fixture ------------------------------------------------------------------------------
 
-class Playthrough : public testing::Test {
+class Playthrough : public RunningGameTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(kDemoPack + "/data"))
@@ -233,58 +233,17 @@ class Playthrough : public testing::Test {
         // The scripts are read as the game will find them, also before the program starts.
         engine::ResourceFiles::instance().setRoot(kDemoPack);
         engine::ResourceFiles::instance().setSearchPaths({"res", "fonts", "data", "sounds"});
-        harness_ = std::make_unique<engine::Harness>();
-    }
-
-    void TearDown() override {
-        installApplication(nullptr);
-        harness_.reset();
-        AdClient::install(std::make_unique<NullAdClient>());
-        HostBridge::install(std::make_unique<DesktopHostBridge>(DesktopHostBridge::Metrics{}));
-        engine::FrameCache::instance().clear();
-        engine::PersistentStore::instance().close();
+        makeHarness();
     }
 
     // The program's own start: entry point, launch over the demo pack, the root scene running.
-    void launch() {
-        root_ = startDesktopGame(kDemoPack);
-        ASSERT_NE(root_, nullptr);
-    }
-
-    engine::Harness& harness() { return *harness_; }
-    static GameController& game() { return GameController::getInstance(); }
-
-    engine::Node* screen(const std::string& type) const {
-        for (engine::Node* child : root_->children()) {
-            if (child->typeName() == type) return child;
-        }
-        return nullptr;
-    }
-    Layer_GamePlay* player() const {
-        return dynamic_cast<Layer_GamePlay*>(screen("Layer_GamePlay"));
-    }
-    bool changeRunning() const {
-        for (engine::Node* child : root_->children()) {
-            if (child->zOrder() == 19) return true;
-        }
-        return false;
-    }
+    void launch() { startProgram(kDemoPack); }
 
     // Progress as the store holds it (not what a screen remembers).
     Visit stored() {
         auto& store = engine::PersistentStore::instance();
         std::string scene = store.getString(persistent_keys::kCurrentGameScene, "0");
         return {scene, store.getInt(persistent_keys::kStepInScenePrefix + scene, 0)};
-    }
-
-    // Advances frame by frame until `done` holds; false after `seconds` without it.
-    template <typename Done>
-    bool waitFor(Done done, double seconds) {
-        for (int f = 0; f < static_cast<int>(seconds * kFps); ++f) {
-            if (done()) return true;
-            harness().advanceFrames(1);
-        }
-        return done();
     }
 
     void shot(const std::string& name) {
@@ -315,19 +274,6 @@ class Playthrough : public testing::Test {
         closeControlsGuide();
     }
 
-    // The first launch's controls guide over the title: a tap anywhere closes it.
-    void closeControlsGuide() {
-        engine::Node* top = screen("Layer_Top");
-        const auto guide = [top] {
-            for (engine::Node* child : top->children()) {
-                if (child->typeName() == "Layer_ControlsGuide") return true;
-            }
-            return false;
-        };
-        if (!guide()) return;
-        harness().tap({375, 667});
-        EXPECT_FALSE(guide());
-    }
 
     // Taps the title's start (or continue) button; the story player takes over.
     void tapTitleButton(const std::string& image) {
@@ -590,14 +536,12 @@ class Playthrough : public testing::Test {
         return asks;
     }
 
-    engine::Node* root_ = nullptr;
     NullAdClient* ads_ = nullptr;
     int reviews_ = 0;
     bool takeShots_ = false;  // only the walk from the start writes pictures
 
   private:
     TempFolder temp_{"hb_playthrough"};
-    std::unique_ptr<engine::Harness> harness_;
     std::set<std::string> shotsTaken_;
 };
 

@@ -28,13 +28,13 @@
 #include "game/platform/HostBridge.h"
 #include "game/platform/NullAdClient.h"
 #include "game/state/GameController.h"
+#include "tests/game/story/running_game.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 const std::string kPack = HB_ENGLISH_PACK_DIR;
 const std::string kShots = std::string(HB_BUILD_DIR) + "/playthrough-shots";
-constexpr int kFps = 60;
 
 struct Visit {
     std::string scene;
@@ -82,7 +82,7 @@ bool holds(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-class PackPlaythrough : public testing::Test {
+class PackPlaythrough : public RunningGameTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(kPack + "/res"))
@@ -93,61 +93,16 @@ class PackPlaythrough : public testing::Test {
         engine::Device::instance().setHeadless(true);
         engine::FrameCache::instance().clear();
         SoundController::getInstance().stopBackgroundMusic();
-        harness_ = std::make_unique<engine::Harness>();
-        root_ = startDesktopGame(kPack);
-        ASSERT_NE(root_, nullptr);
-    }
-    void TearDown() override {
-        installApplication(nullptr);
-        harness_.reset();
-        engine::ResourceFiles::instance().setRenames({});
-        AdClient::install(std::make_unique<NullAdClient>());
-        HostBridge::install(std::make_unique<DesktopHostBridge>(DesktopHostBridge::Metrics{}));
-        engine::FrameCache::instance().clear();
-        engine::PersistentStore::instance().close();
+        makeHarness();
+        startProgram(kPack);
     }
 
-    engine::Harness& harness() { return *harness_; }
-    static GameController& game() { return GameController::getInstance(); }
-
-    engine::Node* screen(const std::string& type) const {
-        for (engine::Node* child : root_->children()) {
-            if (child->typeName() == type) return child;
-        }
-        return nullptr;
-    }
-    Layer_GamePlay* player() const {
-        return dynamic_cast<Layer_GamePlay*>(screen("Layer_GamePlay"));
-    }
-    bool changeRunning() const {
-        for (engine::Node* child : root_->children()) {
-            if (child->zOrder() == 19) return true;
-        }
-        return false;
-    }
     // Progress as the store holds it; nothing stored is the pack's opening at its start.
     Visit stored() {
         const std::string scene = game().getCurrentGameScene();
         return {scene, game().getCurrentGameStepInScene(scene)};
     }
-    template <typename Done>
-    bool waitFor(Done done, double seconds) {
-        for (int f = 0; f < static_cast<int>(seconds * kFps); ++f) {
-            if (done()) return true;
-            harness().advanceFrames(1);
-        }
-        return done();
-    }
     void tapButton(engine::ImageButton* button) { harness().tap(worldCentre(button)); }
-    // The first launch's controls guide over the title: a tap anywhere closes it.
-    void closeControlsGuide() {
-        for (engine::Node* child : screen("Layer_Top")->children()) {
-            if (child->typeName() == "Layer_ControlsGuide") {
-                harness().tap({375, 667});
-                return;
-            }
-        }
-    }
 
     engine::Node* lock() const {
         Layer_GamePlay* play = player();
@@ -230,11 +185,8 @@ class PackPlaythrough : public testing::Test {
         ASSERT_TRUE(waitFor([&] { return player() != nullptr && !changeRunning(); }, 3.0));
     }
 
-    engine::Node* root_ = nullptr;
-
   private:
     TempFolder temp_{"hb_pack_playthrough"};
-    std::unique_ptr<engine::Harness> harness_;
 };
 
 TEST_F(PackPlaythrough, FromTheStartToTheLastChaptersEndWithThePacksOwnStory) {

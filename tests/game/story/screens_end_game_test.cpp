@@ -13,7 +13,7 @@
 #include "engine/services/audio_player.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/SoundController.h"
-#include "game/gameplay/EntryInterstitial.h"
+#include "game/state/EntryInterstitial.h"
 #include "game/screens/Layer_EndGameScene.h"
 #include "game/screens/OfficialAccountLink.h"
 #include "game/state/GameController.h"

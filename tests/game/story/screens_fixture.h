@@ -20,7 +20,7 @@
 #include "engine/services/persistent_store.h"
 #include "game/base/SoundController.h"
 #include "game/base/Utils.h"
-#include "game/gameplay/EntryInterstitial.h"
+#include "game/state/EntryInterstitial.h"
 #include "game/platform/DesktopHostBridge.h"
 #include "game/platform/HostBridge.h"
 #include "game/state/GameController.h"

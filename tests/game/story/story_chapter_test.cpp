@@ -11,7 +11,7 @@
 #include "engine/render/label.h"
 #include "engine/widgets/image_button.h"
 #include "game/base/InterstitialSound.h"
-#include "game/gameplay/EntryInterstitial.h"
+#include "game/state/EntryInterstitial.h"
 #include "game/gameplay/Layer_Mask.h"
 #include "game/gameplay/ReadSteps.h"
 #include "game/platform/NullAdClient.h"

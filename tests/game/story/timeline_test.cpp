@@ -9,7 +9,7 @@
 #include "engine/render/color_layer.h"
 #include "engine/widgets/image_button.h"
 #include "engine/widgets/list_area.h"
-#include "game/gameplay/StepText.h"
+#include "game/base/StepText.h"
 #include "game/phone/Layer_ListTwitterTweet.h"
 #include "game/storydata/CsvParser.h"
 #include "timeline_fixture.h"
