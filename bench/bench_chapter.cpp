@@ -28,8 +28,6 @@
 // memory with the window open before the game starts, so peak_MB - window_MB is about the
 // game's own share.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/spawn_quietly.h"
 #include "engine/core/node.h"
 #include "engine/harness/harness.h"
 #include "engine/render/game_window.h"
@@ -299,17 +298,11 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
     } else {
         args.push_back("--headless");
     }
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     int status = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        pid_t child = 0;
-        if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+        const pid_t child = spawnQuietly(args);
+        if (child == 0) {
             state.SkipWithError("the program cannot be started");
             break;
         }
@@ -320,7 +313,6 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
             break;
         }
     }
-    posix_spawn_file_actions_destroy(&quiet);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
