@@ -24,6 +24,7 @@
 #include "game/phone/Layer_GoogleSearch.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
+#include "game/state/SceneStartChatUser.h"
 #include "game/storydata/CellNumber.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScriptCache.h"
@@ -294,7 +295,10 @@ void Layer_GamePlay::voiceStepOnScreen() {
 void Layer_GamePlay::advanceStoredStep() {
     auto& game = GameController::getInstance();
     const std::string scene = game.getCurrentGameScene();
-    game.setCurrentGameStepInScene(game.getCurrentGameStepInScene(scene) + 1, scene);
+    const int step = game.getCurrentGameStepInScene(scene);
+    // The scene's first step comes: the chat user it begins with is kept for a step back.
+    if (step == 0) scene_start_chat_user::record(scene);
+    game.setCurrentGameStepInScene(step + 1, scene);
 }
 
 // --- moving on -------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
 #include "game/state/SceneIds.h"
+#include "game/state/SceneStartChatUser.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScriptCache.h"
 
@@ -294,6 +295,7 @@ void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
     }
     game.setCurrentGameScene(branch);
     afterProgressWrite(3);
+    scene_start_chat_user::record(branch);
     game.setCurrentGameStepInScene(1, branch);
     afterProgressWrite(4);
     parseGameActionsData();
