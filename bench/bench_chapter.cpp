@@ -23,20 +23,26 @@
 //
 //   build/release/bench/bench_chapter --benchmark_filter=Playthrough   (alone: a fresh process)
 //
-// HB_BENCH_FRAMES=1 in the environment prints every frame longer than 8 ms; HB_BENCH_MEMORY=1 the
+// HB_BENCH_FRAMES=1 in the environment prints every frame longer than 8 ms (HB_BENCH_FRAMES=16.7:
+// longer than 16.7 ms) with its thread CPU time, the stage's steps and where the game was;
+// HB_BENCH_MEMORY=1 the
 // frames in which the peak resident memory rose by more than 1 MB. HB_BENCH_WINDOW=518x921 plays
 // in a real window of that size instead (its renderer draws and presents every frame; an X server
 // for OpenGL, SDL_VIDEODRIVER=dummy for the software renderer): `window_MB` is then the resident
 // memory with the window open before the game starts, so peak_MB - window_MB is about the
 // game's own share.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -47,10 +53,12 @@
 #include <vector>
 
 #include "engine/core/node.h"
+#include "engine/core/stage.h"
 #include "engine/harness/harness.h"
 #include "engine/render/game_window.h"
 #include "engine/render/offscreen_canvas.h"
 #include "engine/resources/frame_cache.h"
+#include "engine/services/audio_player.h"
 #include "engine/services/device.h"
 #include "engine/services/persistent_store.h"
 #include "engine/widgets/image_button.h"
@@ -63,6 +71,24 @@
 #include "game/platform/HostBridge.h"
 #include "game/platform/NullAdClient.h"
 #include "game/state/GameController.h"
+
+// The store's durable commits end in fdatasync: this program's own definition stands in front of
+// the C library's (the store's SQLite calls it through the dynamic linker), counting the wall
+// time the game's thread spends waiting for the disk, so a long frame can say how much of it
+// was that wait.
+namespace {
+std::atomic<int64_t> syncNanos{0};
+}  // namespace
+extern "C" int fdatasync(int fd) {
+    using Sync = int (*)(int);
+    static const Sync real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fdatasync"));
+    const auto start = std::chrono::steady_clock::now();
+    const int result = real(fd);
+    syncNanos += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                     std::chrono::steady_clock::now() - start)
+                     .count();
+    return result;
+}
 
 namespace {
 
@@ -149,16 +175,27 @@ class DrawnGame {
             if (window_) {
                 harness_->stage().frame();  // an empty frame: the window and renderer alone
                 windowMB_ = residentMB();
+                // As the windowed host does: the sound device opens beside the first frames.
+                engine::AudioPlayer::instance().openDeviceAhead();
             }
         }
-        if (!window_) canvas_ = engine::OffscreenCanvas::create(750, 1334, {750, 1334});
+        if (!window_) {
+            canvas_ = engine::OffscreenCanvas::create(750, 1334, {750, 1334});
+            // As the headless host does: no sound device.
+            engine::AudioPlayer::instance().start(engine::AudioBackendKind::Silent);
+        }
         harness_->setAfterFrame([this] { draw(); });
         if (beforeLaunch) beforeLaunch();
         lastFrameEnd_ = Clock::now();
+        lastFrameCpu_ = threadCpuMs();
+        lastPreemptions_ = preemptions();
+        lastMajorFaults_ = majorFaults();
+        syncNanos = 0;
         root_ = startDesktopGame(kPack);
     }
     ~DrawnGame() {
         installApplication(nullptr);
+        engine::AudioPlayer::instance().shutdown();
         harness_.reset();
         canvas_.reset();
         window_.reset();
@@ -202,15 +239,13 @@ class DrawnGame {
         harness_->tap({375, 667});
         harness_->tap({375, 667});
         if (!waitFor([&] { return settled("Layer_Top"); }, 300)) return false;
-        if (waitFor([&] { return guideShown(); }, 60)) harness_->tap({375, 667});
-        return !guideShown();
+        closeControlsGuide();
+        return true;
     }
-    bool guideShown() const {
-        engine::Node* top = screen("Layer_Top");
-        if (top == nullptr) return false;
-        for (engine::Node* child : top->children())
-            if (child->typeName() == "Layer_ControlsGuide") return true;
-        return false;
+    // The first launch's controls guide over the title: a tap anywhere closes it.
+    void closeControlsGuide() {
+        for (engine::Node* child : screen("Layer_Top")->children())
+            if (child->typeName() == "Layer_ControlsGuide") return harness_->tap({375, 667});
     }
 
     // Frame times: the longest since the last reset, and the frame that made the player.
@@ -244,13 +279,19 @@ class DrawnGame {
             canvas_->endFrame();
         }
         const double took = millisSince(lastFrameEnd_);
+        const Clock::time_point began = lastFrameEnd_;
         lastFrameEnd_ = Clock::now();
+        const double cpu = threadCpuMs() - lastFrameCpu_;
+        lastFrameCpu_ = threadCpuMs();
+        const long preempted = preemptions() - lastPreemptions_;
+        lastPreemptions_ = preemptions();
+        const double synced = static_cast<double>(syncNanos.exchange(0)) / 1e6;
+        const long faults = majorFaults() - lastMajorFaults_;
+        lastMajorFaults_ = majorFaults();
         worstFrame_ = std::max(worstFrame_, took);
         frameTimes_.push_back(took);
-        if (getenv("HB_BENCH_FRAMES") && took > 8)
-            std::fprintf(stderr, "frame %lld %.1f ms (drawing %.1f) player=%d\n",
-                         static_cast<long long>(harness_->frame()), took, millisSince(drawStart),
-                         player() != nullptr);
+        if (took > frameReportMs_)
+            reportFrame(began, took, cpu, {preempted, faults, synced}, millisSince(drawStart));
         if (getenv("HB_BENCH_MEMORY")) {
             const double peak = peakResidentMB();
             if (peak > lastPeak_ + 1) {
@@ -276,13 +317,68 @@ class DrawnGame {
         hadPlayer_ = hasPlayer;
     }
 
+    // A long frame on stderr: its wall and thread CPU time, the stage's steps, the preemptions
+    // of the game's thread, and where the game was (the screens on stage, the scene and step).
+    // `at` is the frame's start on the monotonic clock in seconds, as perf's `-k mono` stamps
+    // its samples, so `perf script --time` can pick the frame out.
+    struct Waits {
+        long preempted = 0;    // times the game's thread was preempted
+        long majorFaults = 0;  // page faults that read from the disk
+        double syncMs = 0;     // the store's fdatasync calls
+    };
+    void reportFrame(Clock::time_point began, double took, double cpu, const Waits& waits,
+                     double afterStage) {
+        const auto& steps = engine::Stage::instance().lastFrameSteps();
+        std::string screens;
+        for (engine::Node* child : root_->children()) {
+            if (child->zOrder() == 0) continue;  // the phone frame, always there
+            screens += (screens.empty() ? "" : ",") + child->typeName();
+        }
+        auto& progress = GameController::getInstance();
+        const std::string scene = progress.getCurrentGameScene();
+        std::fprintf(stderr,
+                     "frame %lld %.1f ms cpu %.1f | input %.1f schedule %.1f drain %.1f draw %.1f "
+                     "present %.1f after %.1f | preempted %ld, disk faults %ld, sync %.1f ms | %s "
+                     "scene %s step %d | at %.6f\n",
+                     static_cast<long long>(harness_->frame()), took, cpu, steps.input,
+                     steps.schedule, steps.drain, steps.draw, steps.present, afterStage,
+                     waits.preempted, waits.majorFaults, waits.syncMs, screens.c_str(),
+                     scene.c_str(),
+                     progress.getCurrentGameStepInScene(scene),
+                     std::chrono::duration<double>(began.time_since_epoch()).count());
+    }
+    static long preemptions() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nivcsw;
+    }
+    static long majorFaults() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_majflt;
+    }
+    static double threadCpuMs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    }
+    // HB_BENCH_FRAMES: report the frames longer than that many milliseconds ("1": 8 ms).
+    static double frameReportThreshold() {
+        const char* value = getenv("HB_BENCH_FRAMES");
+        if (value == nullptr || *value == 0) return 1e9;
+        const double ms = std::atof(value);
+        return ms > 1 ? ms : 8;
+    }
+
     std::filesystem::path folder_;
     std::unique_ptr<engine::OffscreenCanvas> canvas_;
     std::unique_ptr<engine::Harness> harness_;
     std::unique_ptr<engine::GameWindow> window_;
     engine::Node* root_ = nullptr;
     Clock::time_point lastFrameEnd_;
-    double worstFrame_ = 0, openingFrame_ = -1, lastPeak_ = 0, windowMB_ = 0;
+    double worstFrame_ = 0, openingFrame_ = -1, lastPeak_ = 0, windowMB_ = 0, lastFrameCpu_ = 0;
+    double frameReportMs_ = frameReportThreshold();
+    long lastPreemptions_ = 0, lastMajorFaults_ = 0;
     bool hadPlayer_ = false;
     std::vector<double> entries_;
     std::vector<double> frameTimes_;

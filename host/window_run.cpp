@@ -12,6 +12,7 @@
 #include "engine/core/stage.h"
 #include "engine/harness/harness.h"
 #include "engine/render/game_window.h"
+#include "engine/services/audio_player.h"
 #include "engine/services/device.h"
 #include "engine/services/persistent_store.h"
 #include "game/app/SaveNotice.h"
@@ -85,6 +86,8 @@ bool openWindow(engine::GameWindow& window, const HostOptions& options,
         setup.size = {static_cast<float>(width), static_cast<float>(height)};
     }
     if (!window.open(setup)) return false;
+    // The sound device opens beside the first frames instead of in the frame of the first sound.
+    engine::AudioPlayer::instance().openDeviceAhead();
     // Message boxes stand over the game's window.
     engine::Device::instance().setWindow(window.sdlWindow());
     SDL_StartTextInput();
@@ -178,6 +181,7 @@ int playLive(const HostOptions& options) {
 
 int runWindow(const HostOptions& options, const std::vector<engine::ScenarioStep>* steps) {
     const int code = steps ? playScenario(options, *steps) : playLive(options);
+    engine::AudioPlayer::instance().shutdown();  // a device still opening is waited for first
     SDL_Quit();
     return code;
 }

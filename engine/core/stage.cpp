@@ -127,6 +127,7 @@ void Stage::startLoop() {
 void Stage::frame() {
     if (!loopRunning_) return;
     ++frameCount_;
+    auto mark = std::chrono::steady_clock::now();
     runQueuedTasks();
     const double clockNow = clock_->now();
     for (StageOverlay* overlay : std::vector<StageOverlay*>(overlays_)) overlay->advance(clockNow);
@@ -141,20 +142,34 @@ void Stage::frame() {
     lastFrameTime_ = t;
 
     handleInput(holder);                    // 1 and 2: input, then touch and key dispatch
+    steps_.input = lap(mark);
     if (!held_) scheduler_.tick(t, dt);     // 3: actions, timers, updates
+    steps_.schedule = lap(mark);
     ReleasePool::current().drain();         // 4: the frame's autoreleased objects
+    steps_.drain = lap(mark);
     render();                               // 5: the scene and the overlays on the canvas
 }
 
 void Stage::render() {
+    steps_.draw = steps_.present = 0;
     if (!canvas_) return;
+    auto mark = std::chrono::steady_clock::now();
     canvas_->beginFrame(clearColor_);
     if (scene_) {
         Retained<Node> scene = scene_;
         scene->visit(*canvas_, DrawContext{});
     }
     drawOverlays(*canvas_);
+    steps_.draw = lap(mark);
     canvas_->endFrame();
+    steps_.present = lap(mark);
+}
+
+double Stage::lap(std::chrono::steady_clock::time_point& mark) {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+    mark = now;
+    return ms;
 }
 
 // --- other threads and overlays -------------------------------------------------------------

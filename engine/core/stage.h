@@ -20,6 +20,7 @@
 // view, each axis scaled on its own, so the visible rectangle is the design rectangle.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -78,6 +79,16 @@ class Stage {
     uint64_t frameCount() const { return frameCount_; }
     // True while an overlay holds the stage (its time stands still).
     bool isHeld() const { return held_; }
+    // The wall time the last frame spent in each of its steps, in milliseconds, for the
+    // profiling tools that look for long frames and what made them long.
+    struct FrameStepTimes {
+        double input = 0;     // queued tasks, overlays, input and touch dispatch
+        double schedule = 0;  // actions, timers and updates
+        double drain = 0;     // the release pool
+        double draw = 0;      // the scene and the overlays drawn on the canvas
+        double present = 0;   // the canvas's end of frame (presenting a window)
+    };
+    const FrameStepTimes& lastFrameSteps() const { return steps_; }
 
     // --- other threads ------------------------------------------------------------------------
     // Safe from any thread: `task` runs on the game thread at the start of the next running
@@ -130,6 +141,8 @@ class Stage {
     void handleInput(StageOverlay* holder);
     void render();
     void runQueuedTasks();
+    // Milliseconds since `mark`, which moves to now.
+    static double lap(std::chrono::steady_clock::time_point& mark);
     StageOverlay* holdingOverlay() const;
     void updateFreeze();  // starts or ends the stood-still time as the loop and the hold say
 
@@ -146,6 +159,7 @@ class Stage {
     double stoppedTotal_ = 0;  // clock seconds spent standing still
     double lastFrameTime_ = 0;
     uint64_t frameCount_ = 0;
+    FrameStepTimes steps_;
     std::vector<Input> queue_;
     TextInputSink* focus_ = nullptr;
     std::function<void(Vec2, float)> unusedWheel_;

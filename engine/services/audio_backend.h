@@ -41,6 +41,9 @@ class AudioBackend {
 
 // Opens SDL's audio subsystem and SDL_mixer; nullptr (with the reason) when no device opens.
 std::unique_ptr<AudioBackend> makeMixerAudioBackend(std::string& error);
+// Frees what SDL keeps for the calling thread (its error text), for a thread SDL did not start
+// that has called SDL: called last on that thread.
+void releaseSdlThreadState();
 // Accepts every readable file and plays nothing.
 std::unique_ptr<AudioBackend> makeSilentAudioBackend();
 

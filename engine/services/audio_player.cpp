@@ -64,19 +64,49 @@ AudioPlayer& AudioPlayer::instance() {
     return player;
 }
 
+namespace {
+void tellNoDevice(const std::string& error) {
+    std::cerr << "audio: no sound device (" << error << "); playing silently\n";
+}
+}  // namespace
+
 void AudioPlayer::start(AudioBackendKind kind) {
     shutdown();
+    std::unique_ptr<AudioBackend> mixer;
     if (kind != AudioBackendKind::Silent) {
         std::string error;
-        backend_ = makeMixerAudioBackend(error);
-        if (!backend_) std::cerr << "audio: no sound device (" << error << "); playing silently\n";
+        mixer = makeMixerAudioBackend(error);
+        if (!mixer) tellNoDevice(error);
     }
-    if (!backend_) backend_ = makeSilentAudioBackend();
+    install(std::move(mixer));
+}
+
+void AudioPlayer::openDeviceAhead() {
+    if (backend_ || opening_.valid()) return;
+    opening_ = std::async(std::launch::async, [] {
+        OpenedDevice opened;
+        opened.backend = makeMixerAudioBackend(opened.error);
+        releaseSdlThreadState();
+        return opened;
+    });
+}
+
+void AudioPlayer::finishOpening() {
+    if (!opening_.valid()) return;
+    OpenedDevice opened = opening_.get();
+    if (!opened.backend) tellNoDevice(opened.error);
+    install(std::move(opened.backend));
+}
+
+// The backend that plays from now on (silence when null), at the volumes asked so far.
+void AudioPlayer::install(std::unique_ptr<AudioBackend> backend) {
+    backend_ = backend ? std::move(backend) : makeSilentAudioBackend();
     backend_->setMusicVolume(record_.musicVolume);
     backend_->setEffectsVolume(record_.effectsVolume);
 }
 
 void AudioPlayer::shutdown() {
+    finishOpening();
     if (!backend_) return;
     backend_.reset();
     preloadedPaths_.clear();
@@ -88,7 +118,7 @@ void AudioPlayer::shutdown() {
 }
 
 bool AudioPlayer::isStarted() const {
-    return backend_ != nullptr;
+    return backend_ != nullptr || opening_.valid();
 }
 bool AudioPlayer::isSilent() const {
     return !backend_ || backend_->isSilent();
@@ -99,6 +129,7 @@ void AudioPlayer::setPathResolver(PathResolver resolver) {
 }
 
 AudioBackend& AudioPlayer::backend() {
+    finishOpening();
     if (!backend_) start(AudioBackendKind::Automatic);
     return *backend_;
 }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -82,8 +83,15 @@ class AudioPlayer {
     // Starts the backend (a running one is shut down first). Other calls start it on demand
     // with Automatic.
     void start(AudioBackendKind kind = AudioBackendKind::Automatic);
+    // Opens the automatic backend's device on a thread of its own, so that the frames drawn
+    // meanwhile do not wait for the sound system: probing its drivers and devices can take a
+    // tenth of a second, and as long again to give up when there is no device. The first call
+    // that needs the device (a sound, a preload, the speech feed) waits for the opening to end.
+    // Does nothing once the player has started or while it opens. Call it after SDL's video has
+    // started, not beside another SDL_Init call: SDL counts its subsystems without a lock.
+    void openDeviceAhead();
     void shutdown();
-    bool isStarted() const;
+    bool isStarted() const;  // also while the device opens ahead
     bool isSilent() const;  // true when sound goes nowhere (also before start)
 
     void setPathResolver(PathResolver resolver);
@@ -127,11 +135,18 @@ class AudioPlayer {
     void clearRecord();
 
   private:
+    struct OpenedDevice {
+        std::unique_ptr<AudioBackend> backend;  // null when no device opened
+        std::string error;
+    };
     AudioBackend& backend();
+    void finishOpening();  // waits for the opening ahead, if any, and takes its backend
+    void install(std::unique_ptr<AudioBackend> backend);
     std::optional<std::string> findFile(const std::string& name) const;
     void reportUnplayable(const std::string& name, const std::string& why);
 
     std::unique_ptr<AudioBackend> backend_;
+    std::future<OpenedDevice> opening_;  // valid while the device opens ahead
     PathResolver resolver_;
     AudioRecord record_;
     std::map<std::string, std::string> preloadedPaths_;  // name -> resolved path

@@ -178,4 +178,8 @@ std::unique_ptr<AudioBackend> makeMixerAudioBackend(std::string& error) {
     return std::make_unique<MixerAudioBackend>();
 }
 
+void releaseSdlThreadState() {
+    SDL_TLSCleanup();
+}
+
 }  // namespace engine

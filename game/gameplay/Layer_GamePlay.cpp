@@ -20,10 +20,12 @@
 #include "game/base/Utils.h"
 #include "game/gameplay/BacklogChat.h"
 #include "game/gameplay/ReadSteps.h"
+#include "game/gameplay/StoryHistory.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_GoogleSearch.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
+#include "game/state/SceneStartChatUser.h"
 #include "game/storydata/CellNumber.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScriptCache.h"
@@ -278,6 +280,8 @@ void Layer_GamePlay::recordStepOnScreenRead() {
     const std::string scene = game.getCurrentGameScene();
     const int step = game.getCurrentGameStepInScene(scene);
     stepOnScreenRead_ = read_steps::markRead(scene, step);
+    // The log tells lines first read in this play from those read in an earlier one.
+    if (!stepOnScreenRead_) read_steps::markFirstReadInThisPlay(scene, step);
 }
 
 void Layer_GamePlay::voiceStepOnScreen() {
@@ -294,7 +298,14 @@ void Layer_GamePlay::voiceStepOnScreen() {
 void Layer_GamePlay::advanceStoredStep() {
     auto& game = GameController::getInstance();
     const std::string scene = game.getCurrentGameScene();
-    game.setCurrentGameStepInScene(game.getCurrentGameStepInScene(scene) + 1, scene);
+    const int step = game.getCurrentGameStepInScene(scene);
+    // Leaving the title card: the chapter is read afresh from its first step, and the chat
+    // user it begins with is kept for a step back.
+    if (step == 0) {
+        beginChapterPlay(scene);
+        scene_start_chat_user::record(scene);
+    }
+    game.setCurrentGameStepInScene(step + 1, scene);
 }
 
 // --- moving on -------------------------------------------------------------------------------

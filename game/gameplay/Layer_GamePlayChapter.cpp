@@ -21,11 +21,13 @@
 #include "game/gameplay/ChoiceArrival.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
+#include "game/gameplay/StoryHistory.h"
 #include "game/platform/AdClient.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
 #include "game/state/SceneIds.h"
+#include "game/state/SceneStartChatUser.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/SceneScriptCache.h"
 
@@ -292,8 +294,10 @@ void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
         game.setNeedBackToMainChapter(true);
         afterProgressWrite(2);
     }
+    recordChoiceTaken(scene, step, branch);
     game.setCurrentGameScene(branch);
     afterProgressWrite(3);
+    scene_start_chat_user::record(branch);
     game.setCurrentGameStepInScene(1, branch);
     afterProgressWrite(4);
     parseGameActionsData();

@@ -1,11 +1,14 @@
 // StoryRollback: finding the step one back and storing it.
 #include "game/gameplay/StoryRollback.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "game/state/GameController.h"
 #include "game/state/SceneIds.h"
+#include "game/state/SceneStartChatUser.h"
 #include "game/storydata/ActionId.h"
+#include "game/storydata/CellNumber.h"
 #include "game/storydata/CsvParser.h"
 #include "game/storydata/GameAction.h"
 #include "game/storydata/SceneScriptCache.h"
@@ -51,8 +54,22 @@ std::optional<StepBack> stepBackFromStoredProgress() {
 
 void storeStepBack(const StepBack& back) {
     auto& game = GameController::getInstance();
+    const std::optional<int> user = chatUserAt(back.scene, back.step);
     auto commit = game.batch();
     if (back.leavesBranch) game.setNeedBackToMainChapter(false);
     game.setCurrentGameScene(back.scene);
     game.setCurrentGameStepInScene(back.step, back.scene);
+    if (user) game.setCurrentUserId(*user);
+}
+
+std::optional<int> chatUserAt(const std::string& scene, int step) {
+    if (std::shared_ptr<const CsvParser> script = SceneScriptCache::instance().open(scene)) {
+        const long last = std::min<long>(step, static_cast<long>(script->rowCount()) - 1);
+        GameAction* row = GameAction::create();
+        for (long s = last; s >= 1; --s) {
+            row->parseDataFromCSV(script.get(), static_cast<int>(s));
+            if (row->getActionId() == ActionId::SetCurrentUser) return cellNumber(row->getText());
+        }
+    }
+    return scene_start_chat_user::of(scene);
 }

@@ -16,6 +16,8 @@
 
 #include "engine/render/game_window.h"
 #include "engine/resources/frame_cache.h"
+#include "engine/services/audio_resource_paths.h"
+#include "engine/widgets/list_area.h"
 #include "engine/widgets/paged_area.h"
 #include "engine/widgets/scroll_area.h"
 #include "game/app/DesktopKeys.h"
@@ -24,6 +26,10 @@
 #include "game/gameplay/ReadSteps.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_EnterPassCode.h"
+#include "game/phone/Layer_GoogleSearch.h"
+#include "game/phone/Layer_LineMessageDetail.h"
+#include "game/phone/Layer_ListTwitterTweet.h"
+#include "game/phone/LineMessage.h"
 #include "game/base/CreateScreen.h"
 #include "game/platform/AdClient.h"
 #include "game/platform/HouseAdClient.h"
@@ -35,6 +41,7 @@
 #include "game/screens/Layer_SaveSlots.h"
 #include "game/screens/Layer_Top.h"
 #include "game/state/SaveSlots.h"
+#include "game/state/SceneStartChatUser.h"
 #include "game/screens/Layer_Setting.h"
 #include "game/state/AccessSettings.h"
 #include "host/desktop_input.h"
@@ -698,7 +705,84 @@ TEST_F(KeymapSaves, TheAccessibilityPageOpensTheSavePage) {
 
 // --- one step back ---------------------------------------------------------------------------
 
-class KeymapStepBack : public KeymapSaves {};
+class KeymapStepBack : public KeymapSaves {
+  protected:
+    // The pack's chat log, timeline and sounds are found, as at launch, so the music a step
+    // starts is on the record.
+    void SetUp() override {
+        KeymapSaves::SetUp();
+        engine::ResourceFiles::instance().setSearchPaths(
+            {folder().string(), kDemoPack + "/res", kDemoPack, kDemoPack + "/data",
+             kDemoPack + "/sounds"});
+        engine::resolveAudioThroughResourceFiles();
+    }
+    void TearDown() override {
+        engine::AudioPlayer::instance().setPathResolver(nullptr);
+        KeymapSaves::TearDown();
+    }
+    // A step's phone app, veil, banner and text have all come once this much time has passed
+    // (the web search's sequence is the longest, about 4 s).
+    void letStepSettle() { advance(6); }
+    // What the story player shows of its step once it has settled, for comparing a step back with
+    // a continue at the same step: the stored place, the chat user, the stage, the music and the
+    // effects and vibrations since the records were cleared, the text, the veil, the banner and
+    // the phone app with what it holds.
+    std::string shownStory() {
+        Layer_GamePlay* play = story();
+        if (play == nullptr) return "no story player";
+        std::string out = game().getCurrentGameScene() + " step " + std::to_string(storedStep()) +
+                          ", chat user " + std::to_string(game().getCurrentUserId()) +
+                          ", background " + play->shownBackground() + ", music " +
+                          engine::AudioPlayer::instance().record().musicName + ", effects";
+        for (const auto& effect : engine::AudioPlayer::instance().record().effects)
+            out += " " + effect.name;
+        out += ", vibrations " + std::to_string(device().vibrations.size());
+        out += ", text " + talkShown();
+        if (play->findChild(Layer_GamePlay::kTagMask) != nullptr) out += ", a veil";
+        if (play->lineNotification != nullptr) {
+            out += ", banner";
+            for (engine::Node* child : play->lineNotification->children()) {
+                if (auto* caption = dynamic_cast<engine::Label*>(child)) out += " " + caption->text();
+            }
+        }
+        if (play->isChangeRunningOrWaiting()) out += ", busy";
+        if (root()->findChild(Layer_GamePlay::kTagHomeScreen) != nullptr) out += ", home screen";
+        engine::Node* app = play->findChild(Layer_GamePlay::kTagAppLayer);
+        if (app == nullptr) return out;
+        out += ", app " + app->typeName();
+        if (auto* chat = dynamic_cast<Layer_LineMessageDetail*>(app)) {
+            out += " kind " + std::to_string(static_cast<int>(chat->openingKind())) + " titled " +
+                   chat->titleLabel()->text() + " messages";
+            for (const auto& message : chat->messages())
+                out += " " + std::to_string(message->getMessageId()) + "/" +
+                       std::to_string(message->getFromUserId());
+        } else if (auto* timeline = dynamic_cast<Layer_ListTwitterTweet*>(app)) {
+            out += " kind " + std::to_string(static_cast<int>(timeline->kind())) + " posts " +
+                   std::to_string(timeline->posts().size());
+        } else if (auto* search = dynamic_cast<Layer_GoogleSearch*>(app)) {
+            out += " query " + search->queryLabel()->text();
+            if (search->result() != nullptr && search->result()->isVisible()) out += " result";
+        }
+        return out;
+    }
+    void clearRecords() {
+        engine::AudioPlayer::instance().clearRecord();
+        engine::Device::instance().clearRecord();
+    }
+    // A continue at `step`: a new story player on the stored place, settled; what it shows.
+    std::string continueAt(const std::string& scene, int step, int chatUser) {
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+        game().setCurrentUserId(chatUser);
+        clearRecords();
+        startStory(scene, step);
+        letStepSettle();
+        const std::string shown = shownStory();
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+        return shown;
+    }
+};
 
 // Backspace goes back to the last earlier step that waits for the player, passing over a step
 // that moves on by itself, and shows it in a new story player; at the first step it does nothing.
@@ -746,8 +830,10 @@ TEST_F(KeymapStepBack, OutOfABranchBackToItsChoiceWhereTheOtherOptionReplacesIt)
                       {.action = 9, .text = "どうする？", .choiceOne = "行く", .choiceTwo = "帰る",
                        .fileOne = "2A", .fileTwo = "2B"},
                       {.action = 8, .text = "後"}});
-    writeScript("2A", {{.action = 8, .text = "枝の一"}, {.action = 8, .text = "枝の一の二"}});
-    writeScript("2B", {{.action = 8, .text = "枝の二"}});
+    writeScript("2A", {{.action = 8, .text = "枝の一", .dictionary = "鐘楼"},
+                       {.action = 8, .text = "枝の一の二"}});
+    writeScript("2B", {{.action = 8, .text = "枝の二"}, {.action = 8, .text = "枝の二の二"}});
+    game().setMaxSceneInMainStory(5);
     startStory("2", 1);
     letTextAppear();
     press(kSpace);
@@ -784,10 +870,192 @@ TEST_F(KeymapStepBack, OutOfABranchBackToItsChoiceWhereTheOtherOptionReplacesIt)
     EXPECT_TRUE(game().needBackToMainChapter());
     EXPECT_EQ(game().getCurrentGameStepInScene("2"), 3);
     EXPECT_EQ(talkShown(), "枝の二");
+    // What the story stored for good stays: the term the old branch unlocked, the furthest
+    // chapter, the old branch's seen steps.
+    EXPECT_EQ(game().getListDictionary(), "鐘楼_");
+    EXPECT_EQ(game().getNumberDictionaryActivated(), 1);
+    EXPECT_EQ(game().getMaxSceneInMainStory(), 5);
+    EXPECT_TRUE(read_steps::isRead("2A", 2));
+
+    // The stored progress is the new branch's: a continue after a restart resumes in it.
+    restartStore();
+    root()->removeAllChildren();
+    harness().advanceFrames(1);
+    Layer_GamePlay* resumed = Layer_GamePlay::create();
+    ASSERT_NE(resumed, nullptr);
+    root()->addChild(resumed, Layer_GamePlay::kZInRootScene);
+    letTextAppear();
+    EXPECT_EQ(game().getCurrentGameScene(), "2B");
+    EXPECT_EQ(talkShown(), "枝の二");
+    press(kSpace);
+    letTextAppear();
+    EXPECT_EQ(talkShown(), "枝の二の二");
     press(kSpace);  // the branch ends: back into the parent after its choice
     letTextAppear();
     EXPECT_EQ(game().getCurrentGameScene(), "2");
     EXPECT_EQ(talkShown(), "後");
+}
+
+// Back onto a phone step, Backspace shows it as a continue at that step does (its app, banner,
+// music, sound and vibration, from a new story player), and the story then reads on from it.
+TEST_F(KeymapStepBack, BackOntoAPhoneStepShowsItAsAContinueDoesAndReadsOn) {
+    const Row before{.action = 8, .text = "前", .bgm = "bgm_daily.mp3", .image = "bg_classroom_day"};
+    const Row after{.action = 8, .text = "後", .bgm = "bgm_sad.mp3", .se = "se_door.mp3"};
+    struct Case {
+        const char* name;
+        const char* scene;
+        std::vector<Row> rows;  // the phone step is the one before the last
+    } cases[] = {
+        {"a chat opened", "1",
+         {before, {.action = 1, .text = "line_13", .bgm = "bgm_mystery.mp3", .se = "se_door.mp3"},
+          after}},
+        {"a message arriving in it", "1",
+         {before, {.action = 1, .text = "line_13"}, {.action = 2, .condition = 2, .text = "line_15"},
+          {.action = 2, .condition = 2, .text = "line_16", .bgm = "bgm_mystery.mp3"}, after}},
+        {"the chat notification", "0",
+         {before, {.action = 3, .condition = 2, .text = "line_10", .bgm = "bgm_mystery.mp3",
+                   .image = "bg_street_rain"},
+          after}},
+        {"the chat's list", "5",
+         {before, {.action = 13, .bgm = "bgm_mystery.mp3", .image = "img_line_list_natsumi"}, after}},
+        {"the timeline with its splash", "2",
+         {before, {.action = 10, .text = "tuitter_1_4", .bgm = "bgm_daily.mp3"}, after}},
+        {"the timeline", "6",
+         {before, {.action = 26, .text = "tuitter_5_7", .bgm = "bgm_tension.mp3"}, after}},
+        {"the web search", "3",
+         {before, {.action = 25, .text = "時計塔 鐘 消えた生徒", .bgm = "bgm_mystery.mp3",
+                   .image = "img_search_result_tower"},
+          after}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeScript(c.scene, c.rows);
+        const int phoneStep = static_cast<int>(c.rows.size()) - 1;
+        const std::string continued = continueAt(c.scene, phoneStep, 1);
+        EXPECT_TRUE(continued.find(", app ") != std::string::npos ||
+                    continued.find(", banner ") != std::string::npos)
+            << continued;
+
+        startStory(c.scene, phoneStep + 1);
+        letTextAppear();
+        ASSERT_EQ(talkShown(), "後");
+        clearRecords();
+        press(kBackspace);
+        letStepSettle();
+        EXPECT_EQ(shownStory(), continued);
+        expectStorySheetsLoaded();
+
+        press(kSpace);
+        letTextAppear();
+        EXPECT_EQ(storedStep(), phoneStep + 1) << "the story reads on from the phone step";
+        EXPECT_EQ(talkShown(), "後");
+        EXPECT_EQ(engine::AudioPlayer::instance().record().musicName, "bgm_sad.mp3");
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+    }
+}
+
+// Backspace gives the chat user back as the story had it at the step returned to: the one the
+// last row up to that step set, else the one the scene began with (kept as it began), also
+// after a restart and out of a branch onto its parent's choice. The conversation a step back
+// reopens is seen from that user again.
+TEST_F(KeymapStepBack, TheChatUserGoesBackWithTheStep) {
+    writeScript("5", {{.action = 8, .text = "一"},
+                      {.action = 14, .text = "2"},  // the chat seen as user 2 from here
+                      {.action = 1, .text = "line_53"},
+                      {.action = 8, .text = "四"}});
+    writeScript("2", {{.action = 8, .text = "前"},
+                      {.action = 14, .text = "6"},
+                      {.action = 9, .text = "どうする？", .choiceOne = "行く", .choiceTwo = "帰る",
+                       .fileOne = "2A", .fileTwo = "2B"},
+                      {.action = 8, .text = "後"}});
+    writeScript("2A", {{.action = 14, .text = "3"}, {.action = 8, .text = "枝"}});
+    writeScript("2B", {{.action = 8, .text = "もう一つの枝"}});
+    constexpr int kUserBefore = 4;  // as the chapters read before left it
+    auto readFromTheStart = [&](const std::string& scene, int untilStep) {
+        game().setCurrentUserId(kUserBefore);
+        startStory(scene, 0);
+        for (int i = 0; i < 10 && storedStep() < untilStep; ++i) {
+            press(kSpace);
+            advance(2.5);
+        }
+        ASSERT_EQ(storedStep(), untilStep);
+    };
+    struct Back {
+        const char* scene;
+        int step;
+        int chatUser;
+    };
+    auto stepBackThrough = [&](const std::vector<Back>& backs) {
+        for (const Back& b : backs) {
+            SCOPED_TRACE(std::string(b.scene) + " " + std::to_string(b.step));
+            press(kBackspace);
+            advance(2.5);
+            EXPECT_EQ(game().getCurrentGameScene(), b.scene);
+            EXPECT_EQ(storedStep(), b.step);
+            EXPECT_EQ(game().getCurrentUserId(), b.chatUser);
+        }
+    };
+    const std::vector<Back> inTheScene = {{"5", 3, 2}, {"5", 2, 2}, {"5", 1, kUserBefore}};
+    {
+        SCOPED_TRACE("within a scene");
+        readFromTheStart("5", 4);
+        ASSERT_EQ(game().getCurrentUserId(), 2);
+        press(kBackspace);
+        advance(2.5);
+        auto* chat = dynamic_cast<Layer_LineMessageDetail*>(
+            story()->findChild(Layer_GamePlay::kTagAppLayer));
+        ASSERT_NE(chat, nullptr);
+        ASSERT_GT(chat->listView()->itemCount(), 0u);
+        EXPECT_EQ(chat->listView()->item(chat->listView()->itemCount() - 1)->tag(),
+                  Layer_LineMessageDetail::kTagOwnItem)
+            << "user 2's message is the player's own, as on the way";
+        stepBackThrough({inTheScene.begin() + 1, inTheScene.end()});
+    }
+    {
+        SCOPED_TRACE("after a restart");
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+        readFromTheStart("5", 4);
+        restartStore();
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+        startStory("5", 4);
+        advance(2.5);
+        stepBackThrough(inTheScene);
+    }
+    {
+        SCOPED_TRACE("a scene begun before its first chat user was kept: the user stays");
+        engine::PersistentStore::instance().erase(std::string(scene_start_chat_user::kKeyPrefix) +
+                                                  "5");
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+        game().setCurrentUserId(2);
+        startStory("5", 4);
+        advance(2.5);
+        stepBackThrough({{"5", 3, 2}, {"5", 2, 2}, {"5", 1, 2}});
+    }
+    {
+        SCOPED_TRACE("out of a branch");
+        root()->removeAllChildren();
+        harness().advanceFrames(1);
+        readFromTheStart("2", 3);
+        advance(3.5);
+        press(kOne);
+        advance(2.5);
+        ASSERT_EQ(game().getCurrentGameScene(), "2A");
+        press(kSpace);
+        advance(2.5);
+        ASSERT_EQ(storedStep(), 2);
+        ASSERT_EQ(game().getCurrentUserId(), 3);
+        stepBackThrough({{"2A", 1, 3}, {"2", 3, 6}});
+        advance(3.5);
+        press(kTwo);
+        advance(2.5);
+        EXPECT_EQ(game().getCurrentGameScene(), "2B");
+        EXPECT_EQ(game().getCurrentUserId(), 6) << "the other branch sets none";
+        stepBackThrough({{"2", 3, 6}, {"2", 2, 6}, {"2", 1, kUserBefore}});
+    }
 }
 
 // --- skip and auto ---------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // a resize, F11), the screen photographed after each step. What can be told from outside is
 // checked: the phone's place and aspect in the window from the black bars of each picture, the
 // light of a button under the pointer, the story's step in the game's store moving on for the
-// reading inputs and standing still under the pause menu, fullscreen covering the screen and
+// reading inputs and standing still under the pause menu, going back on Backspace, fullscreen covering the screen and
 // coming back, and a clean exit on SIGTERM that remembers the window. The pictures stay in
 // <build>/window-test/<manager>/ to be looked at.
 #include <fcntl.h>
@@ -687,6 +687,16 @@ TEST_P(RealWindow, APlayerReadsTheStoryWithKeysClicksAndTheWheelInAWindowOfAnySh
     shoot("backlog-closed");
     EXPECT_EQ(storedStep(), step) << "the story moved on under the menu or the backlog";
     EXPECT_TRUE(readsOn("space once the backlog closed", [&] { sendKey("space"); }));
+
+    // Backspace steps back to the last earlier step that waited for the player, and the story
+    // reads on from there.
+    const int readTo = storedStep();
+    sendKey("BackSpace");
+    EXPECT_TRUE(waitUntil([&] { return storedStep() < readTo; }, 5s))
+        << "Backspace left the story at step " << readTo;
+    std::this_thread::sleep_for(1500ms);
+    shoot("stepped-back");
+    EXPECT_TRUE(readsOn("space after a step back", [&] { sendKey("space"); }));
 
     // SIGTERM closes the game as closing the window does: a clean exit that keeps the window.
     const std::optional<int> status = game_.stop(30s);

@@ -28,9 +28,10 @@ std::string silentWav(int samples = 2205) {
            std::string(dataBytes, '\0');
 }
 
-class AudioTest : public ::testing::TestWithParam<AudioBackendKind> {
+// A player over a folder of sounds, on SDL's dummy device; not started.
+class SoundFolder {
   protected:
-    void SetUp() override {
+    SoundFolder() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed
         sounds.write("bgm.wav", silentWav());
         sounds.write("button.wav", silentWav(400));
@@ -40,11 +41,15 @@ class AudioTest : public ::testing::TestWithParam<AudioBackendKind> {
             if (std::filesystem::is_regular_file(sounds.file(name), ec)) return sounds.file(name);
             return std::nullopt;
         });
-        player.start(GetParam());
     }
 
     TempFolder sounds;
     AudioPlayer player;
+};
+
+class AudioTest : public SoundFolder, public ::testing::TestWithParam<AudioBackendKind> {
+  protected:
+    void SetUp() override { player.start(GetParam()); }
 };
 
 TEST_P(AudioTest, StartsTheBackendAskedFor) {
@@ -201,6 +206,34 @@ INSTANTIATE_TEST_SUITE_P(Backends, AudioTest,
                          [](const auto& info) {
                              return info.param == AudioBackendKind::Silent ? "Silent" : "Mixer";
                          });
+
+// The device opened on a thread of its own while the game goes on.
+class AudioOpenedAhead : public SoundFolder, public ::testing::Test {};
+
+TEST_F(AudioOpenedAhead, TheFirstSoundPlaysOnTheOpenedDeviceAtTheVolumesAskedMeanwhile) {
+    player.openDeviceAhead();
+    EXPECT_TRUE(player.isStarted());
+    player.setMusicVolume(0.25f);
+    player.setEffectsVolume(0.5f);
+    player.playMusic("bgm.wav");
+    EXPECT_FALSE(player.isSilent());  // the mixer on the dummy device, not the silent stand-in
+    EXPECT_TRUE(player.isMusicPlaying());
+    EXPECT_GT(player.playEffect("button.wav"), 0);
+    EXPECT_FLOAT_EQ(player.musicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(player.effectsVolume(), 0.5f);
+    player.openDeviceAhead();  // already open: the music goes on
+    EXPECT_TRUE(player.isMusicPlaying());
+}
+
+TEST_F(AudioOpenedAhead, ShutdownOrAnotherStartWaitsForTheOpeningAndReplacesIt) {
+    player.openDeviceAhead();
+    player.shutdown();
+    EXPECT_FALSE(player.isStarted());
+    player.openDeviceAhead();
+    player.start(AudioBackendKind::Silent);
+    EXPECT_TRUE(player.isSilent());
+    EXPECT_GT(player.playEffect("button.wav"), 0);
+}
 
 TEST(AudioWithoutResolver, NamesAreTakenAsPaths) {
     TempFolder folder;
