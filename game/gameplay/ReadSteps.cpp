@@ -75,12 +75,20 @@ bool markRead(const std::string& scene, int step) {
     return false;
 }
 
-bool isFirstReadInThisPlay(const std::string& scene, int step) {
-    return step >= 1 && hasMark(placeOf(kPlayKeyPrefix, scene, step));
-}
-
 void markFirstReadInThisPlay(const std::string& scene, int step) {
     if (step >= 1) setMark(placeOf(kPlayKeyPrefix, scene, step));
+}
+
+bool FirstReadsInThisPlay::contains(int step) {
+    if (step < 1) return false;
+    const Place place = placeOf(kPlayKeyPrefix, scene_, step);
+    const int block = (step - 1) / kStepsPerBlock;
+    auto found = blocks_.find(block);
+    if (found == blocks_.end()) {
+        found = blocks_.emplace(block, engine::PersistentStore::instance().getString(place.key))
+                    .first;
+    }
+    return bitSet(found->second, place.digit, place.bit);
 }
 
 void startNewPlay(const std::string& scene, int rows) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 namespace read_steps {
 
@@ -25,9 +26,18 @@ bool isRead(const std::string& scene, int step);
 bool markRead(const std::string& scene, int step);
 
 inline constexpr const char* kPlayKeyPrefix = "play_read_steps_";
-// Whether the step was first read in the play under way.
-bool isFirstReadInThisPlay(const std::string& scene, int step);
 void markFirstReadInThisPlay(const std::string& scene, int step);
+// Which steps of one scene were first read in the play under way, for many look-ups: each
+// block is read from the store once.
+class FirstReadsInThisPlay {
+  public:
+    explicit FirstReadsInThisPlay(std::string scene) : scene_(std::move(scene)) {}
+    bool contains(int step);
+
+  private:
+    std::string scene_;
+    std::unordered_map<int, std::string> blocks_;
+};
 // A new play of the scene begins: its marks of first reads go (every block of a scene of `rows`
 // rows).
 void startNewPlay(const std::string& scene, int rows);

@@ -119,13 +119,13 @@ std::string optionLeadingTo(const GameAction& choice, const std::string& next) {
 
 void appendEntriesOf(std::vector<HistoryEntry>& entries, const GameAction& step,
                      const HistoryStretch& where, int row, const std::string& nextScene,
-                     Readers& readers) {
+                     read_steps::FirstReadsInThisPlay& firstReads, Readers& readers) {
     using Kind = HistoryEntry::Kind;
     const ActionId kind = step.getActionId();
     HistoryEntry entry;
     entry.scene = where.scene;
     entry.step = row;
-    entry.firstReadNow = read_steps::isFirstReadInThisPlay(where.scene, row);
+    entry.firstReadNow = firstReads.contains(row);
     const std::string& name = readers.playerName;
     const BacklogChatLookup chat = [&readers](int id) { return readers.chat.line(id); };
 
@@ -190,9 +190,10 @@ std::vector<HistoryEntry> chapterHistory() {
         std::shared_ptr<const CsvParser> script = SceneScriptCache::instance().open(where.scene);
         if (!script) continue;
         const std::string next = i + 1 < way.size() ? way[i + 1].scene : std::string();
+        read_steps::FirstReadsInThisPlay firstReads(where.scene);
         for (int row = where.first; row <= where.last; ++row) {
             step->parseDataFromCSV(script.get(), row);
-            appendEntriesOf(entries, *step, where, row, next, readers);
+            appendEntriesOf(entries, *step, where, row, next, firstReads, readers);
         }
     }
     return entries;
@@ -204,6 +205,45 @@ void recordChoiceTaken(const std::string& scene, int step, const std::string& br
 
 std::string choiceTaken(const std::string& scene, int step) {
     return engine::PersistentStore::instance().getString(choiceKey(scene, step));
+}
+
+std::string choicesOnWay() {
+    const std::vector<HistoryStretch> way = chapterWay();
+    std::string text;
+    for (size_t i = 1; i < way.size(); ++i) {
+        const HistoryStretch& before = way[i - 1];
+        const HistoryStretch& branch = way[i];
+        if (branch.scene == before.scene || branch.first != 1) continue;
+        if (!text.empty()) text += ';';
+        text += before.scene + "#" + std::to_string(before.last) + "=" + branch.scene + "@" +
+                std::to_string(branch.last);
+    }
+    return text;
+}
+
+void restoreChoicesOnWay(const std::string& text) {
+    auto& game = GameController::getInstance();
+    auto commit = game.batch();
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(start, end - start);
+        start = end + 1;
+        const size_t hash = item.rfind('#');
+        const size_t equals = item.find('=', hash == std::string::npos ? 0 : hash);
+        const size_t at = item.rfind('@');
+        if (hash == std::string::npos || equals == std::string::npos ||
+            at == std::string::npos || at < equals)
+            continue;  // not written by choicesOnWay: left out
+        const std::string scene = item.substr(0, hash);
+        const int row = cellNumber(item.substr(hash + 1, equals - hash - 1));
+        const std::string branch = item.substr(equals + 1, at - equals - 1);
+        const int last = cellNumber(item.substr(at + 1));
+        if (scene.empty() || branch.empty() || row < 1 || last < 1) continue;
+        recordChoiceTaken(scene, row, branch);
+        if (branch != game.getCurrentGameScene()) game.setCurrentGameStepInScene(last, branch);
+    }
 }
 
 void beginChapterPlay(const std::string& scene) {

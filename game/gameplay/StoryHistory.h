@@ -46,6 +46,12 @@ void recordChoiceTaken(const std::string& scene, int step, const std::string& br
 // The branch recorded for that choice; empty when none is.
 std::string choiceTaken(const std::string& scene, int step);
 
+// The branches taken on the way through the chapter, for a save: each as
+// "<scene>#<row>=<branch>@<its last step read>", separated by ";". Written back by
+// restoreChoicesOnWay after the save's progress, so a loaded save has its own history.
+std::string choicesOnWay();
+void restoreChoicesOnWay(const std::string& text);
+
 // A chapter is begun afresh at `scene`: the marks of first reads of the scene and of the branches
 // its choices name go.
 void beginChapterPlay(const std::string& scene);

@@ -6,6 +6,8 @@
 
 #include "engine/render/label.h"
 #include "engine/widgets/list_area.h"
+#include "game/base/SlotLoad.h"
+#include "game/base/StorySnapshot.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Log.h"
 #include "game/gameplay/Layer_Mask.h"
@@ -395,6 +397,34 @@ TEST_F(DetailedLog, TheChoiceTakenIsRecordedWhenChosen) {
     advance(5.0);
     play->onClickChoiceOne(nullptr);
     EXPECT_EQ(choiceTaken("H", 8), "HA");
+}
+
+// A save keeps the branches taken on its way, so loading it gives its own history back even when
+// the chapter has since been played through the other branch.
+TEST_F(DetailedLog, ALoadedSaveHasTheHistoryOfItsOwnWay) {
+    storeBackInParent("HA", 2, 9);
+    Layer_GamePlay* play = showStored();
+    const std::optional<SaveRecord> saved = storySnapshot();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->choices, "H#8=HA@2");
+    ASSERT_TRUE(save_slots::write(1, *saved));
+    const std::vector<Seen> history = brief(chapterHistory());
+
+    play->removeFromParent();
+    storeBackInParent("HB", 1, 9);
+    game().setCurrentGameStepInScene(1, "HA");  // the other way read HA's first line only
+    play = showStored();
+    ASSERT_NE(brief(chapterHistory()), history);
+    ASSERT_TRUE(loadSlot(1, *play));
+    advance(1.5);
+    EXPECT_EQ(choiceTaken("H", 8), "HA");
+    EXPECT_EQ(game().getCurrentGameStepInScene("HA"), 2);
+    EXPECT_EQ(brief(chapterHistory()), history);
+
+    // Text not written by a save is left out, the rest taken.
+    restoreChoicesOnWay("junk;H#8HB@1;H#8=HB@1;=@");
+    EXPECT_EQ(choiceTaken("H", 8), "HB");
+    EXPECT_EQ(game().getCurrentGameStepInScene("HB"), 1);
 }
 
 }  // namespace
