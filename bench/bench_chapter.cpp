@@ -13,6 +13,8 @@
 //    there); `worst_ms` is the longest frame from the tap to the end of the screen change. The
 //    player then goes back to the title by its own way back. "first" drops the sheets kept
 //    aside before each entry, as on the first entry after start-up; "reentry" keeps them.
+//  - BM_CautionFrames: the caution screen untouched, from the first frame to the title screen:
+//    the longest frame after the start-up frame and how many went over 16.7 ms;
 //  - BM_Playthrough: a new story through the prologue and chapters 1 to 4 (the first choice
 //    each time, every text completed and moved on at about three taps a second, the
 //    end-of-chapter screen's next chapter button): `peak_MB` is the process's peak resident
@@ -31,14 +33,13 @@
 // game's own share.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -49,6 +50,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/spawn_quietly.h"
 #include "engine/core/node.h"
 #include "engine/core/stage.h"
 #include "engine/harness/harness.h"
@@ -105,13 +107,17 @@ double peakResidentMB() {
     }
     return 0;
 }
-double residentMB() {
+// A field of /proc/self/status in MB ("VmRSS:", "RssAnon:", "RssFile:").
+double statusMB(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) / 1024.0;
     }
     return 0;
+}
+double residentMB() {
+    return statusMB("VmRSS:");
 }
 void resetPeakResident() {
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -225,7 +231,8 @@ class DrawnGame {
             harness_->tap(centre(button));
     }
 
-    // From the caution notice to the title screen, the quick way.
+    // From the caution notice to the title screen, the quick way, closing the controls guide
+    // of a first launch with a tap as a player does.
     bool reachTitle() {
         harness_->advanceFrames(2);
         harness_->tap({375, 667});
@@ -247,6 +254,8 @@ class DrawnGame {
         entries_.clear();
     }
     double worstFrame() const { return worstFrame_; }
+    // Every frame's time since the game started, in order.
+    const std::vector<double>& frameTimes() const { return frameTimes_; }
     double openingFrame() const { return openingFrame_; }
     const std::vector<double>& entries() const { return entries_; }
     double uploadedMB() const { return static_cast<double>(canvas()->uploadedBytes()) / (1 << 20); }
@@ -279,6 +288,7 @@ class DrawnGame {
         const long faults = majorFaults() - lastMajorFaults_;
         lastMajorFaults_ = majorFaults();
         worstFrame_ = std::max(worstFrame_, took);
+        frameTimes_.push_back(took);
         if (took > frameReportMs_)
             reportFrame(began, took, cpu, {preempted, faults, synced}, millisSince(drawStart));
         if (getenv("HB_BENCH_MEMORY")) {
@@ -287,9 +297,10 @@ class DrawnGame {
                 auto& progress = GameController::getInstance();
                 const std::string scene = progress.getCurrentGameScene();
                 std::fprintf(stderr,
-                             "frame %lld peak %.1f MB (now %.1f; uploaded %.1f, kept %.1f) at "
-                             "scene %s step %d\n",
+                             "frame %lld peak %.1f MB (now %.1f: anonymous %.1f, files %.1f; "
+                             "uploaded %.1f, kept %.1f) at scene %s step %d\n",
                              static_cast<long long>(harness_->frame()), peak, residentMB(),
+                             statusMB("RssAnon:"), statusMB("RssFile:"),
                              uploadedMB(),
                              static_cast<double>(engine::FrameCache::instance().keptSheetBytes()) /
                                  (1 << 20),
@@ -369,6 +380,7 @@ class DrawnGame {
     long lastPreemptions_ = 0, lastMajorFaults_ = 0;
     bool hadPlayer_ = false;
     std::vector<double> entries_;
+    std::vector<double> frameTimes_;
 };
 
 // Start-up: the module's start, launch finished over the demo pack, and frames drawn until the
@@ -404,17 +416,11 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
     } else {
         args.push_back("--headless");
     }
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     int status = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        pid_t child = 0;
-        if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+        const pid_t child = spawnQuietly(args);
+        if (child == 0) {
             state.SkipWithError("the program cannot be started");
             break;
         }
@@ -425,7 +431,6 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
             break;
         }
     }
-    posix_spawn_file_actions_destroy(&quiet);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
@@ -475,6 +480,34 @@ BENCHMARK(BM_OpeningFrame)
     ->UseManualTime()
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
+
+// The caution screen as a player who does not tap sees it: from the first frame through its
+// fades and notice to the title screen's arrival, every frame drawn (and shown, in a window).
+// `worst_ms` is the longest frame after the first (the start-up frame), `over_16_7ms` how many
+// took longer than a 60 Hz frame, `first45_median_ms` the median of frames 2 to 46.
+void BM_CautionFrames(benchmark::State& state) {
+    for (auto _ : state) {
+        DrawnGame game;
+        if (!game.waitFor([&] { return game.settled("Layer_Top"); }, 60 * 8))
+            return state.SkipWithError("the title screen did not come");
+        std::vector<double> times = game.frameTimes();
+        if (times.size() < 47) return state.SkipWithError("too few frames");
+        times.erase(times.begin());  // the start-up frame
+        double worst = 0;
+        int over = 0;
+        for (double ms : times) {
+            worst = std::max(worst, ms);
+            over += ms > 1000.0 / 60;
+        }
+        std::vector<double> first(times.begin(), times.begin() + 45);
+        std::nth_element(first.begin(), first.begin() + 22, first.end());
+        state.counters["frames"] = static_cast<double>(times.size());
+        state.counters["worst_ms"] = worst;
+        state.counters["over_16_7ms"] = over;
+        state.counters["first45_median_ms"] = first[22];
+    }
+}
+BENCHMARK(BM_CautionFrames)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_Playthrough(benchmark::State& state) {
     for (auto _ : state) {

@@ -29,7 +29,9 @@
 #include "game/base/Utils.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Log.h"
+#include "game/gameplay/ReadSteps.h"
 #include "game/screens/Layer_Dictionary.h"
+#include "game/state/AccessSettings.h"
 #include "game/state/GameController.h"
 
 namespace {
@@ -85,7 +87,9 @@ void writeContent(const std::filesystem::path& folder) {
 // A story player on the generated scene at its last step, drawn on an offscreen canvas.
 class MenusBench {
   public:
-    MenusBench() : folder_(makeFolder()) {
+    // `detailedLog`: the log as the ログを詳しく option makes it, the chapter's history with its
+    // first-read marks (every step was first read in this play) and 戻る buttons.
+    explicit MenusBench(bool detailedLog = false) : folder_(makeFolder()) {
         writeContent(folder_);
         engine::PersistentStore::instance().open((folder_ / "store.sqlite3").string());
         auto& files = engine::ResourceFiles::instance();
@@ -99,6 +103,16 @@ class MenusBench {
         Utils::loadUpSpriteFrameCached("novel_common_0002.plist");
 
         auto& game = GameController::getInstance();
+        {
+            auto commit = game.batch();
+            access_options::setDetailedLog(detailedLog);
+            if (detailedLog) {
+                for (int step = 1; step <= kSceneRows; ++step) {
+                    read_steps::markRead("1", step);
+                    read_steps::markFirstReadInThisPlay("1", step);
+                }
+            }
+        }
         game.setCurrentGameScene("1");
         game.setCurrentGameStepInScene(kSceneRows, "1");
         {
@@ -149,9 +163,9 @@ Layer_Log* openBacklog(MenusBench& bench, benchmark::State& state) {
 }
 
 // Opening through the story's own handler, as the backlog button does, up to the first frame
-// drawn (the entries of its first two screens laid out).
-void BM_OpenBacklog2000Rows(benchmark::State& state) {
-    MenusBench bench;
+// drawn (the entries of its first two screens laid out; the newest ones in the detailed log).
+void openLogOf2000Rows(benchmark::State& state, bool detailed) {
+    MenusBench bench(detailed);
     size_t shown = 0;
     for (auto _ : state) {
         Layer_Log* log = openBacklog(bench, state);
@@ -165,9 +179,17 @@ void BM_OpenBacklog2000Rows(benchmark::State& state) {
     state.counters["shown"] = static_cast<double>(shown);
 }
 
+void BM_OpenBacklog2000Rows(benchmark::State& state) {
+    openLogOf2000Rows(state, false);
+}
+
+void BM_OpenDetailedLog2000Rows(benchmark::State& state) {
+    openLogOf2000Rows(state, true);
+}
+
 // The same up to the frame on which every entry is laid out (the rest come a batch a frame).
-void BM_FillBacklog2000Rows(benchmark::State& state) {
-    MenusBench bench;
+void fillLogOf2000Rows(benchmark::State& state, bool detailed) {
+    MenusBench bench(detailed);
     size_t entries = 0;
     int frames = 0;
     for (auto _ : state) {
@@ -188,6 +210,14 @@ void BM_FillBacklog2000Rows(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 
+void BM_FillBacklog2000Rows(benchmark::State& state) {
+    fillLogOf2000Rows(state, false);
+}
+
+void BM_FillDetailedLog2000Rows(benchmark::State& state) {
+    fillLogOf2000Rows(state, true);
+}
+
 void BM_OpenDictionary1000Terms(benchmark::State& state) {
     MenusBench bench;
     int pages = 0;
@@ -206,8 +236,8 @@ void BM_OpenDictionary1000Terms(benchmark::State& state) {
 
 // The finger moves up and down the list, 30 units a frame; each iteration is one move and the
 // frame drawn after it.
-void BM_ScrollBacklogFrame(benchmark::State& state) {
-    MenusBench bench;
+void scrollLogFrame(benchmark::State& state, bool detailed) {
+    MenusBench bench(detailed);
     Layer_Log* log = openBacklog(bench, state);
     if (log == nullptr) return;
     while (log->isFilling()) bench.harness().advanceFrames(1);
@@ -226,9 +256,20 @@ void BM_ScrollBacklogFrame(benchmark::State& state) {
     bench.harness().advanceFrames(1);
 }
 
+void BM_ScrollBacklogFrame(benchmark::State& state) {
+    scrollLogFrame(state, false);
+}
+
+void BM_ScrollDetailedLogFrame(benchmark::State& state) {
+    scrollLogFrame(state, true);
+}
+
 BENCHMARK(BM_OpenBacklog2000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillBacklog2000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDetailedLog2000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillDetailedLog2000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDictionary1000Terms)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollBacklogFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollDetailedLogFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

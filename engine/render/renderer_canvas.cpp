@@ -14,8 +14,9 @@
 namespace engine {
 namespace {
 
-// Uploaded pictures unused for this many frames are dropped (their sources may be gone).
-constexpr uint64_t kUnusedFramesBeforeEviction = 600;
+// Uploaded pictures not drawn for this many frames are dropped unless their owner holds them
+// (their sources may be gone, and a picture no screen shows should not take memory).
+constexpr uint64_t kUnusedFramesBeforeEviction = 120;
 // Scaled copies not drawn for this many frames are dropped.
 constexpr uint64_t kUnusedFramesBeforeScaledEviction = 120;
 // Pictures are uploaded in strips of about this many bytes.

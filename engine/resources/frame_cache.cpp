@@ -39,8 +39,6 @@ std::string describe(PixelRect r) {
 constexpr size_t kHeadBytes = 64 * 1024;
 // Kept sheets that cost no decoded bytes are bounded by number.
 constexpr size_t kMaxKeptSheets = 64;
-// Frames of at least this many bytes of pixels are large: they may get a texture of their own.
-constexpr size_t kLargeFrameBytes = size_t{1} << 20;
 
 PixelRect regionOf(const SheetFrame& frame) {
     if (!frame.rotated) return frame.rect;
@@ -123,44 +121,25 @@ std::optional<FrameCache::ReadSheet> FrameCache::readSheet(const std::string& fi
 
 std::vector<FrameCache::FramePart> FrameCache::cutIntoParts(const ReadSheet& read) {
     const std::vector<SheetFrame>& frames = read.sheet.frames;
-    // Each large frame is a part; the small ones, taken from the top, share a part per band:
-    // the bounding box of the frames whose rows overlap.
+    if (frames.size() < 2) return {};
+    // Each frame is a part of its own (frames naming the same pixels share one): a screen that
+    // draws a few frames of the sheet holds only those.
     std::vector<PixelRect> parts;
     std::vector<size_t> partOf(frames.size());
-    std::vector<size_t> small;
     for (size_t i = 0; i < frames.size(); ++i) {
         const PixelRect region = regionOf(frames[i]);
         if (!fitsIn(region, *read.texture)) return {};  // reported when the frames are added
-        if (static_cast<size_t>(region.width) * region.height * 4 >= kLargeFrameBytes) {
-            partOf[i] = parts.size();
-            parts.push_back(region);
-        } else {
-            small.push_back(i);
-        }
+        auto same = std::find(parts.begin(), parts.end(), region);
+        partOf[i] = static_cast<size_t>(same - parts.begin());
+        if (same == parts.end()) parts.push_back(region);
     }
-    if (parts.empty() || frames.size() < 2) return {};
-    std::sort(small.begin(), small.end(),
-              [&](size_t a, size_t b) { return regionOf(frames[a]).y < regionOf(frames[b]).y; });
-    size_t band = parts.size();
-    for (size_t i : small) {
-        const PixelRect r = regionOf(frames[i]);
-        PixelRect& last = parts.back();
-        if (parts.size() > band && r.y < last.y + last.height) {
-            const int right = std::max(last.x + last.width, r.x + r.width);
-            const int bottom = std::max(last.y + last.height, r.y + r.height);
-            last.x = std::min(last.x, r.x);
-            last.width = right - last.x;
-            last.height = bottom - last.y;
-        } else {
-            parts.push_back(r);
-        }
-        partOf[i] = parts.size() - 1;
-    }
-    // Worth it only when the parts leave out at least a quarter of the sheet.
-    uint64_t area = 0;
-    for (const PixelRect& part : parts) area += static_cast<uint64_t>(part.width) * part.height;
-    if (area * 4 > static_cast<uint64_t>(read.texture->width()) * read.texture->height() * 3)
-        return {};
+    return partTextures(read, parts, partOf);
+}
+
+std::vector<FrameCache::FramePart> FrameCache::partTextures(const ReadSheet& read,
+                                                            const std::vector<PixelRect>& parts,
+                                                            const std::vector<size_t>& partOf) {
+    const std::vector<SheetFrame>& frames = read.sheet.frames;
     std::vector<std::shared_ptr<Texture>> textures;
     for (const PixelRect& part : parts) {
         textures.push_back(Texture::deferredPart(
@@ -195,10 +174,6 @@ size_t FrameCache::ReadSheet::decodedBytes() const {
     for (Texture* picture : pictures())
         if (picture->isDecodedOrOnItsWay()) bytes += picture->byteSize();
     return bytes;
-}
-
-void FrameCache::ReadSheet::setKeptAside(bool kept) const {
-    for (Texture* picture : pictures()) picture->setKeptAside(kept);
 }
 
 bool FrameCache::addSheet(const std::string& file) {
@@ -307,13 +282,11 @@ void FrameCache::keep(ReadSheet read) {
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
         if (it->file == read.file) {
             keptBytes_ -= it->bytes;
-            it->setKeptAside(false);
             kept_.erase(it);
             break;
         }
     }
     keptBytes_ += read.bytes;
-    read.setKeptAside(true);
     kept_.push_front(std::move(read));
     trimKept();
 }
@@ -321,7 +294,6 @@ void FrameCache::keep(ReadSheet read) {
 void FrameCache::trimKept() {
     while (!kept_.empty() && (keptBytes_ > keptBudget_ || kept_.size() > kMaxKeptSheets)) {
         keptBytes_ -= kept_.back().bytes;
-        kept_.back().setKeptAside(false);
         kept_.pop_back();
     }
 }
@@ -332,7 +304,6 @@ std::optional<FrameCache::ReadSheet> FrameCache::takeKept(const std::string& fil
         ReadSheet read = std::move(*it);
         keptBytes_ -= read.bytes;
         kept_.erase(it);
-        read.setKeptAside(false);
         // The same file as when it was read: the search paths may have changed, or the file.
         auto path = ResourceFiles::instance().resolve(file);
         if (!path || *path != read.path || fileStamp(*path) != read.stamp) return std::nullopt;
@@ -374,6 +345,25 @@ void FrameCache::prefetchFrames(const std::vector<std::string>& names, bool firs
     Texture::prefetchTogether(pictures, first);
 }
 
+void FrameCache::wantOnlyFrames(const std::vector<std::string>& names) {
+    Texture::startWantedRound();
+    prefetchFrames(names);
+    letGoOfUnwantedPixels();
+}
+
+void FrameCache::letGoOfUnwantedPixels() {
+    for (auto& [file, sheet] : sheets_)
+        for (Texture* picture : sheet.read.pictures()) picture->letGoOfPixels();
+    for (ReadSheet& read : kept_) {
+        bool changed = false;
+        for (Texture* picture : read.pictures()) changed = picture->letGoOfPixels() || changed;
+        if (!changed) continue;
+        keptBytes_ -= read.bytes;
+        read.bytes = read.decodedBytes();
+        keptBytes_ += read.bytes;
+    }
+}
+
 void FrameCache::prepareSheets(const std::vector<std::string>& files,
                                const std::vector<std::string>& frames) {
     for (const std::string& file : files) {
@@ -413,7 +403,6 @@ void FrameCache::addFrame(std::shared_ptr<SpriteFrame> frame) {
 }
 
 void FrameCache::clear() {
-    for (ReadSheet& read : kept_) read.setKeptAside(false);
     frames_.clear();
     sheets_.clear();
     textures_.clear();

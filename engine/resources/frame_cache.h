@@ -8,12 +8,13 @@
 // picture file's header and its pixels are decoded when first drawn, or earlier on the decode
 // pool when asked to prefetch them. A removed sheet whose pixels were decoded is kept aside, up
 // to a budget of decoded bytes (the oldest kept sheet goes first), so adding it again costs no
-// decoding; sheets about to be added can be prepared the same way ahead of time.
+// reading and no decoding of what it still holds; sheets about to be added can be prepared the
+// same way ahead of time. Uploads of a kept sheet are let go as any picture's are once it is not
+// drawn a while (unless wanted, see Texture): a kept sheet keeps only what was prepared.
 //
-// A sheet holding large frames (screen-sized pictures, an animation's frames) is cut into parts
-// when that leaves out at least a quarter of it: each large frame becomes a texture of its own
-// part of the file, and the small frames share one texture per band of rows they lie in. Only
-// the parts drawn are decoded and kept, and a part is uploaded without its whole sheet beside it.
+// A sheet of several frames is cut into parts: each frame becomes a texture of its own part of
+// the file. Only the parts drawn are decoded and kept, and a part is uploaded without its sheet
+// beside it; the parts asked for together are decoded in one pass over the file.
 //
 // Problems in a sheet (malformed property list, missing texture, frames outside the texture) do
 // not stop it: what is valid is added and each problem is reported as one line to the problem
@@ -66,6 +67,11 @@ class FrameCache {
     // these names, on the decode pool (`first`: before other queued work).
     void prefetchSheet(const std::string& file, bool first = false);
     void prefetchFrames(const std::vector<std::string>& names, bool first = false);
+    // The pictures the next screens draw: a new round of wanted pictures (see Texture) of these
+    // frames, prefetched. Pictures wanted before and not now are let go once unused a while.
+    // Decoded pixels held for the pictures of sheets (loaded or kept) that are not wanted any
+    // more and were never drawn are let go then.
+    void wantOnlyFrames(const std::vector<std::string>& names);
     // Marks the pictures of a loaded sheet as resident: once uploaded, canvases keep them however
     // long they go unused, so a screen drawn from it after a long while needs no new decode.
     void keepSheetResident(const std::string& file);
@@ -116,7 +122,6 @@ class FrameCache {
         std::vector<Texture*> pictures() const;
         bool anyDecodedOrOnItsWay() const;
         size_t decodedBytes() const;  // of the pictures decoded or on their way
-        void setKeptAside(bool kept) const;
     };
     struct LoadedSheet {
         ReadSheet read;
@@ -128,11 +133,18 @@ class FrameCache {
     // The kept sheet `file` as its file is now, taken out of the kept list; nullopt when none.
     std::optional<ReadSheet> takeKept(const std::string& file);
     void keep(ReadSheet read);
+    // Lets the pictures of every loaded and kept sheet drop the decoded pixels nobody wants.
+    void letGoOfUnwantedPixels();
     void trimKept();
     std::shared_ptr<Texture> loadSheetTexture(const std::string& file, const std::string& sheetPath,
                                               const std::string& textureName);
     std::shared_ptr<Texture> loadShared(const std::string& path, std::string* error);
     static std::vector<FramePart> cutIntoParts(const ReadSheet& read);
+    // A deferred texture for each of `parts` of the sheet's picture, and each frame's (the
+    // frame's part is parts[partOf[frame]]).
+    static std::vector<FramePart> partTextures(const ReadSheet& read,
+                                               const std::vector<PixelRect>& parts,
+                                               const std::vector<size_t>& partOf);
     bool addFrames(const std::string& file, ReadSheet read);
 
     std::map<std::string, Entry, std::less<>> frames_;

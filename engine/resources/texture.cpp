@@ -55,9 +55,19 @@ void Texture::prefetch(bool first) {
     prefetchTogether({this}, first);
 }
 
+uint64_t& Texture::currentWantedRound() {
+    static uint64_t round = 1;
+    return round;
+}
+
+void Texture::startWantedRound() {
+    ++currentWantedRound();
+}
+
 void Texture::prefetchTogether(const std::vector<Texture*>& textures, bool first) {
     std::vector<Texture*> waiting;
     for (Texture* texture : textures) {
+        if (texture != nullptr) texture->wantedRound_ = currentWantedRound();
         if (texture != nullptr && texture->state_ == State::Deferred &&
             std::find(waiting.begin(), waiting.end(), texture) == waiting.end())
             waiting.push_back(texture);
@@ -86,6 +96,22 @@ void Texture::prefetchTogether(const std::vector<Texture*>& textures, bool first
         }
         std::erase_if(waiting, [](Texture* t) { return t->state_ != State::Deferred; });
     }
+}
+
+bool Texture::letGoOfPixels() {
+    if (path_.empty() || resident_ || isWanted()) return false;
+    if (state_ != State::AtHand && state_ != State::Decoding) return false;
+    for (const auto& wanted : masks_)
+        if (wanted.second.width() == 0) return false;  // made from these pixels when they come
+    if (state_ == State::Decoding && job_) {
+        // A finished job's part is taken out and dropped; an unfinished one is left to the pool,
+        // whose copy goes with the job.
+        if (job_->finished()) (void)DecodePool::instance().finish(*job_, jobPart_);
+        job_.reset();
+    }
+    image_ = Image();
+    state_ = State::Deferred;
+    return true;
 }
 
 Image Texture::decodePixels(const RowsReady& early) const {

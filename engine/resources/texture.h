@@ -10,6 +10,11 @@
 // again should another canvas or a reader of image() need them); when that canvas lets its copy
 // go (the picture unused a while) the texture is deferred again, ready to be prefetched.
 //
+// A canvas lets go of an upload soon after it stops being drawn unless the texture holds it: a
+// resident texture always does; a prefetched one does while it is wanted, that is until a new
+// round of wanted pictures begins without it (the story player begins one at each step with the
+// pictures of the next), so what the next screens draw stays ready and the rest goes.
+//
 // A texture can keep one-bit alpha masks of regions asked for (the frames of buttons that take
 // touches only where their picture is opaque): each is made from the pixels as they are decoded
 // and outlives them, so a hit test never decodes the picture again.
@@ -63,9 +68,18 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     const Image& image() const;
     // Starts decoding on the pool unless the pixels are at hand, on their way or kept by a
     // canvas; `first` puts it before other queued work.
+    // The texture is wanted in the current round from then on.
     void prefetch(bool first = false);
     // Prefetches the textures as prefetch does, the parts of one file among them in one pass.
     static void prefetchTogether(const std::vector<Texture*>& textures, bool first = false);
+    // Begins a new round of wanted pictures: those prefetched before it hold their uploads no more.
+    static void startWantedRound();
+    // Prefetched in the current round.
+    bool isWanted() const { return wantedRound_ == currentWantedRound(); }
+    // Drops the decoded pixels held here (at hand, or finished or on their way on the pool) of
+    // a file's texture that is neither wanted nor resident, and whose alpha masks asked for are
+    // made: it is deferred again. True when it let go of them. Pixels a canvas keeps stay there.
+    bool letGoOfPixels();
     // The pixels are decoded (at hand or kept by a canvas), or being decoded.
     bool isDecodedOrOnItsWay() const { return state_ != State::Deferred; }
     bool hasPixelsAtHand() const { return state_ == State::AtHand; }
@@ -91,10 +105,7 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     void keptByCanvas(uint64_t version) override;
     std::vector<uint8_t> handOverPixels(uint64_t version, const RowsReady& early) override;
     void droppedByCanvas(uint64_t version) override;
-    bool holdsUploads() const override { return keptAside_ || resident_; }
-    // Set while the texture's sheet is kept aside for a later load: canvases then keep their
-    // copies however long they go unused.
-    void setKeptAside(bool kept) { keptAside_ = kept; }
+    bool holdsUploads() const override { return resident_ || isWanted(); }
     // Set for the pictures of a sheet that stays loaded and whose screens must never wait for
     // a decode: canvases keep their copies however long they go unused, as for kept sheets.
     void setResident(bool resident) { resident_ = resident; }
@@ -126,7 +137,8 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     mutable Image image_;
     mutable State state_ = State::AtHand;
     mutable std::shared_ptr<DecodePool::Job> job_;
-    bool keptAside_ = false;
+    static uint64_t& currentWantedRound();
+    uint64_t wantedRound_ = 0;  // the round it was last prefetched in; rounds count from 1
     bool resident_ = false;
     // The regions whose masks were asked for; an empty mask (0 x 0) is one not made yet.
     mutable std::vector<std::pair<PixelRect, AlphaMask>> masks_;

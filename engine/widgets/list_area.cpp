@@ -30,6 +30,24 @@ void ListArea::append(const std::vector<Node*>& items) {
     refreshLayout();
 }
 
+void ListArea::prepend(const std::vector<Node*>& items) {
+    std::vector<Retained<Node>> front;
+    float added = 0;
+    for (Node* item : items) {
+        if (!item || item->parent()) continue;
+        front.emplace_back(item);
+        content()->addChild(item);
+        added += item->contentSize().height * std::fabs(item->scaleY()) + gap_;
+    }
+    if (front.empty()) return;
+    // Into an empty list nothing was in view: it stays at its top.
+    const bool wasEmpty = items_.empty();
+    const float offset = scrollOffset();
+    items_.insert(items_.begin(), front.begin(), front.end());
+    refreshLayout();
+    if (!wasEmpty) setScrollOffset(offset + added);
+}
+
 void ListArea::removeItem(Node* item) {
     auto it = std::find_if(items_.begin(), items_.end(),
                            [item](const Retained<Node>& r) { return r.get() == item; });

@@ -22,6 +22,9 @@ class ListArea : public ScrollArea {
     void append(Node* item);  // null is ignored
     // Appends the items in order and places them once (null is ignored): many items at once.
     void append(const std::vector<Node*>& items);
+    // Puts the items, in order, before the first one (null is ignored); what is in view stays in
+    // view, the offset growing by the height put in front of it.
+    void prepend(const std::vector<Node*>& items);
     void removeItem(Node* item);
     void removeAllItems();
     size_t itemCount() const { return items_.size(); }

@@ -5,6 +5,8 @@
 #include "engine/core/stage.h"
 #include "game/base/HandOver.h"
 #include "game/base/Layer_Base.h"
+#include "game/gameplay/StoryHistory.h"
+#include "game/state/GameController.h"
 #include "game/state/SaveSlots.h"
 
 namespace {
@@ -28,7 +30,12 @@ bool loadSlot(int slot, engine::Node& from) {
     // The progress is written at the midpoint: until then the story on screen may still move on.
     screen->animateChangeLayer(
         [screen, record = *record] {
-            save_slots::restore(record);
+            {
+                // The save's progress and the branches taken on its way: one commit.
+                auto commit = GameController::getInstance().batch();
+                save_slots::restore(record);
+                restoreChoicesOnWay(record.choices);
+            }
             hand_over::toStoryPlayer(*screen);
         },
         nullptr);

@@ -4,6 +4,7 @@
 #include "engine/core/node.h"
 #include "engine/core/stage.h"
 #include "game/gameplay/Layer_GamePlay.h"
+#include "game/gameplay/StoryHistory.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ Layer_GamePlay* storyPlayerOnStage() {
 std::optional<SaveRecord> storySnapshot() {
     const Layer_GamePlay* play = storyPlayerOnStage();
     if (play == nullptr) return std::nullopt;
-    return save_slots::currentProgress(play->shownBackground(), play->lineOnScreen(),
-                                       save_slots::localTimeText());
+    SaveRecord record = save_slots::currentProgress(play->shownBackground(),
+                                                    play->lineOnScreen(), save_slots::localTimeText());
+    record.choices = choicesOnWay();
+    return record;
 }

@@ -20,6 +20,7 @@
 #include "game/base/Utils.h"
 #include "game/gameplay/BacklogChat.h"
 #include "game/gameplay/ReadSteps.h"
+#include "game/gameplay/StoryHistory.h"
 #include "game/gameplay/StoryPace.h"
 #include "game/phone/Layer_GoogleSearch.h"
 #include "game/state/AccessSettings.h"
@@ -280,6 +281,8 @@ void Layer_GamePlay::recordStepOnScreenRead() {
     const std::string scene = game.getCurrentGameScene();
     const int step = game.getCurrentGameStepInScene(scene);
     stepOnScreenRead_ = read_steps::markRead(scene, step);
+    // The log tells lines first read in this play from those read in an earlier one.
+    if (!stepOnScreenRead_) read_steps::markFirstReadInThisPlay(scene, step);
 }
 
 void Layer_GamePlay::voiceStepOnScreen() {
@@ -297,8 +300,12 @@ void Layer_GamePlay::advanceStoredStep() {
     auto& game = GameController::getInstance();
     const std::string scene = game.getCurrentGameScene();
     const int step = game.getCurrentGameStepInScene(scene);
-    // The scene's first step comes: the chat user it begins with is kept for a step back.
-    if (step == 0) scene_start_chat_user::record(scene);
+    // Leaving the title card: the chapter is read afresh from its first step, and the chat
+    // user it begins with is kept for a step back.
+    if (step == 0) {
+        beginChapterPlay(scene);
+        scene_start_chat_user::record(scene);
+    }
     game.setCurrentGameStepInScene(step + 1, scene);
 }
 

@@ -21,6 +21,7 @@
 #include "game/gameplay/ChoiceArrival.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Mask.h"
+#include "game/gameplay/StoryHistory.h"
 #include "game/platform/AdClient.h"
 #include "game/state/AccessSettings.h"
 #include "game/state/EntryInterstitial.h"
@@ -293,6 +294,7 @@ void Layer_GamePlay::chooseBranch(const std::string& branch, bool first) {
         game.setNeedBackToMainChapter(true);
         afterProgressWrite(2);
     }
+    recordChoiceTaken(scene, step, branch);
     game.setCurrentGameScene(branch);
     afterProgressWrite(3);
     scene_start_chat_user::record(branch);

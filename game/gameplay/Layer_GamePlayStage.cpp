@@ -173,10 +173,12 @@ void Layer_GamePlay::prefetchStoryPictures() {
 void Layer_GamePlay::prefetchNextStepPictures() {
     if (!nextAction) return;
     // The stage's pictures too: a renderer lets go of pictures unused a while (a long run of
-    // veils hides the text box), and they would otherwise be decoded on the spot.
+    // veils hides the text box), and they would otherwise be decoded on the spot. The step on
+    // screen's own stay wanted: an app it opens may first draw after a screen change.
     std::vector<std::string> names = stagePictures();
+    if (currentAction) addStepPictures(*currentAction, names);
     addStepPictures(*nextAction, names);
-    engine::FrameCache::instance().prefetchFrames(names);
+    engine::FrameCache::instance().wantOnlyFrames(names);
     prepareStepTextAhead(*nextAction);
 }
 

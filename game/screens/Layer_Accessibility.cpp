@@ -109,6 +109,9 @@ void Layer_Accessibility::constructLayout() {
         "選択肢をすぐ表示", onOff, [] { return indexOf(opt::choicesAtOnce()); },
         [](size_t i) { opt::setChoicesAtOnce(i == 0); }, y - kRowGap);
     y = addRow(
+        "ログを詳しく", onOff, [] { return indexOf(opt::detailedLog()); },
+        [](size_t i) { opt::setDetailedLog(i == 0); }, y - kRowGap);
+    y = addRow(
         "読み上げ", onOff, [] { return indexOf(self_voicing::isOn()); },
         [](size_t i) { self_voicing::setOn(i == 0); }, y - kRowGap);
 

@@ -4,6 +4,7 @@
 // announces "name_event_change_access_options", so a story underneath takes it up:
 //   読み進め: 未読もスキップ (skip goes on through unseen steps), オート速度 (auto reading's pace),
 //             選択肢をすぐ表示 (a choice's buttons without the waits before they come),
+//             ログを詳しく (the log as one history of the chapter's story and phone),
 //             読み上げ (self-voicing, which V also turns over while the page is open);
 //   表示:     文字の大きさ (100, 125, 150 % for the story's text box, veils and backlog, with a
 //             sample line drawn at the chosen size), 窓の濃さ (the text box's opacity, 0 to

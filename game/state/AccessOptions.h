@@ -12,6 +12,9 @@
 //                                        appeared, without the waits before they slide in (off)
 //   access_text_window_opacity    int    the story's text box, percent of its own opacity:
 //                                        0, 25, 50, 75 or 100 (100)
+//   access_detailed_log           bool   the log holds the chapter so far as one history of the
+//                                        story and the phone, newest last and open there, with
+//                                        a way back to each line (off: the scene's texts only)
 #pragma once
 
 #include <array>
@@ -34,6 +37,7 @@ inline constexpr const char* kReducedMotionKey = "access_reduced_motion";
 inline constexpr const char* kHighContrastKey = "access_high_contrast";
 inline constexpr const char* kChoicesAtOnceKey = "access_choices_at_once";
 inline constexpr const char* kTextWindowOpacityKey = "access_text_window_opacity";
+inline constexpr const char* kDetailedLogKey = "access_detailed_log";
 
 inline constexpr float kDefaultAutoSecondsPerLetter = 0.05f;
 // The auto speeds the options page offers: slow, normal, fast (seconds per letter).

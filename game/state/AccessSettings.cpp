@@ -104,6 +104,13 @@ void setChoicesAtOnce(bool on) {
     writeBool(kChoicesAtOnceKey, on);
 }
 
+bool detailedLog() {
+    return readBool(kDetailedLogKey);
+}
+void setDetailedLog(bool on) {
+    writeBool(kDetailedLogKey, on);
+}
+
 int textWindowOpacityPercent() {
     return readStep(kTextWindowOpacityKey, kTextWindowOpacitySteps,
                     kTextWindowOpacitySteps.back());

@@ -42,6 +42,10 @@ int textWindowOpacityPercent();
 void setTextWindowOpacityPercent(int percent);
 unsigned char textWindowOpacity();
 
+// Whether the log holds the detailed history of the chapter.
+bool detailedLog();
+void setDetailedLog(bool on);
+
 // Self-voicing is read and set through game/base/SelfVoicing.h, which also says the change.
 
 }  // namespace access_options

@@ -34,6 +34,7 @@ std::optional<SaveRecord> read(int slot) {
     record.background = store.getString(keyOf(slot, "background"));
     record.line = store.getString(keyOf(slot, "line"));
     record.savedAt = store.getString(keyOf(slot, "time"));
+    record.choices = store.getString(keyOf(slot, "choices"));
     return record;
 }
 
@@ -49,6 +50,7 @@ bool write(int slot, const SaveRecord& record) {
     store.setString(keyOf(slot, "background"), record.background);
     store.setString(keyOf(slot, "line"), record.line);
     store.setString(keyOf(slot, "time"), record.savedAt);
+    store.setString(keyOf(slot, "choices"), record.choices);
     return true;
 }
 

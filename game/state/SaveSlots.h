@@ -28,6 +28,9 @@ struct SaveRecord {
     std::string background;
     std::string line;
     std::string savedAt;
+    // The branches taken on the way through the chapter, as the story's history writes them
+    // (game/gameplay/StoryHistory.h); stored and given back as it is.
+    std::string choices;
 };
 
 namespace save_slots {

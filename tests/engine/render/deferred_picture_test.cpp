@@ -250,7 +250,6 @@ class LargeFrameSheet : public testing::Test {
   protected:
     static constexpr PixelRect kA{2, 2, 512, 512}, kB{516, 2, 512, 512}, kC{1030, 2, 512, 520};
     static constexpr PixelRect kD{2, 530, 40, 30}, kE{60, 540, 50, 40};
-    static constexpr PixelRect kBand{2, 530, 108, 50};  // around D and E
 
     void SetUp() override {
         CapturedImage picture{1560, 800, std::vector<uint8_t>(1560 * 800 * 4)};
@@ -316,11 +315,12 @@ TEST_F(LargeFrameSheet, EachPartIsAPictureOfItsOwnDecodedOnlyWhenWanted) {
     EXPECT_EQ(textureOf("c.png")->image(), whole_.crop(cStored));
     EXPECT_LE(jobs.load(), 1) << "one job for both (none when the game's thread took it)";
 
-    // The small frames share the texture of their band, cut at the band.
-    EXPECT_EQ(textureOf("d.png"), textureOf("e.png"));
-    EXPECT_EQ(textureOf("d.png")->width(), kBand.width);
+    // Small frames are parts of their own too, even side by side in one band of rows.
+    EXPECT_NE(textureOf("d.png"), textureOf("e.png"));
+    EXPECT_EQ(textureOf("e.png")->width(), kE.width);
     EXPECT_EQ(FrameCache::instance().find("e.png")->extractUpright(), whole_.crop(kE));
     EXPECT_FALSE(textureOf("b.png")->isDecodedOrOnItsWay());
+    EXPECT_FALSE(textureOf("d.png")->isDecodedOrOnItsWay());
 
     // Only what is drawn is uploaded, and a removed sheet is kept for what was decoded.
     auto canvas = OffscreenCanvas::create(600, 600);
@@ -334,5 +334,47 @@ TEST_F(LargeFrameSheet, EachPartIsAPictureOfItsOwnDecodedOnlyWhenWanted) {
     FrameCache::instance().removeSheet("large.plist");
     EXPECT_EQ(FrameCache::instance().keptSheetBytes(),
               (512u * 512u + size_t(cStored.width) * cStored.height +
-               size_t(kBand.width) * kBand.height) * 4u);
+               size_t(kE.width) * kE.height) * 4u);
+}
+
+// Pictures no screen will show soon are let go, decoded and uploaded alike, and look the same
+// when they are drawn again; what the next screens want stays ready.
+TEST_F(LargeFrameSheet, PicturesNotWantedSoonAreLetGoAndComeBackTheSame) {
+    auto canvas = OffscreenCanvas::create(600, 600);
+    const auto drawFrames = [&](const std::vector<std::string>& names, int frames) {
+        std::vector<Retained<Sprite>> sprites;
+        for (const std::string& name : names) {
+            sprites.emplace_back(Sprite::createWithFrame(FrameCache::instance().find(name)));
+            sprites.back()->setPosition(300, 300);
+        }
+        for (int f = 0; f < frames; ++f) {
+            canvas->beginFrame({0, 0, 0, 255});
+            for (auto& sprite : sprites) sprite->visit(*canvas, DrawContext{});
+            canvas->endFrame();
+        }
+        return canvas->readPixels();
+    };
+    const CapturedImage firstA = drawFrames({"a.png"}, 1);
+    const CapturedImage firstB = drawFrames({"b.png"}, 1);
+
+    // The next screens want B and D: D is decoded ahead, B stays uploaded however long it goes
+    // undrawn, while A, drawn no more, goes after a while.
+    FrameCache::instance().wantOnlyFrames({"b.png", "d.png"});
+    EXPECT_TRUE(textureOf("d.png")->isDecodedOrOnItsWay());
+    drawFrames({}, 1000);
+    EXPECT_FALSE(textureOf("a.png")->isDecodedOrOnItsWay()) << "neither decoded nor uploaded";
+    EXPECT_TRUE(textureOf("b.png")->isDecodedOrOnItsWay());
+    EXPECT_TRUE(textureOf("d.png")->isDecodedOrOnItsWay());
+    EXPECT_EQ(canvas->uploadedBytes(), 512u * 512u * 4u) << "B alone";
+
+    // Another round wants neither: D's decoded pixels go though it was never drawn, and B's
+    // upload once it has been unused a while.
+    FrameCache::instance().wantOnlyFrames({"e.png"});
+    EXPECT_FALSE(textureOf("d.png")->isDecodedOrOnItsWay());
+    drawFrames({}, 1000);
+    EXPECT_FALSE(textureOf("b.png")->isDecodedOrOnItsWay());
+    EXPECT_EQ(canvas->uploadedBytes(), 0u);
+
+    EXPECT_EQ(drawFrames({"a.png"}, 1).rgba, firstA.rgba) << "decoded again, the same";
+    EXPECT_EQ(drawFrames({"b.png"}, 1).rgba, firstB.rgba);
 }

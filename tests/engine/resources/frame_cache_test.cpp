@@ -76,7 +76,8 @@ TEST_F(FrameCacheTest, LoadsOnceAndRemovesHarmlessly) {
     EXPECT_EQ(cache.frameCount(), 0u);
     // The frame a sprite holds stays usable, texture and all.
     cache.clear();
-    EXPECT_EQ(held->texture()->width(), 26);
+    ASSERT_TRUE(held->texture());
+    EXPECT_EQ(held->texture()->width(), 12) << "its own part of the sheet";
     EXPECT_EQ(held->extractUpright().width(), 12);
 }
 

@@ -71,6 +71,26 @@ TEST_F(ListTest, OpensAtTheTopAndShowsTheBottomAtOnce) {
     EXPECT_EQ(list->maxScrollOffset(), 700);
 }
 
+// Items put in front keep what is in view where it is on screen, gaps included.
+TEST_F(ListTest, PrependingKeepsTheItemsInViewInPlace) {
+    list->setItemGap(10);  // inner 1090, 690 to scroll
+    list->setScrollOffset(300);
+    const Vec2 shown = list->item(5)->toWorld({0, 0});
+    list->prepend({Panel::create({700, 100}), nullptr, Panel::create({700, 40})});
+    ASSERT_EQ(list->itemCount(), 12u);
+    EXPECT_EQ(list->item(2)->tag(), 0) << "the old first item after the new ones";
+    EXPECT_EQ(list->scrollOffset(), 300 + 110 + 50);
+    EXPECT_EQ(list->item(7)->toWorld({0, 0}), shown);
+    list->prepend({});
+    EXPECT_EQ(list->scrollOffset(), 460);
+    // Into an empty list: no gap after the last item, the view at the top.
+    ListArea* empty = ListArea::create({750, 400});
+    empty->setItemGap(10);
+    empty->prepend({Panel::create({700, 500}), Panel::create({700, 100})});
+    EXPECT_EQ(empty->innerSize().height, 610);
+    EXPECT_EQ(empty->scrollOffset(), 0);
+}
+
 struct GlideCase {
     bool easeOut;
     float atHalfTime;

@@ -72,12 +72,14 @@ TEST_F(Accessibility, EachButtonWritesItsOptionWhichSurvivesARestart) {
         {"文字の大きさ", 1, [] { return opt::textSizePercent() == 125; }},
         {"動きを減らす", 0, [] { return opt::reducedMotion(); }},
         {"高コントラスト", 0, [] { return opt::highContrast(); }},
+        {"ログを詳しく", 0, [] { return opt::detailedLog(); }},
     };
     Layer_Setting* setting = openSettings();
     Layer_Accessibility* page = openPage(setting);
     ASSERT_NE(page, nullptr);
     // Defaults: every switch off, the normal auto speed, 100 %.
-    for (const char* row : {"未読もスキップ", "読み上げ", "動きを減らす", "高コントラスト"})
+    for (const char* row :
+         {"未読もスキップ", "読み上げ", "動きを減らす", "高コントラスト", "ログを詳しく"})
         EXPECT_EQ(litIndex(page, row), 1) << row;
     EXPECT_EQ(litIndex(page, "オート速度"), 1);
     EXPECT_EQ(litIndex(page, "文字の大きさ"), 0);
@@ -94,7 +96,7 @@ TEST_F(Accessibility, EachButtonWritesItsOptionWhichSurvivesARestart) {
 
     root()->removeAllChildren();
     restartStore();
-    for (const Case& c : {cases[0], cases[2], cases[3], cases[5], cases[6], cases[7]})
+    for (const Case& c : {cases[0], cases[2], cases[3], cases[5], cases[6], cases[7], cases[8]})
         EXPECT_TRUE(c.stored()) << c.row;
     page = openPage(openSettings());
     ASSERT_NE(page, nullptr);

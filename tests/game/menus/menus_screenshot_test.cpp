@@ -5,10 +5,14 @@
 
 #include <filesystem>
 
+#include "engine/widgets/list_area.h"
 #include "engine/widgets/text_field.h"
 #include "game/app/GameScene.h"
 #include "game/gameplay/Layer_GamePlay.h"
 #include "game/gameplay/Layer_Log.h"
+#include "game/gameplay/ReadSteps.h"
+#include "game/gameplay/StoryHistory.h"
+#include "game/state/AccessSettings.h"
 #include "game/phone/Layer_EnterPassCode.h"
 #include "game/screens/Layer_Accessibility.h"
 #include "game/base/HandOver.h"
@@ -170,6 +174,52 @@ TEST_F(MenusShots, BacklogOverTheStory) {
     harness().turnWheel({375, 700}, -6);
     advance(0.1);
     shoot("backlog_scrolled");
+}
+
+// The detailed log over chapter 2, back from its first branch: the talk lines with their 戻る
+// buttons, the timeline's posts, the choice with the option taken, the branch's lines; the lines
+// first read in this play marked, the rest grey. Then at 150 % text, and chapter 5's chat.
+TEST_F(MenusShots, TheDetailedLogOverTheStory) {
+    access_options::setDetailedLog(true);
+    recordChoiceTaken("2", 5, "2A");
+    game().setCurrentGameStepInScene(2, "2A");
+    for (int step : {3, 4}) read_steps::markFirstReadInThisPlay("2", step);
+    for (int step : {1, 2}) read_steps::markFirstReadInThisPlay("2A", step);
+    read_steps::markFirstReadInThisPlay("2", 6);
+    game().setCurrentGameScene("2");
+    game().setCurrentGameStepInScene(6, "2");
+    auto* play = Layer_GamePlay::create();
+    scene_->addChild(play, Layer_GamePlay::kZInRootScene);
+    advance(3.0);
+    tapNode(play->findChild(Layer_GamePlay::kTagLogButton));
+    advance(0.2);
+    auto* log = childOfType<Layer_Log>(play);
+    ASSERT_NE(log, nullptr);
+    shoot("detailed_log");
+    log->list()->showStart();
+    advance(0.1);
+    shoot("detailed_log_top");
+    harness().tap({100, 700});
+    advance(0.1);
+
+    access_options::setTextSizePercent(150);
+    tapNode(play->findChild(Layer_GamePlay::kTagLogButton));
+    advance(0.2);
+    shoot("detailed_log_150");
+    harness().tap({100, 700});
+    advance(0.1);
+    access_options::setTextSizePercent(100);
+    play->removeFromParent();
+
+    game().setCurrentGameScene("5");
+    game().setCurrentGameStepInScene(7, "5");
+    play = Layer_GamePlay::create();
+    scene_->addChild(play, Layer_GamePlay::kZInRootScene);
+    advance(3.0);
+    tapNode(play->findChild(Layer_GamePlay::kTagLogButton));
+    advance(0.2);
+    ASSERT_NE(childOfType<Layer_Log>(play), nullptr);
+    shoot("detailed_log_chat");
 }
 
 }  // namespace
