@@ -182,6 +182,9 @@ TEST_F(DeferredPicture, AKeepingCanvasLetsGoOfALongUnusedUploadUnlessItsSheetIsR
 // waits for that job, so the child finds the picture whole, and decodes and makes masks of its
 // own with workers of its own. (Before, the child waited for ever for the parent's worker.)
 TEST_F(DeferredPicture, AChildForkedWhileAWorkerDecodesGoesOnWithPicturesOfItsOwn) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer lets no forked child start threads";
+#endif
     DecodePool& pool = DecodePool::instance();
     std::atomic<bool> heldWorker{false};
     pool.setStartHook([&heldWorker](const DecodePool::Job&) {
