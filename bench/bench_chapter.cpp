@@ -337,10 +337,10 @@ class DrawnGame {
         const std::string scene = progress.getCurrentGameScene();
         std::fprintf(stderr,
                      "frame %lld %.1f ms cpu %.1f | input %.1f schedule %.1f drain %.1f draw %.1f "
-                     "present %.1f after %.1f | preempted %ld, disk faults %ld, sync %.1f ms | %s "
+                     "present %.1f idle %.1f after %.1f | preempted %ld, disk faults %ld, sync %.1f ms | %s "
                      "scene %s step %d | at %.6f\n",
                      static_cast<long long>(harness_->frame()), took, cpu, steps.input,
-                     steps.schedule, steps.drain, steps.draw, steps.present, afterStage,
+                     steps.schedule, steps.drain, steps.draw, steps.present, steps.idle, afterStage,
                      waits.preempted, waits.majorFaults, waits.syncMs, screens.c_str(),
                      scene.c_str(),
                      progress.getCurrentGameStepInScene(scene),

@@ -1,5 +1,5 @@
 // Layer_GamePlay's stage: the sprite sheets of the story and the pictures decoded ahead of the
-// steps (each phone app names its own), the text box with its name plate, tap indicator and menu
+// steps (each phone app names its own) and their texts' glyphs made ahead, the text box with its name plate, tap indicator and menu
 // buttons, the background picture, the silhouettes, the talk step and the music and effect of
 // each step.
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/action.h"
+#include "engine/render/glyphs_ahead.h"
 #include "engine/render/label.h"
 #include "engine/render/nine_slice_sprite.h"
 #include "engine/render/sprite.h"
@@ -139,6 +140,16 @@ void addStepPictures(const GameAction& step, std::vector<std::string>& names) {
     addAppPictures(step, names);
 }
 
+// The glyphs of a step's text (talk or veil, both in the light font at the talk size) and of
+// its speaker's name, made in idle time before the step shows, so the frame that shows it does
+// not wait for the font library to load them from the font file.
+void prepareStepTextAhead(const GameAction& step) {
+    const float scale = access_options::textScale();
+    engine::prepareGlyphsAhead(kLightFont, Layer_GamePlay::kTalkFontSize * scale,
+                               withPlayerName(step.getText()));
+    engine::prepareGlyphsAhead(kBlackFont, kNameFontSize * scale, speakerName(step.getCSVName()));
+}
+
 }  // namespace
 
 void Layer_GamePlay::prefetchStoryPictures() {
@@ -153,6 +164,7 @@ void Layer_GamePlay::prefetchStoryPictures() {
         for (int r = step; r <= step + 1; ++r) {
             row->parseDataFromCSV(script.get(), r);
             addStepPictures(*row, names);
+            prepareStepTextAhead(*row);
         }
     }
     engine::FrameCache::instance().prepareSheets(storySheets(scene == scene_ids::openingScene()), names);
@@ -167,6 +179,21 @@ void Layer_GamePlay::prefetchNextStepPictures() {
     if (currentAction) addStepPictures(*currentAction, names);
     addStepPictures(*nextAction, names);
     engine::FrameCache::instance().wantOnlyFrames(names);
+    prepareStepTextAhead(*nextAction);
+}
+
+void Layer_GamePlay::prefetchBranchFirstSteps() {
+    if (!currentAction) return;
+    std::vector<std::string> names;
+    engine::Retained<GameAction> row(GameAction::create());
+    for (const std::string& branch : {currentAction->getFileOne(), currentAction->getFileTwo()}) {
+        auto script = branch.empty() ? nullptr : SceneScriptCache::instance().open(branch);
+        if (!script) continue;
+        row->parseDataFromCSV(script.get(), 1);
+        addStepPictures(*row, names);
+        prepareStepTextAhead(*row);
+    }
+    engine::FrameCache::instance().prefetchFrames(names);
 }
 
 // --- building --------------------------------------------------------------------------------
