@@ -153,18 +153,23 @@ void Layer_ListTwitterTweet::constructLayout() {
 
 // --- posts -----------------------------------------------------------------------------------
 
+Layer_ListTwitterTweet::RowRange Layer_ListTwitterTweet::readPostRows(CsvParser& parser,
+                                                                      int firstRow, int lastRow) {
+    parser.openFile(TwitterData::kFileName, "\n");
+    const int dataRows =
+        parser.rowCount() > 1 ? static_cast<int>(std::min<size_t>(parser.rowCount() - 1, INT_MAX))
+                              : 0;
+    return boundedRows(firstRow, lastRow, dataRows);
+}
+
 void Layer_ListTwitterTweet::prepareTextsAhead(int firstRow, int lastRow) {
     // The posts are read in the idle work too: the file read is part of what it saves the frame.
     engine::Stage::instance().idleWork().add([firstRow, lastRow] {
         CsvParser parser(",");
-        parser.openFile(TwitterData::kFileName, "\n");
-        const int dataRows = parser.rowCount() > 1
-                                 ? static_cast<int>(std::min<size_t>(parser.rowCount() - 1, INT_MAX))
-                                 : 0;
-        const RowRange rows = boundedRows(firstRow, lastRow, dataRows);
+        const RowRange rows = readPostRows(parser, firstRow, lastRow);
         const std::string playerName = GameController::getInstance().getUserName();
         engine::Retained<TwitterData> post(TwitterData::create());
-        for (int row = rows.first; row <= rows.last && dataRows > 0; ++row) {
+        for (int row = rows.first; row <= rows.last && parser.rowCount() > 1; ++row) {
             post->parseDataFromCSV(&parser, row);
             const std::string name = withPlayerName(post->getUserName(), playerName);
             engine::prepareGlyphsAhead(kBoldFont, kTitleFontSize, name);
@@ -185,11 +190,7 @@ void Layer_ListTwitterTweet::prepareTextsAhead(int firstRow, int lastRow) {
 void Layer_ListTwitterTweet::parseMessageData() {
     posts_.clear();
     CsvParser parser(",");
-    parser.openFile(TwitterData::kFileName, "\n");
-    const int dataRows =
-        parser.rowCount() > 1 ? static_cast<int>(std::min<size_t>(parser.rowCount() - 1, INT_MAX))
-                              : 0;
-    const RowRange rows = boundedRows(firstRow_, lastRow_, dataRows);
+    const RowRange rows = readPostRows(parser, firstRow_, lastRow_);
     posts_.reserve(static_cast<size_t>(rows.last - rows.first) + 1);
     for (int row = rows.last; row >= rows.first; --row) {
         TwitterData* post = TwitterData::create();

@@ -23,6 +23,8 @@
 #include "game/phone/TwitterData.h"
 #include "game/storydata/ActionId.h"
 
+class CsvParser;
+
 namespace engine {
 class Label;
 class ListArea;
@@ -79,6 +81,8 @@ class Layer_ListTwitterTweet : public Layer_Base {
     std::string typeName() const override { return "Layer_ListTwitterTweet"; }
 
   private:
+    // Reads the timeline file into `parser`; the asked rows, bounded by the rows it has.
+    static RowRange readPostRows(CsvParser& parser, int firstRow, int lastRow);
     using Layer_Base::init;
 
     engine::Panel* makePostItem(const TwitterData& post, const std::string& playerName) const;
