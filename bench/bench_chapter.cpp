@@ -33,8 +33,6 @@
 // game's own share.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,6 +50,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/spawn_quietly.h"
 #include "engine/core/node.h"
 #include "engine/core/stage.h"
 #include "engine/harness/harness.h"
@@ -338,10 +337,10 @@ class DrawnGame {
         const std::string scene = progress.getCurrentGameScene();
         std::fprintf(stderr,
                      "frame %lld %.1f ms cpu %.1f | input %.1f schedule %.1f drain %.1f draw %.1f "
-                     "present %.1f after %.1f | preempted %ld, disk faults %ld, sync %.1f ms | %s "
+                     "present %.1f idle %.1f after %.1f | preempted %ld, disk faults %ld, sync %.1f ms | %s "
                      "scene %s step %d | at %.6f\n",
                      static_cast<long long>(harness_->frame()), took, cpu, steps.input,
-                     steps.schedule, steps.drain, steps.draw, steps.present, afterStage,
+                     steps.schedule, steps.drain, steps.draw, steps.present, steps.idle, afterStage,
                      waits.preempted, waits.majorFaults, waits.syncMs, screens.c_str(),
                      scene.c_str(),
                      progress.getCurrentGameStepInScene(scene),
@@ -417,17 +416,11 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
     } else {
         args.push_back("--headless");
     }
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     int status = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        pid_t child = 0;
-        if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+        const pid_t child = spawnQuietly(args);
+        if (child == 0) {
             state.SkipWithError("the program cannot be started");
             break;
         }
@@ -438,7 +431,6 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
             break;
         }
     }
-    posix_spawn_file_actions_destroy(&quiet);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }

@@ -236,8 +236,8 @@ void BM_OpenDictionary1000Terms(benchmark::State& state) {
 
 // The finger moves up and down the list, 30 units a frame; each iteration is one move and the
 // frame drawn after it.
-void BM_ScrollBacklogFrame(benchmark::State& state) {
-    MenusBench bench;
+void scrollLogFrame(benchmark::State& state, bool detailed) {
+    MenusBench bench(detailed);
     Layer_Log* log = openBacklog(bench, state);
     if (log == nullptr) return;
     while (log->isFilling()) bench.harness().advanceFrames(1);
@@ -256,11 +256,20 @@ void BM_ScrollBacklogFrame(benchmark::State& state) {
     bench.harness().advanceFrames(1);
 }
 
+void BM_ScrollBacklogFrame(benchmark::State& state) {
+    scrollLogFrame(state, false);
+}
+
+void BM_ScrollDetailedLogFrame(benchmark::State& state) {
+    scrollLogFrame(state, true);
+}
+
 BENCHMARK(BM_OpenBacklog2000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillBacklog2000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDetailedLog2000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillDetailedLog2000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDictionary1000Terms)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollBacklogFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollDetailedLogFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -80,6 +80,7 @@ void Stage::end() {
         tasks_.clear();
     }
     focus_ = nullptr;
+    idleWork_.clear();
     ReleasePool::current().drain();
 }
 
@@ -148,6 +149,10 @@ void Stage::frame() {
     ReleasePool::current().drain();         // 4: the frame's autoreleased objects
     steps_.drain = lap(mark);
     render();                               // 5: the scene and the overlays on the canvas
+    // 6: preparation in the time left; a present that waits for the display is not work.
+    mark = std::chrono::steady_clock::now();
+    idleWork_.runFor(steps_.input + steps_.schedule + steps_.drain + steps_.draw);
+    steps_.idle = lap(mark);
 }
 
 void Stage::render() {

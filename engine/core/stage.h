@@ -6,7 +6,8 @@
 //   2. touches   — and dispatched to the touch handlers; text and keys go to the focused sink,
 //   3. scheduler — actions, timers and updates advance to the stage time,
 //   4. drain     — the release pool drops the references handed to it during the frame,
-//   5. render    — the scene is drawn on the canvas, if one is attached.
+//   5. render    — the scene is drawn on the canvas, if one is attached,
+//   6. idle work — pieces of preparation, while the frame has time left (idle_work.h).
 //
 // Stage time is the clock's time minus the time spent with the loop stopped or held: while the
 // loop is stopped (the program in the background) frame() does nothing and actions do not
@@ -31,6 +32,7 @@
 #include "engine/core/counted.h"
 #include "engine/core/event_bus.h"
 #include "engine/core/geometry.h"
+#include "engine/core/idle_work.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/text_input.h"
 #include "engine/core/touch.h"
@@ -62,7 +64,7 @@ class Stage {
     void runScene(Node* scene);
     Node* runningScene() const { return scene_.get(); }
     // Removes the scene and drops everything: touches, handlers, listeners, queued input and
-    // tasks, the text focus and the release pool. The view settings, the clock, the canvas and
+    // tasks, idle work, the text focus and the release pool. The view settings, the clock, the canvas and
     // the overlays stay.
     void end();
 
@@ -87,6 +89,7 @@ class Stage {
         double drain = 0;     // the release pool
         double draw = 0;      // the scene and the overlays drawn on the canvas
         double present = 0;   // the canvas's end of frame (presenting a window)
+        double idle = 0;      // idle work (idle_work.h)
     };
     const FrameStepTimes& lastFrameSteps() const { return steps_; }
 
@@ -123,6 +126,8 @@ class Stage {
     TouchDispatcher& touches() { return touches_; }
     EventBus& events() { return events_; }
     Scheduler& scheduler() { return scheduler_; }
+    // Preparation run at the end of frames, in the time they leave over.
+    IdleWork& idleWork() { return idleWork_; }
     void setCanvas(Canvas* canvas) { canvas_ = canvas; }  // not owned; null for no rendering
     Canvas* canvas() const { return canvas_; }
     void setClearColor(Color4 c) { clearColor_ = c; }
@@ -166,6 +171,7 @@ class Stage {
     TouchDispatcher touches_;
     EventBus events_;
     Scheduler scheduler_;
+    IdleWork idleWork_;
     Canvas* canvas_ = nullptr;
     Color4 clearColor_{0, 0, 0, 255};
     std::vector<StageOverlay*> overlays_;

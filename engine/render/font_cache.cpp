@@ -80,6 +80,17 @@ const GlyphCell& Font::glyph(char32_t cp) {
     return glyphs_.emplace(cp, renderGlyph(cp)).first->second;
 }
 
+bool Font::prepare(char32_t previous, char32_t cp) {
+    const bool fresh = !advances_.contains(cp) || !glyphs_.contains(cp) ||
+                       (kerning_ && previous != 0 &&
+                        !kernings_.contains((static_cast<uint64_t>(previous) << 32) | cp));
+    if (!fresh) return false;
+    kerning(previous, cp);
+    advance(cp);
+    glyph(cp);
+    return true;
+}
+
 const HaloCell& Font::halo(char32_t cp, const HaloSpread& spread, uint8_t alpha) {
     const HaloKey key{cp, alpha, spread};
     auto it = halos_.find(key);
@@ -174,6 +185,17 @@ Font* FontCache::get(const std::string& fileName, int size) {
     auto key = std::make_pair(fileName, size);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second.get();
+    std::shared_ptr<FontFace> opened = face(fileName, size);
+    if (!opened) return nullptr;
+    return fonts_.emplace(key, std::make_unique<Font>(opened, fileName, size)).first->second.get();
+}
+
+bool FontCache::openFace(const std::string& fileName) {
+    constexpr int kAnySize = 16;  // each font sets the face to its own size as it is used
+    return !fileName.empty() && face(fileName, kAnySize) != nullptr;
+}
+
+std::shared_ptr<FontFace> FontCache::face(const std::string& fileName, int size) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         std::fprintf(stderr, "render: cannot start the font library: %s\n", TTF_GetError());
         return nullptr;
@@ -187,15 +209,12 @@ Font* FontCache::get(const std::string& fileName, int size) {
             face->size = size;
         }
     }
-    if (!face) {
-        if (!reported_[fileName]) {
-            reported_[fileName] = true;
-            std::fprintf(stderr, "render: cannot open font %s: %s\n", fileName.c_str(),
-                         path ? TTF_GetError() : "not found");
-        }
-        return nullptr;
+    if (!face && !reported_[fileName]) {
+        reported_[fileName] = true;
+        std::fprintf(stderr, "render: cannot open font %s: %s\n", fileName.c_str(),
+                     path ? TTF_GetError() : "not found");
     }
-    return fonts_.emplace(key, std::make_unique<Font>(face, fileName, size)).first->second.get();
+    return face;
 }
 
 void FontCache::clear() {

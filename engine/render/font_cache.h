@@ -66,6 +66,9 @@ class Font {
     float advance(char32_t cp);                 // pen advance in pixels (0 if the font lacks it)
     float kerning(char32_t previous, char32_t cp);
     const GlyphCell& glyph(char32_t cp);  // renders into the atlas on first use
+    // Everything a layout and a draw of `cp` after `previous` (0: none) ask of the font: the
+    // advance, the pair's kerning and the drawn glyph. True when any of it was new.
+    bool prepare(char32_t previous, char32_t cp);
     // The glyph's halo with its copies spread so (see text_halo.h), each copy at `alpha`; made
     // into the atlas on first use.
     const HaloCell& halo(char32_t cp, const HaloSpread& spread, uint8_t alpha);
@@ -108,10 +111,16 @@ class FontCache {
     // The font of that file at that pixel size, or null (missing file, unreadable font); the
     // first failure of a name is reported once on stderr.
     Font* get(const std::string& fileName, int size);
+    // Opens the file's face ahead of its first font (the costly part of a file's first use),
+    // reporting a failure as get() does; true when the face is open.
+    bool openFace(const std::string& fileName);
     void clear();  // closes every font: only while no label or letter uses one
     size_t size() const { return fonts_.size(); }
 
   private:
+    // The open face of the file, opened at `size` when it was not; null when it cannot open.
+    std::shared_ptr<FontFace> face(const std::string& fileName, int size);
+
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
     std::map<std::string, std::shared_ptr<FontFace>> faces_;  // by resolved path
     std::map<std::string, bool> reported_;

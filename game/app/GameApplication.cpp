@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "engine/core/stage.h"
+#include "engine/render/glyphs_ahead.h"
 #include "engine/resources/resource_files.h"
 #include "engine/services/audio_player.h"
 #include "engine/services/audio_resource_paths.h"
@@ -13,6 +14,12 @@
 #include "game/base/SoundController.h"
 #include "game/storydata/PackSettings.h"
 #include "game/platform/AdClient.h"
+
+namespace {
+// The pack's font files, every text of the game is drawn in one of them.
+constexpr const char* kPackFonts[] = {"fonts/NotoSerifJP-Light.otf", "fonts/NotoSerifJP-Black.otf",
+                                      "fonts/fakeappW3.ttc", "fonts/fakeappW6.ttc"};
+}  // namespace
 
 GameApplication::~GameApplication() {
     engine::AudioPlayer::instance().shutdown();
@@ -43,6 +50,9 @@ bool GameApplication::launchFinished(const LaunchSettings& settings) {
     ads.cache(AdClient::kInterstitialAd);
 
     stage.runScene(GameScene::createScene());
+    // A font file's first use opens its face, a few milliseconds each: done in the time the
+    // first frames leave over, so no screen's first frame waits for it.
+    for (const char* font : kPackFonts) engine::openFontAhead(font);
     return true;
 }
 

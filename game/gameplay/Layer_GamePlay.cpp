@@ -162,6 +162,7 @@ void Layer_GamePlay::dispatchCurrentStep() {
             showTalkStep();
             break;
         case ActionId::Choice:
+            prefetchBranchFirstSteps();
             updateBackgroundImage();
             removeMaskAndAppLayer();
             addLayerMask(ActionId::MaskNarration, "", [this] { showChoiceOverlay(); });

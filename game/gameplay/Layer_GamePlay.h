@@ -105,10 +105,14 @@ class Layer_GamePlay : public Layer_Base {
     static std::vector<std::string> storySheets(bool withAnimationSheet);
     // For screens about to open the player: reads its sheets ahead and starts decoding what its
     // first frames draw (the stage, the stored step's pictures and the next step's), so they are
-    // ready by the change's midpoint. Nothing is loaded: the sheets are only kept aside.
+    // ready by the change's midpoint, and queues those two steps' text glyphs as idle work.
+    // Nothing is loaded: the sheets are only kept aside.
     static void prefetchStoryPictures();
-    // Starts decoding the pictures of nextAction, ahead of the step that shows them.
+    // Starts decoding the pictures of nextAction and queues its text's glyphs, ahead of the
+    // step that shows them.
     void prefetchNextStepPictures();
+    // On a choice: the same for the first step of each of its branches, one of which comes next.
+    void prefetchBranchFirstSteps();
     void loadSpriteFrameCached() override;
     void removeSpriteFrameCached() override;
     void constructLayout() override;

@@ -1,5 +1,5 @@
 // Layer_GamePlay's stage: the sprite sheets of the story and the pictures decoded ahead of the
-// steps (each phone app names its own), the text box with its name plate, tap indicator and menu
+// steps (each phone app names its own) and their texts' glyphs made ahead, the text box with its name plate, tap indicator and menu
 // buttons, the background picture, the silhouettes, the talk step and the music and effect of
 // each step.
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/action.h"
+#include "engine/render/glyphs_ahead.h"
 #include "engine/render/label.h"
 #include "engine/render/nine_slice_sprite.h"
 #include "engine/render/sprite.h"
@@ -142,18 +143,14 @@ void addStepPictures(const GameAction& step, std::vector<std::string>& names,
     addAppPictures(step, apps);
 }
 
-// For a choice, the pictures of the first step of each of its branches: a tap on either opens it.
-void addBranchPictures(const GameAction& step, std::vector<std::string>& names,
-                       std::vector<std::string>& apps) {
-    if (step.getActionId() != ActionId::Choice) return;
-    engine::Retained<GameAction> first(GameAction::create());
-    for (const std::string& branch : {step.getFileOne(), step.getFileTwo()}) {
-        if (branch.empty()) continue;
-        if (auto script = SceneScriptCache::instance().open(branch)) {
-            first->parseDataFromCSV(script.get(), 1);
-            addStepPictures(*first, names, apps);
-        }
-    }
+// The glyphs of a step's text (talk or veil, both in the light font at the talk size) and of
+// its speaker's name, made in idle time before the step shows, so the frame that shows it does
+// not wait for the font library to load them from the font file.
+void prepareStepTextAhead(const GameAction& step) {
+    const float scale = access_options::textScale();
+    engine::prepareGlyphsAhead(kLightFont, Layer_GamePlay::kTalkFontSize * scale,
+                               withPlayerName(step.getText()));
+    engine::prepareGlyphsAhead(kBlackFont, kNameFontSize * scale, speakerName(step.getCSVName()));
 }
 
 }  // namespace
@@ -172,6 +169,10 @@ void Layer_GamePlay::prefetchStoryPictures() {
         std::vector<std::string> apps;
         addStepPictures(*row, names, apps);
         append(names, apps);
+        for (int r = step; r <= step + 1; ++r) {
+            row->parseDataFromCSV(script.get(), r);
+            prepareStepTextAhead(*row);
+        }
     }
     engine::FrameCache::instance().prepareSheets(storySheets(scene == scene_ids::openingScene()), names);
 }
@@ -182,13 +183,26 @@ void Layer_GamePlay::prefetchNextStepPictures() {
     // veils hides the text box), and they would otherwise be decoded on the spot. The step on
     // screen's own stay wanted: an app it opens may first draw after a screen change.
     std::vector<std::string> names = stagePictures(), apps;
-    for (GameAction* step : {currentAction.get(), nextAction.get()}) {
-        if (step == nullptr) continue;
-        addStepPictures(*step, names, apps);
-        addBranchPictures(*step, names, apps);
-    }
+    for (GameAction* step : {currentAction.get(), nextAction.get()})
+        if (step != nullptr) addStepPictures(*step, names, apps);
     // An app draws more of its sheets than its first frame's pictures: they come whole.
     engine::FrameCache::instance().wantOnlyFrames(names, apps);
+    prepareStepTextAhead(*nextAction);
+}
+
+void Layer_GamePlay::prefetchBranchFirstSteps() {
+    if (!currentAction) return;
+    std::vector<std::string> names, apps;
+    engine::Retained<GameAction> row(GameAction::create());
+    for (const std::string& branch : {currentAction->getFileOne(), currentAction->getFileTwo()}) {
+        auto script = branch.empty() ? nullptr : SceneScriptCache::instance().open(branch);
+        if (!script) continue;
+        row->parseDataFromCSV(script.get(), 1);
+        addStepPictures(*row, names, apps);
+        prepareStepTextAhead(*row);
+    }
+    append(names, apps);
+    engine::FrameCache::instance().prefetchFrames(names);
 }
 
 // --- building --------------------------------------------------------------------------------

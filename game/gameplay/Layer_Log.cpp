@@ -109,7 +109,7 @@ void Layer_Log::constructHistory() {
     list_->showEnd();
     if (firstLaidOut_ > 0) {
         every(kFillTimer, 0, [this](float) {
-            prependOlder(kEntriesPerFrame, 0);
+            prependOlder(kHistoryEntriesPerFrame, 0);
             if (firstLaidOut_ == 0) cancelTimer(kFillTimer);
         });
     }

@@ -59,6 +59,9 @@ class Layer_Log : public Layer_Base {
 
     // Entries laid out a frame after the first two screens.
     static constexpr size_t kEntriesPerFrame = 120;
+    // The detailed history's entries carry more (captions, marks, 戻る buttons): fewer a frame,
+    // so a frame of filling costs about what the scene's texts cost.
+    static constexpr size_t kHistoryEntriesPerFrame = 80;
     // Whether entries are still waiting to be laid out.
     bool isFilling() const {
         return detailed_ ? firstLaidOut_ > 0 : nextPending_ < pending_.size();

@@ -242,7 +242,12 @@ void restoreChoicesOnWay(const std::string& text) {
         const int last = cellNumber(item.substr(at + 1));
         if (scene.empty() || branch.empty() || row < 1 || last < 1) continue;
         recordChoiceTaken(scene, row, branch);
-        if (branch != game.getCurrentGameScene()) game.setCurrentGameStepInScene(last, branch);
+        if (branch != game.getCurrentGameScene()) {
+            game.setCurrentGameStepInScene(last, branch);
+        } else {
+            // In the branch: the parent stands at its choice, or one past it to return there.
+            game.setCurrentGameStepInScene(game.needBackToMainChapter() ? row + 1 : row, scene);
+        }
     }
 }
 

@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -151,6 +153,49 @@ TEST(RectInsets, TheBoxStandsRightOfAndBelowTheTransparentMargins) {
                   (art::IntRect{c.left, c.top, 182 - c.left, 220 - c.top}))
             << c.left << "," << c.top;
     }
+}
+
+// A rect's caption margin keeps a long caption that far in from both ends of the bar, drawn as
+// large as still fits between them; without one the caption comes close to the ends.
+TEST(RectCaptionMargin, TheCaptionStaysBetweenTheMarginsAsLargeAsFits) {
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont(HB_DEMO_PACK_DIR "/fonts/NotoSerifJP-Black.otf", 40);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    art::Painter painter(font);
+    constexpr int kWidth = 690;
+    for (const int margin : {-1, 0, 96, 200}) {
+        SCOPED_TRACE(margin);
+        art::FrameRecipe frame;
+        frame.name = "img_webheader.png";
+        frame.width = kWidth;
+        frame.height = 110;
+        frame.style = art::Style::Rect;
+        frame.captionMargin = margin;
+        frame.fill = {{255, 255, 255, 255}, {255, 255, 255, 255}};
+        frame.ink = {0, 0, 0, 255};
+        frame.caption = "https://search.example/";
+        art::SurfacePtr s = painter.paint(frame);
+        ASSERT_TRUE(s);
+        // The caption's columns: every one holding a pixel darker than the white fill.
+        int first = kWidth, last = -1;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const unsigned char*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                if ((row[x] & 0xffu) < 200) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        const int side = margin >= 0 ? margin : 8;  // the usual padding of a 110-high bar
+        ASSERT_GE(last, first);
+        EXPECT_GE(first, side);
+        EXPECT_LT(last, kWidth - side);
+        EXPECT_GT(last - first + 1, 0.85 * (kWidth - 2 * side));  // not shrunk further
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
 }
 
 }  // namespace

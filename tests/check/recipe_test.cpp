@@ -41,6 +41,26 @@ TEST(ArtRecipe, ARectMayLeaveTransparentRowsAtTheTop) {
     EXPECT_EQ(r.frames[0].topInset, 48);
 }
 
+// A rect's caption margin is a named setting after its numbers, and only a rect takes it.
+TEST(ArtRecipe, ARectMayKeepItsCaptionOffItsEnds) {
+    struct Case {
+        const char* style;
+        int radius, left, top, margin;
+    };
+    for (const Case c : {Case{"rect", 0, 0, 0, -1}, Case{"rect:caption-margin=96", 0, 0, 0, 96},
+                         Case{"rect:16:40:48:caption-margin=0", 16, 40, 48, 0},
+                         Case{"rect:22:caption-margin=12", 22, 0, 0, 12}}) {
+        art::RecipeResult r =
+            art::parseRecipe(std::string("s\tbar.png\t690x110\t") + c.style + "\t#000000\n");
+        ASSERT_TRUE(r.errors.empty()) << c.style << ": " << r.errors.front();
+        const art::FrameRecipe& f = r.frames[0];
+        EXPECT_EQ(f.param, c.radius) << c.style;
+        EXPECT_EQ(f.leftInset, c.left) << c.style;
+        EXPECT_EQ(f.topInset, c.top) << c.style;
+        EXPECT_EQ(f.captionMargin, c.margin) << c.style;
+    }
+}
+
 TEST(ArtRecipe, RangeRepeatsTheLineWithPaddedValues) {
     art::RecipeResult r =
         art::parseRecipe("s\tbtn_main_{09..11}.png\t10x10\tcircle\t#000000\t第{}章\n");
@@ -77,6 +97,11 @@ TEST(ArtRecipe, MalformedLinesAreReportedWithTheirLine) {
         {"a\tx.png\t10x10\tcircle:0:2:3\t#000000", "unknown style"},  // only rect takes a top inset
         {"a\tx.png\t10x10\trect:4:2:-3\t#000000", "unknown style"},
         {"a\tx.png\t10x10\trect:4:2:3:1\t#000000", "unknown style"},
+        {"a\tx.png\t10x10\tcircle:caption-margin=4\t#000000", "unknown style"},  // rect only
+        {"a\tx.png\t10x10\trect:caption-margin=-4\t#000000", "unknown style"},
+        {"a\tx.png\t10x10\trect:caption-margin=\t#000000", "unknown style"},
+        {"a\tx.png\t10x10\trect:caption-margin=4:2\t#000000", "unknown style"},  // numbers first
+        {"a\tx.png\t10x10\trect:margin=4\t#000000", "unknown style"},
         {"a\tx.png\t10x10\trect\tred", "colours must be"},
         {"a\tx.png\t10x10\trect\t#00000g", "colours must be"},
         {"a\tx.png\t10x10\trect\t#000000,#ffffff,#ffffff,#ffffff", "colours must be"},

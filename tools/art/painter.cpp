@@ -408,8 +408,11 @@ SurfacePtr Painter::paint(const FrameRecipe& f) const {
                       f.style == Style::Tower || f.style == Style::Silhouette ||
                       f.style == Style::Rain;
     if (!ownCaption && !f.caption.empty()) {
-        int pad = std::max(4, int(std::min(w, h) * 0.08f));
-        SDL_Rect box{margin + inset + pad, margin + above + pad, f.width - inset - 2 * pad,
+        const int pad = std::max(4, int(std::min(w, h) * 0.08f));
+        // A rect's caption margin keeps the caption that far in from the box's ends (a long
+        // caption is drawn smaller rather than near the ends).
+        const int ends = f.style == Style::Rect && f.captionMargin >= 0 ? f.captionMargin : pad;
+        SDL_Rect box{margin + inset + ends, margin + above + pad, f.width - inset - 2 * ends,
                      f.height - below - above - 2 * pad};
         if (f.style == Style::Circle) {
             // A circle's caption stays inside it: in the square inscribed in the circle.

@@ -51,53 +51,64 @@ bool parsePaint(std::string_view text, Paint& out) {
            parseColour(text.substr(arrow + 1), out.bottom);
 }
 
-// "name", "name:param" or, for rect and circle, "rect:radius:left inset[:top inset]" and
-// "circle:rows below:left inset".
-bool parseStyle(std::string_view text, Style& style, int& param, int& leftInset, int& topInset) {
-    std::string_view name = text;
-    param = 0;
-    leftInset = 0;
-    topInset = 0;
-    size_t colon = text.find(':');
-    if (colon != std::string_view::npos) {
-        name = text.substr(0, colon);
-        std::string_view rest = text.substr(colon + 1);
-        const size_t second = rest.find(':');
-        if (second != std::string_view::npos) {
-            if (name != "rect" && name != "circle") return false;
-            std::string_view insets = rest.substr(second + 1);
-            const size_t third = insets.find(':');
-            if (third != std::string_view::npos) {
-                if (name != "rect" || !parseInt(insets.substr(third + 1), topInset) ||
-                    topInset < 0)
-                    return false;
-                insets = insets.substr(0, third);
-            }
-            if (!parseInt(insets, leftInset) || leftInset < 0) return false;
-            rest = rest.substr(0, second);
-        }
-        if (!parseInt(rest, param) || param < 0) return false;
-    }
-    if (name == "rect")
-        style = Style::Rect;
-    else if (name == "circle")
-        style = Style::Circle;
-    else if (name == "ring")
-        style = Style::Ring;
-    else if (name == "silhouette")
-        style = Style::Silhouette;
-    else if (name == "scene")
-        style = Style::Scene;
-    else if (name == "room")
-        style = Style::Room;
-    else if (name == "tower")
-        style = Style::Tower;
-    else if (name == "ninepatch")
-        style = Style::NinePatch;
-    else if (name == "rain")
-        style = Style::Rain;
+struct StyleName {
+    const char* name;
+    Style style;
+    size_t numbers;  // how many numbers may follow the name
+};
+
+constexpr StyleName kStyles[] = {
+    {"rect", Style::Rect, 3},   {"circle", Style::Circle, 2},
+    {"ring", Style::Ring, 1},   {"silhouette", Style::Silhouette, 1},
+    {"scene", Style::Scene, 1}, {"room", Style::Room, 1},
+    {"tower", Style::Tower, 1}, {"ninepatch", Style::NinePatch, 1},
+    {"rain", Style::Rain, 1},
+};
+
+// The numbers after the style's name, in order: "rect:radius:left inset:top inset",
+// "circle:rows below:left inset", "name:param" for the others.
+bool takeStyleNumber(FrameRecipe& frame, size_t index, std::string_view text) {
+    int value = 0;
+    if (!parseInt(text, value) || value < 0) return false;
+    if (index == 0)
+        frame.param = value;
+    else if (index == 1)
+        frame.leftInset = value;
     else
+        frame.topInset = value;
+    return true;
+}
+
+// A named setting after the numbers: "caption-margin=N" (rect only).
+bool takeStyleSetting(FrameRecipe& frame, std::string_view text) {
+    const size_t equals = text.find('=');
+    const std::string_view key = text.substr(0, equals);
+    int value = 0;
+    if (key != "caption-margin" || frame.style != Style::Rect ||
+        !parseInt(text.substr(equals + 1), value) || value < 0)
         return false;
+    frame.captionMargin = value;
+    return true;
+}
+
+// The style cell: its name, then its numbers, then its named settings, all separated by ':'.
+bool parseStyle(std::string_view text, FrameRecipe& frame) {
+    const std::vector<std::string_view> parts = splitOn(text, ':');
+    const StyleName* found = nullptr;
+    for (const StyleName& candidate : kStyles) {
+        if (parts[0] == candidate.name) found = &candidate;
+    }
+    if (found == nullptr) return false;
+    frame.style = found->style;
+    size_t numbers = 0;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        if (parts[i].find('=') != std::string_view::npos) {
+            if (!takeStyleSetting(frame, parts[i])) return false;
+        } else if (numbers == found->numbers || i != numbers + 1 ||
+                   !takeStyleNumber(frame, numbers++, parts[i])) {
+            return false;  // one too many, after a setting, or not a number
+        }
+    }
     return true;
 }
 
@@ -200,7 +211,7 @@ RecipeResult parseRecipe(std::string_view text) {
             error("size must be WIDTHxHEIGHT, 1 to 4096 each: " + std::string(cells[2]));
             continue;
         }
-        if (!parseStyle(cells[3], frame.style, frame.param, frame.leftInset, frame.topInset)) {
+        if (!parseStyle(cells[3], frame)) {
             error("unknown style: " + std::string(cells[3]));
             continue;
         }

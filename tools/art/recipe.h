@@ -29,9 +29,11 @@ struct FrameRecipe {
     int width = 0;
     int height = 0;
     Style style = Style::Rect;
-    int param = 0;  // corner radius, border or ring width, depending on the style
+    int param = 0;      // corner radius, border or ring width, depending on the style
     int leftInset = 0;  // rect only: transparent columns on the left, the box drawn right of them
     int topInset = 0;   // rect only: transparent rows at the top, the box drawn below them
+    int captionMargin = -1;  // rect only: the caption keeps this far from the box's left and
+                             // right ends (-1: the usual padding)
     Paint fill;
     Rgba ink{255, 255, 255, 255};  // caption colour
     Rgba border{0, 0, 0, 0};       // outline colour; transparent means none

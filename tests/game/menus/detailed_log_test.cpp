@@ -421,6 +421,29 @@ TEST_F(DetailedLog, ALoadedSaveHasTheHistoryOfItsOwnWay) {
     EXPECT_EQ(game().getCurrentGameStepInScene("HA"), 2);
     EXPECT_EQ(brief(chapterHistory()), history);
 
+    // Saved in a branch that is the chapter's end (no row after the choice), the parent's choice
+    // row comes back with it.
+    writeScript("E", {{.action = 8, .text = "前", .name = "母"},
+                      {.action = 9,
+                       .text = "最後の選択",
+                       .choiceOne = "左",
+                       .choiceTwo = "右",
+                       .fileOne = "EA",
+                       .fileTwo = "EB"}});
+    writeScript("EA", {{.action = 8, .text = "左の道", .name = "友"}});
+    writeScript("EB", {{.action = 8, .text = "右の道", .name = "友"}});
+    game().setNeedBackToMainChapter(false);
+    game().setCurrentGameStepInScene(2, "E");
+    recordChoiceTaken("E", 2, "EB");
+    game().setCurrentGameScene("EB");
+    game().setCurrentGameStepInScene(1, "EB");
+    EXPECT_EQ(choicesOnWay(), "E#2=EB@1");
+    const std::vector<Seen> atTheEnd = brief(chapterHistory());
+    game().setCurrentGameStepInScene(1, "E");  // the store moved on since
+    restoreChoicesOnWay("E#2=EB@1");
+    EXPECT_EQ(game().getCurrentGameStepInScene("E"), 2);
+    EXPECT_EQ(brief(chapterHistory()), atTheEnd);
+
     // Text not written by a save is left out, the rest taken.
     restoreChoicesOnWay("junk;H#8HB@1;H#8=HB@1;=@");
     EXPECT_EQ(choiceTaken("H", 8), "HB");

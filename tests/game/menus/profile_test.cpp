@@ -10,6 +10,7 @@
 #include "game/screens/Layer_Profile.h"
 #include "game/screens/Layout_Profile.h"
 #include "game/screens/ProfileData.h"
+#include "game/state/AccessSettings.h"
 #include "game/storydata/CsvParser.h"
 #include "menus_fixture.h"
 
@@ -100,12 +101,14 @@ TEST_F(Profiles, APageShowsTheNameColouredAndTheTextsWithThePlayersName) {
     EXPECT_NEAR(description->boundingBox().maxY(), friendPage->textView()->innerSize().height, 0.01);
 }
 
-TEST_F(Profiles, TheLongestAcceptedNameStaysLeftOfThePortraitOverItsWholeUnderline) {
+TEST_F(Profiles, TheLongestAcceptedNameStaysLeftOfThePortraitOverItsWholeUnderlineAtEveryTextSize) {
     std::string longest;
     for (int i = 0; i < 16; ++i) longest += "さくら";
     longest += "さく";  // 50 letters, as many as the name field takes
-    for (const std::string& name : {std::string("ミナト"), std::string("Alexander"), longest}) {
-        SCOPED_TRACE(name);
+    for (const int percent : {100, 125, 150}) {
+      for (const std::string& name : {std::string("ミナト"), std::string("Alexander"), longest}) {
+        SCOPED_TRACE(std::to_string(percent) + "% " + name);
+        access_options::setTextSizePercent(percent);
         game().setUserName(name);
         Layer_Profile* p = openFromTitle(openTitle());
         ASSERT_NE(p, nullptr);
@@ -130,6 +133,7 @@ TEST_F(Profiles, TheLongestAcceptedNameStaysLeftOfThePortraitOverItsWholeUnderli
         }
         p->removeFromParent();
         advance(0.1);
+      }
     }
 }
 

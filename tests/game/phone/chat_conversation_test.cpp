@@ -11,6 +11,9 @@
 #include "engine/render/nine_slice_sprite.h"
 #include "engine/render/sprite.h"
 #include "game/phone/LineMessage.h"
+#include "game/screens/Layer_ChangeName.h"
+#include "game/state/AccessSettings.h"
+#include "engine/widgets/image_button.h"
 
 namespace story_test {
 namespace {
@@ -165,6 +168,50 @@ TEST_F(Conversation, TitleAndTextsShowThePlayersName) {
             EXPECT_EQ(bubbleText(items(chat)[0]), "アキラです、アキラ");
         }
         chat->removeFromParent();
+    }
+}
+
+// The longest name the name field accepts, in wide letters and in kana, stays on the title bar
+// between the back button and the bar's right end at every text size, cut with an ellipsis;
+// a short name keeps the title's size.
+TEST_F(Conversation, AnyAcceptedNameFitsTheTitleBarAtEveryTextSize) {
+    std::string kana, wide;
+    while (kana.size() < 3 * Layer_ChangeName::kMaxNameLength) kana += "さ";
+    while (wide.size() < Layer_ChangeName::kMaxNameLength) wide += "W";
+    writeChat({{60, 5, 1, "x"}});  // from user 5, the player: the title is the player's name
+    for (const int percent : {100, 125, 150}) {
+        for (const std::string& name : {std::string("ミナ"), kana, wide}) {
+            SCOPED_TRACE(std::to_string(percent) + "% " + name);
+            access_options::setTextSizePercent(percent);
+            game().setUserName(name);
+            Layer_LineMessageDetail* chat = openChat(ActionId::OpenChat, 60);
+            harness().advanceFrames(1);
+            const engine::Label* title = chat->titleLabel();
+            const engine::Rect box = title->boundingBox();
+            const float screenRight = chat->screenOrigin.x + chat->screenSize.width;
+            const float screenTop = chat->screenOrigin.y + chat->screenSize.height;
+            int backButtons = 0;
+            for (engine::Node* child : chat->children()) {
+                if (dynamic_cast<engine::ImageButton*>(child) == nullptr) continue;
+                ++backButtons;
+                EXPECT_GE(box.minX(), child->boundingBox().maxX()) << "clear of the back button";
+                EXPECT_LE(box.maxX(), screenRight - child->boundingBox().maxX() +
+                                          chat->screenOrigin.x)
+                    << "as far from the right end";
+                EXPECT_GE(box.minY(), screenTop - 2 * child->boundingBox().size.height)
+                    << "on the bar";
+            }
+            EXPECT_EQ(backButtons, 1);
+            EXPECT_LE(box.maxY(), screenTop);
+            EXPECT_GE(title->fontSize(), Layer_LineMessageDetail::kTitleFontSize * 0.6f - 0.01f);
+            if (name == "ミナ") {
+                EXPECT_EQ(title->text(), name);
+                EXPECT_FLOAT_EQ(title->fontSize(), Layer_LineMessageDetail::kTitleFontSize);
+            } else {
+                EXPECT_EQ(title->text().substr(title->text().size() - 3), "…") << title->text();
+            }
+            chat->removeFromParent();
+        }
     }
 }
 

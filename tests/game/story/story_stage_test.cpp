@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/core/stage.h"
+#include "engine/render/font_cache.h"
 #include "engine/render/label.h"
+#include "engine/render/line_breaker.h"
 #include "engine/render/sprite.h"
 #include "engine/resources/sprite_frame.h"
 #include "engine/widgets/scroll_area.h"
@@ -100,6 +102,42 @@ TEST_F(Stage, TalkShowsThePlayersNameAndThePlateFollowsANameChange) {
 
     tapThroughText();
     EXPECT_EQ(play->nameLabel->text(), "ヒカルの影");
+}
+
+// Whether every letter of the text, and each pair, is already made in the font.
+bool madeAhead(const std::string& fontFile, const std::string& utf8) {
+    engine::Font* font = engine::FontCache::instance().get(fontFile, 30);
+    const std::u32string text = engine::decodeUtf8(utf8);
+    for (size_t i = 0; i < text.size(); ++i)
+        if (font == nullptr || font->prepare(i == 0 ? 0 : text[i - 1], text[i])) return false;
+    return true;
+}
+
+TEST_F(Stage, TheTextsThatMayShowNextAreDrawnInTheirFontsBeforeTheyShow) {
+    constexpr const char* kLight = "fonts/NotoSerifJP-Light.otf";
+    constexpr const char* kBlack = "fonts/NotoSerifJP-Black.otf";
+    game().setUserName("アキラ");
+    // The step after a talk step, with its speaker.
+    engine::FontCache::instance().clear();  // no glyph left by an earlier test
+    writeScript("1", {{.action = 8, .text = "はじまり"},
+                      {.action = 8, .text = "ヒカルは鐘楼の階段を駆け上がった。", .name = "謎の声"}});
+    startStory("1", 1);
+    engine::Stage::instance().idleWork().finishAll();
+    EXPECT_TRUE(madeAhead(kLight, "アキラは鐘楼の階段を駆け上がった。"));
+    EXPECT_TRUE(madeAhead(kBlack, "謎の声"));
+    harness().advanceFrames(1);
+    root()->removeAllChildren();
+
+    // On a choice, the first step of either branch.
+    engine::FontCache::instance().clear();
+    writeScript("2", {{.action = 9, .text = "どうする？", .choiceOne = "登る", .choiceTwo = "戻る",
+                       .fileOne = "2A", .fileTwo = "2B"}});
+    writeScript("2A", {{.action = 8, .text = "鐘の音が響いた。"}});
+    writeScript("2B", {{.action = 8, .text = "扉は閉ざされていた。"}});
+    startStory("2", 1);
+    engine::Stage::instance().idleWork().finishAll();
+    EXPECT_TRUE(madeAhead(kLight, "鐘の音が響いた。"));
+    EXPECT_TRUE(madeAhead(kLight, "扉は閉ざされていた。"));
 }
 
 TEST_F(Stage, LongTalkTextScrollsInsideTheView) {

@@ -11,6 +11,7 @@
 #include "engine/widgets/list_area.h"
 #include "game/base/StepText.h"
 #include "game/phone/Layer_ListTwitterTweet.h"
+#include "game/state/AccessSettings.h"
 #include "game/storydata/CsvParser.h"
 #include "timeline_fixture.h"
 
@@ -270,29 +271,35 @@ TEST_F(Timeline, ALongHandleIsCutBeforeTheDay) {
     EXPECT_EQ(handle->lineText(0).substr(0, 7), "@occult");
 }
 
-TEST_F(Timeline, TheLongestAcceptedNameFitsThePostRowAndTheTitleBar) {
+TEST_F(Timeline, TheLongestAcceptedNameFitsThePostRowAndTheTitleBarAtEveryTextSize) {
     std::string longest;
     for (int i = 0; i < 16; ++i) longest += "さくら";
     longest += "さく";  // 50 letters, as many as the name field takes
     game().setUserName(longest);
     writePosts({"1,avatar_tw_fan,ヒカル,hero,本文,4月12日,,,,"});
-    Layer_ListTwitterTweet* timeline = open(ActionId::OpenTimeline, 1, 1);
-    engine::Node* post = item(timeline, 0);
-    engine::Label* day = labelIn(post, "4月12日");
-    engine::Label* name = nullptr;
-    for (engine::Node* child : post->children()) {
-        auto* label = dynamic_cast<engine::Label*>(child);
-        if (label != nullptr && label->text().rfind("さくら", 0) == 0) name = label;
+    for (const int percent : {100, 125, 150}) {
+        SCOPED_TRACE(std::to_string(percent) + "%");
+        access_options::setTextSizePercent(percent);
+        Layer_ListTwitterTweet* timeline = open(ActionId::OpenTimeline, 1, 1);
+        engine::Node* post = item(timeline, 0);
+        engine::Label* day = labelIn(post, "4月12日");
+        engine::Label* name = nullptr;
+        for (engine::Node* child : post->children()) {
+            auto* label = dynamic_cast<engine::Label*>(child);
+            if (label != nullptr && label->text().rfind("さくら", 0) == 0) name = label;
+        }
+        ASSERT_TRUE(name && day);
+        EXPECT_LE(right(name), left(day) - 10) << "the name stops before the day";
+        EXPECT_EQ(name->text().substr(name->text().size() - 3), "…");
+        engine::Label* title = timeline->titleLabel();
+        for (engine::Node* child : timeline->children()) {
+            if (dynamic_cast<engine::ImageButton*>(child) == nullptr) continue;
+            EXPECT_GE(title->boundingBox().minX(), child->boundingBox().maxX()) << "clear of back";
+        }
+        EXPECT_EQ(title->text().substr(title->text().size() - 3), "…");
+        timeline->removeFromParent();
+        advance(0.1);
     }
-    ASSERT_TRUE(name && day);
-    EXPECT_LE(right(name), left(day) - 10) << "the name stops before the day";
-    EXPECT_EQ(name->text().substr(name->text().size() - 3), "…");
-    engine::Label* title = timeline->titleLabel();
-    for (engine::Node* child : timeline->children()) {
-        if (dynamic_cast<engine::ImageButton*>(child) == nullptr) continue;
-        EXPECT_GE(title->boundingBox().minX(), child->boundingBox().maxX()) << "clear of back";
-    }
-    EXPECT_EQ(title->text().substr(title->text().size() - 3), "…");
 }
 
 // The wheel scrolls the list once it shows; under the splash it stays at the top.

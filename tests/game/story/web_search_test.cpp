@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/phone/Layer_GoogleSearch.h"
+#include "game/screens/Layer_ChangeName.h"
+#include "game/state/AccessSettings.h"
 #include "timeline_fixture.h"
 
 namespace story_test {
@@ -73,6 +75,39 @@ TEST_F(WebSearch, ThePageStandsInThePhonesScreen) {
     EXPECT_FLOAT_EQ(result->position().y, o.y + s.height / 2);
     EXPECT_EQ(result->zOrder(), 6);
     EXPECT_EQ(result->opacity(), 0);
+}
+
+// The query with the longest name the name field accepts (wide letters or kana) stays inside the
+// form, clear of its search button and as far from the other end, at every text size: cut with
+// an ellipsis, never below six tenths of its size; a short name keeps the size.
+TEST_F(WebSearch, AnyAcceptedNameFitsTheFormAtEveryTextSize) {
+    std::string kana, wide;
+    while (kana.size() < 3 * Layer_ChangeName::kMaxNameLength) kana += "さ";
+    while (wide.size() < Layer_ChangeName::kMaxNameLength) wide += "W";
+    for (const int percent : {100, 125, 150}) {
+        for (const std::string& name : {std::string("ミナ"), kana, wide}) {
+            SCOPED_TRACE(std::to_string(percent) + "% " + name);
+            access_options::setTextSizePercent(percent);
+            game().setUserName(name);
+            Layer_GoogleSearch* page = open("ヒカル 時計塔 鐘 消えた生徒", kResult);
+            harness().advanceFrames(1);
+            const engine::Label* query = page->queryLabel();
+            const engine::Sprite* form = page->form();
+            const float button = page->highlight()->contentSize().width;
+            EXPECT_GE(left(query), left(form) + button);
+            EXPECT_LE(right(query), left(form) + left(page->highlight())) << "clear of the button";
+            EXPECT_GE(bottom(query), bottom(form));
+            EXPECT_LE(top(query), top(form));
+            EXPECT_GE(query->fontSize(), 30 * 0.6f - 0.01f);
+            if (name == "ミナ") {
+                EXPECT_EQ(query->text(), "ミナ 時計塔 鐘 消えた生徒");
+                EXPECT_EQ(query->fontSize(), 30);
+            } else {
+                EXPECT_EQ(query->text().substr(query->text().size() - 3), "…") << query->text();
+            }
+            page->removeFromParent();
+        }
+    }
 }
 
 TEST_F(WebSearch, TheQueryFadesInTheButtonFlashesAndTheResultSlidesIn) {
