@@ -4,6 +4,8 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +22,20 @@ namespace {
 constexpr int kFirstPageSize = 256;
 constexpr int kLargestPageSize = 1024;
 constexpr int kPadding = 1;  // transparent gap between glyphs, so filtering never bleeds
+
+// Whether FreeType reports kerning for face 0 of the file, as SDL_ttf's own face of it would.
+bool faceHasKerning(const std::string& path) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return true;  // unknown: ask for every pair as before
+    FT_Face face = nullptr;
+    bool kerns = true;
+    if (FT_New_Face(library, path.c_str(), 0, &face) == 0) {
+        kerns = FT_HAS_KERNING(face);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return kerns;
+}
 
 bool isBlank(char32_t cp) {
     return cp == U' ' || cp == U'\t' || cp == U'\n' || cp == U'\r' || cp == U'\u3000' ||
@@ -42,7 +58,7 @@ Font::Font(std::shared_ptr<FontFace> face, std::string name, int size)
     TTF_Font* font = sized();
     height_ = TTF_FontHeight(font);
     lineSkip_ = TTF_FontLineSkip(font);
-    kerning_ = TTF_GetFontKerning(font) != 0;
+    kerning_ = face_->hasKerning && TTF_GetFontKerning(font) != 0;
 }
 
 Font::~Font() = default;
@@ -205,7 +221,7 @@ std::shared_ptr<FontFace> FontCache::face(const std::string& fileName, int size)
     if (!face && path) {
         if (TTF_Font* opened = TTF_OpenFontIndex(path->c_str(), size, 0)) {
             TTF_SetFontDirection(opened, TTF_DIRECTION_LTR);
-            face = std::make_shared<FontFace>(opened);
+            face = std::make_shared<FontFace>(opened, faceHasKerning(*path));
             face->size = size;
         }
     }

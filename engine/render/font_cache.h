@@ -44,12 +44,15 @@ struct HaloCell {
 
 // One open font file and the pixel size it is set to now.
 struct FontFace {
-    explicit FontFace(TTF_Font* opened) : font(opened) {}
+    FontFace(TTF_Font* opened, bool kerns) : font(opened), hasKerning(kerns) {}
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
     TTF_Font* font;
     int size = 0;
+    // Whether FreeType finds kerning in the face. Without it every pair kerns by 0, and asking
+    // SDL_ttf anyway would load both glyphs of each new pair from the file for nothing.
+    bool hasKerning;
 };
 
 class Font {

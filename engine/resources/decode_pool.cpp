@@ -2,9 +2,11 @@
 #include "engine/resources/decode_pool.h"
 
 #include <SDL_image.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <utility>
 
 #include "engine/resources/resource_files.h"
@@ -30,7 +32,38 @@ void DecodePool::Job::wantMask(size_t part, PixelRect region) {
 
 DecodePool& DecodePool::instance() {
     static DecodePool pool;
+    static const bool forkSafe =
+        pthread_atfork([] { instance().holdForFork(); },
+                       [] { instance().releaseAfterForkInParent(); },
+                       [] { instance().resetAfterForkInChild(); }) == 0;
+    (void)forkSafe;
     return pool;
+}
+
+void DecodePool::holdForFork() {
+    std::unique_lock lock(mutex_);
+    forking_ = true;
+    idle_.wait(lock, [this] { return busy_ == 0; });
+    lock.release();  // held across the fork; given back by one of the two handlers below
+}
+
+void DecodePool::releaseAfterForkInParent() {
+    forking_ = false;
+    mutex_.unlock();
+    wake_.notify_all();
+}
+
+void DecodePool::resetAfterForkInChild() {
+    // Only the forking thread lives on in the child. The workers' thread objects stand for
+    // threads that do not exist here: they can be neither joined nor destroyed, so they are
+    // left aside for good. The condition variables are made anew, without the waits of those
+    // threads; the lock is this thread's own and is given back.
+    leftByFork_ = new std::vector<std::thread>(std::move(workers_));
+    workers_.clear();
+    new (&wake_) std::condition_variable;
+    new (&idle_) std::condition_variable;
+    forking_ = false;
+    mutex_.unlock();
 }
 
 DecodePool::DecodePool(int workers) : workerCount_(workers < 0 ? 0 : workers) {}
@@ -87,19 +120,31 @@ void DecodePool::work() {
         std::function<void(const Job&)> hook;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || (!paused_ && !queue_.empty()); });
+            wake_.wait(lock, [this] {
+                return stopping_ || (!paused_ && !forking_ && !queue_.empty());
+            });
             if (stopping_) return;
             job = std::move(queue_.front());
             queue_.pop_front();
             hook = startHook_;
+            ++busy_;
         }
+        bool taken = false;
         {
             std::lock_guard lock(job->mutex_);
-            if (job->state_ != Job::State::Queued) continue;  // the game's thread took it
-            job->state_ = Job::State::Running;
+            if (job->state_ == Job::State::Queued) {  // else the game's thread took it
+                job->state_ = Job::State::Running;
+                taken = true;
+            }
         }
-        if (hook) hook(*job);
-        decodeInto(*job);
+        if (taken) {
+            if (hook) hook(*job);
+            decodeInto(*job);
+        }
+        {
+            std::lock_guard lock(mutex_);
+            if (--busy_ == 0) idle_.notify_all();
+        }
     }
 }
 

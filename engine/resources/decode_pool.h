@@ -66,7 +66,9 @@ class DecodePool {
         int rowsDone_ = 0;
     };
 
-    // The game's pool; its workers start with the first job.
+    // The game's pool; its workers start with the first job. A fork waits for its workers to
+    // finish the jobs they hold, so the child inherits no lock held and no job half decoded; in
+    // the child, where the workers are gone, the first job starts new ones.
     static DecodePool& instance();
 
     explicit DecodePool(int workers = kDefaultWorkers);
@@ -107,14 +109,24 @@ class DecodePool {
   private:
     void startWorkers();
     void work();
+    // Around a fork of the process: the workers are stopped between jobs while the pool's lock
+    // is held, then let go on in the parent; the child starts afresh without them.
+    void holdForFork();
+    void releaseAfterForkInParent();
+    void resetAfterForkInChild();
     static void decodeInto(Job& job);
     static void makeWantedMasks(Job& job, std::unique_lock<std::mutex>& lock);
 
     const int workerCount_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;  // told when no worker holds a job
+    int busy_ = 0;                  // workers that took a job and have not finished it
+    bool forking_ = false;          // a fork waits: workers take no further job
     std::deque<std::shared_ptr<Job>> queue_;
     std::vector<std::thread> workers_;
+    // In a forked child, the parent's workers, which cannot be joined there (never freed).
+    std::vector<std::thread>* leftByFork_ = nullptr;
     std::function<void(const Job&)> startHook_;
     bool paused_ = false;
     bool stopping_ = false;

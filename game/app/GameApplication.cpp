@@ -12,6 +12,9 @@
 #include "engine/widgets/window_message_box.h"
 #include "game/app/GameScene.h"
 #include "game/base/SoundController.h"
+#include "game/screens/Layer_ControlsGuide.h"
+#include "game/screens/Layer_Top.h"
+#include "game/state/FirstRun.h"
 #include "game/storydata/PackSettings.h"
 #include "game/platform/AdClient.h"
 
@@ -53,6 +56,13 @@ bool GameApplication::launchFinished(const LaunchSettings& settings) {
     // A font file's first use opens its face, a few milliseconds each: done in the time the
     // first frames leave over, so no screen's first frame waits for it.
     for (const char* font : kPackFonts) engine::openFontAhead(font);
+    // The title's texts (and the controls guide's on the first launch) next, from idle work too:
+    // their words may come from the pack's files.
+    stage.idleWork().add([] {
+        Layer_Top::prepareTextsAhead();
+        if (!first_run::controlsGuideShown()) Layer_ControlsGuide::prepareTextsAhead();
+        return false;
+    });
     return true;
 }
 

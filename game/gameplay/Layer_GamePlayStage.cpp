@@ -143,14 +143,19 @@ void addStepPictures(const GameAction& step, std::vector<std::string>& names,
     addAppPictures(step, apps);
 }
 
-// The glyphs of a step's text (talk or veil, both in the light font at the talk size) and of
-// its speaker's name, made in idle time before the step shows, so the frame that shows it does
+// The glyphs of a step's text (talk or veil, both in the light font at the talk size), of its
+// speaker's name and of the timeline it opens, made in idle time before the step shows, so the frame that shows it does
 // not wait for the font library to load them from the font file.
 void prepareStepTextAhead(const GameAction& step) {
     const float scale = access_options::textScale();
     engine::prepareGlyphsAhead(kLightFont, Layer_GamePlay::kTalkFontSize * scale,
                                withPlayerName(step.getText()));
     engine::prepareGlyphsAhead(kBlackFont, kNameFontSize * scale, speakerName(step.getCSVName()));
+    if (step.getActionId() == ActionId::OpenTimeline ||
+        step.getActionId() == ActionId::OpenTimelineWithSplash) {
+        const TimelineRows rows = timelineRowsOf(step.getText());
+        Layer_ListTwitterTweet::prepareTextsAhead(rows.first, rows.last);
+    }
 }
 
 }  // namespace

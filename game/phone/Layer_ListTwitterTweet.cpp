@@ -5,6 +5,8 @@
 #include <climits>
 
 #include "engine/core/action.h"
+#include "engine/core/stage.h"
+#include "engine/render/glyphs_ahead.h"
 #include "engine/render/color_layer.h"
 #include "engine/render/label.h"
 #include "engine/render/sprite.h"
@@ -150,6 +152,35 @@ void Layer_ListTwitterTweet::constructLayout() {
 }
 
 // --- posts -----------------------------------------------------------------------------------
+
+void Layer_ListTwitterTweet::prepareTextsAhead(int firstRow, int lastRow) {
+    // The posts are read in the idle work too: the file read is part of what it saves the frame.
+    engine::Stage::instance().idleWork().add([firstRow, lastRow] {
+        CsvParser parser(",");
+        parser.openFile(TwitterData::kFileName, "\n");
+        const int dataRows = parser.rowCount() > 1
+                                 ? static_cast<int>(std::min<size_t>(parser.rowCount() - 1, INT_MAX))
+                                 : 0;
+        const RowRange rows = boundedRows(firstRow, lastRow, dataRows);
+        const std::string playerName = GameController::getInstance().getUserName();
+        engine::Retained<TwitterData> post(TwitterData::create());
+        for (int row = rows.first; row <= rows.last && dataRows > 0; ++row) {
+            post->parseDataFromCSV(&parser, row);
+            const std::string name = withPlayerName(post->getUserName(), playerName);
+            engine::prepareGlyphsAhead(kBoldFont, kTitleFontSize, name);
+            engine::prepareGlyphsAhead(kBoldFont, kPostFontSize, name);
+            engine::prepareGlyphsAhead(
+                kRegularFont, kPostFontSize,
+                "@" + withPlayerName(post->getUserNameId(), playerName) + post->getMessageDay() +
+                    withPlayerName(post->getMessageText(), playerName));
+            engine::prepareGlyphsAhead(kRegularFont, kCounterFontSize,
+                                       counterText(post->getCommentNumber()) +
+                                           counterText(post->getRetweetNumber()) +
+                                           counterText(post->getLikeNumber()));
+        }
+        return false;
+    });
+}
 
 void Layer_ListTwitterTweet::parseMessageData() {
     posts_.clear();

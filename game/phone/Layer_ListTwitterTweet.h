@@ -55,6 +55,9 @@ class Layer_ListTwitterTweet : public Layer_Base {
     static RowRange boundedRows(int firstRow, int lastRow, int dataRows);
 
     static Layer_ListTwitterTweet* create(ActionId kind, int firstRow, int lastRow);
+    // Queues, as idle work, the glyphs of the posts of these rows as the timeline shows them, so
+    // the frame that builds it does not wait for the font library.
+    static void prepareTextsAhead(int firstRow, int lastRow);
     virtual bool init(ActionId kind, int firstRow, int lastRow);
 
     void constructLayout() override;

@@ -4,6 +4,7 @@
 #include "engine/core/stage.h"
 #include "engine/core/touch.h"
 #include "engine/render/color_layer.h"
+#include "engine/render/glyphs_ahead.h"
 #include "engine/render/label.h"
 #include "game/base/CreateScreen.h"
 #include "game/base/GameWords.h"
@@ -42,6 +43,15 @@ const std::vector<std::pair<std::string, std::string>>& Layer_ControlsGuide::row
         {"セーブ・ロード画面", "F2"},
     };
     return table;
+}
+
+void Layer_ControlsGuide::prepareTextsAhead() {
+    for (const auto& [action, how] : rows()) {
+        engine::prepareGlyphsAhead(kBlackFont, kActionFontSize, game_words::word(action));
+        engine::prepareGlyphsAhead(kLightFont, kHowFontSize, game_words::word(how));
+    }
+    engine::prepareGlyphsAhead(kBlackFont, kTitleFontSize, game_words::word(kTitle));
+    engine::prepareGlyphsAhead(kLightFont, kNoteFontSize, game_words::word(kCloseNote));
 }
 
 void Layer_ControlsGuide::constructLayout() {

@@ -28,6 +28,9 @@ class Layer_ControlsGuide : public Layer_Base {
 
     // What each control does, and how it is given: the rows the guide shows.
     static const std::vector<std::pair<std::string, std::string>>& rows();
+    // Queues the glyphs of the guide's texts as idle work, so the frame that opens it does not
+    // wait for the font library.
+    static void prepareTextsAhead();
 
     std::string typeName() const override { return "Layer_ControlsGuide"; }
 };

@@ -1,6 +1,7 @@
 // The title screen.
 #include "game/screens/Layer_Top.h"
 
+#include "engine/render/glyphs_ahead.h"
 #include "engine/render/sprite.h"
 #include "engine/services/device.h"
 #include "engine/widgets/image_button.h"
@@ -15,6 +16,11 @@
 #include "game/screens/ScreenResources.h"
 #include "game/state/EntryInterstitial.h"
 #include "game/state/GameController.h"
+
+namespace {
+// The row of texts under the buttons: the dictionary, then the settings.
+constexpr const char* kTextRow[] = {"用語辞典", "設定"};
+}  // namespace
 
 Layer_Top* Layer_Top::create() {
     return createScreen<Layer_Top>();
@@ -44,11 +50,15 @@ void Layer_Top::constructLayout() {
     addImageButtons(cx, rowTop);
 }
 
+void Layer_Top::prepareTextsAhead() {
+    for (const char* text : kTextRow) engine::prepareGlyphsAhead(kMenuFont, kFontSize, game_words::word(text));
+}
+
 void Layer_Top::addTextRow(float cx, float rowBottom, float* rowTop) {
     auto* dictionary = engine::TextMenuItem::create(
-        game_words::word("用語辞典"), kMenuFont, kFontSize, [this](engine::Node* s) { onClickDictionaryMenu(s); });
+        game_words::word(kTextRow[0]), kMenuFont, kFontSize, [this](engine::Node* s) { onClickDictionaryMenu(s); });
     auto* setting = engine::TextMenuItem::create(
-        game_words::word("設定"), kMenuFont, kFontSize, [this](engine::Node* s) { onClickSettingMenu(s); });
+        game_words::word(kTextRow[1]), kMenuFont, kFontSize, [this](engine::Node* s) { onClickSettingMenu(s); });
     const float w = dictionary->contentSize().width;
     const float h = dictionary->contentSize().height;
     const float y = rowBottom + h / 2;

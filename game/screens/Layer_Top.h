@@ -23,6 +23,8 @@ class Layer_Top : public Layer_Base {
     static constexpr const char* kRestartNo = "いいえ";
 
     static Layer_Top* create();
+    // Queues the glyphs of the title's texts as idle work, ahead of its first frame.
+    static void prepareTextsAhead();
 
     void loadSpriteFrameCached() override;
     void removeSpriteFrameCached() override;

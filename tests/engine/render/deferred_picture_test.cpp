@@ -4,7 +4,11 @@
 // canvas still gets them.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -171,6 +175,43 @@ TEST_F(DeferredPicture, AKeepingCanvasLetsGoOfALongUnusedUploadUnlessItsSheetIsR
             << "a plain sheet's picture goes back to undecoded; a resident one stays uploaded";
         EXPECT_EQ(draw(frame, *keeping).rgba, reference().rgba);
     }
+}
+
+
+// Tests fork the program to see what a killed game leaves behind. A fork while a worker decodes
+// waits for that job, so the child finds the picture whole, and decodes and makes masks of its
+// own with workers of its own. (Before, the child waited for ever for the parent's worker.)
+TEST_F(DeferredPicture, AChildForkedWhileAWorkerDecodesGoesOnWithPicturesOfItsOwn) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer lets no forked child start threads";
+#endif
+    DecodePool& pool = DecodePool::instance();
+    std::atomic<bool> heldWorker{false};
+    pool.setStartHook([&heldWorker](const DecodePool::Job&) {
+        heldWorker = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    ASSERT_TRUE(FrameCache::instance().addSheet("whole.plist"));
+    auto frame = FrameCache::instance().find("whole_frame.png");
+    ASSERT_TRUE(frame);
+    frame->texture()->prefetch();
+    while (!heldWorker) std::this_thread::yield();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);  // a child that hangs dies, and the parent sees it
+        pool.setStartHook(nullptr);
+        auto canvas = OffscreenCanvas::create(26, 13);
+        const bool drawn = draw(frame, *canvas).rgba == reference().rgba;
+        auto job = pool.submit(folder_.path() + "/whole.png");
+        const std::optional<AlphaMask> mask = pool.mask(job, 0, {0, 0, 26, 13});
+        _exit(drawn && mask && mask->width() == 26 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the child hung or crashed: signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's picture or mask was wrong";
+    EXPECT_EQ(draw(frame, *OffscreenCanvas::create(26, 13)).rgba, reference().rgba);
 }
 
 }  // namespace

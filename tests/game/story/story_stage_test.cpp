@@ -9,6 +9,7 @@
 #include "engine/render/sprite.h"
 #include "engine/resources/sprite_frame.h"
 #include "engine/widgets/scroll_area.h"
+#include "game/phone/Layer_ListTwitterTweet.h"
 #include "story_fixture.h"
 
 namespace story_test {
@@ -138,6 +139,25 @@ TEST_F(Stage, TheTextsThatMayShowNextAreDrawnInTheirFontsBeforeTheyShow) {
     engine::Stage::instance().idleWork().finishAll();
     EXPECT_TRUE(madeAhead(kLight, "鐘の音が響いた。"));
     EXPECT_TRUE(madeAhead(kLight, "扉は閉ざされていた。"));
+    harness().advanceFrames(1);
+    root()->removeAllChildren();
+
+    // Before a step that opens the timeline, its posts.
+    engine::FontCache::instance().clear();
+    writeDataFile("twitter_data.csv",
+                  "id,avatar,name,handle,text,day,image,comments,retweets,likes\n"
+                  "1,,時計塔の守人,tower,鐘楼に灯りが点った,3日前,,1,2,3\n");
+    writeScript("3", {{.action = 8, .text = "はじまり"},
+                      {.action = 26, .condition = 1, .text = "twitter_1_1"}});
+    startStory("3", 1);
+    engine::Stage::instance().idleWork().finishAll();
+    engine::Font* bold = engine::FontCache::instance().get(Layer_ListTwitterTweet::kBoldFont, 30);
+    engine::Font* regular =
+        engine::FontCache::instance().get(Layer_ListTwitterTweet::kRegularFont, 30);
+    ASSERT_NE(bold, nullptr);
+    ASSERT_NE(regular, nullptr);
+    EXPECT_FALSE(bold->prepare(0, U'守'));
+    EXPECT_FALSE(regular->prepare(0, U'楼'));
 }
 
 TEST_F(Stage, LongTalkTextScrollsInsideTheView) {
