@@ -43,6 +43,9 @@ class PixelOwner {
     virtual void droppedByCanvas(uint64_t version) = 0;
     // True while a canvas should keep its copy however long it goes unused.
     virtual bool holdsUploads() const { return false; }
+    // True once no screen is expected to draw the picture again soon (what drew it is gone and
+    // nobody asked for it since): a canvas lets its copy go as soon as a frame does not draw it.
+    virtual bool uploadNoLongerNeeded() const { return false; }
 };
 
 // RGBA8 pixels, rows top to bottom, straight (not premultiplied) alpha.

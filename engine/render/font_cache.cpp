@@ -118,23 +118,20 @@ HaloCell Font::renderHalo(char32_t cp, const HaloSpread& spread, uint8_t alpha) 
     HaloCell halo;
     const GlyphCell glyphCell = glyph(cp);
     if (glyphCell.empty()) return halo;
-    const Page& from = pages_[glyphCell.page];
-    const size_t stride = static_cast<size_t>(from.size) * 4;
+    const std::vector<uint8_t> glyphPixels = pages_[glyphCell.page].picture->copyRegion(
+        glyphCell.x, glyphCell.y, glyphCell.width, glyphCell.height);
     const HaloPicture picture =
-        composeHalo(&from.pixels[glyphCell.y * stride + static_cast<size_t>(glyphCell.x) * 4],
-                    stride, glyphCell.width, glyphCell.height, spread, alpha);
+        composeHalo(glyphPixels.data(), static_cast<size_t>(glyphCell.width) * 4, glyphCell.width,
+                    glyphCell.height, spread, alpha);
     int page = 0, x = 0, y = 0;
     if (picture.width <= 0 || !reserve(picture.width, picture.height, page, x, y)) return halo;
-    Page& to = pages_[page];
-    for (int row = 0; row < picture.height; ++row) {
-        uint8_t* out = &to.pixels[(static_cast<size_t>(y + row) * to.size + x) * 4];
-        const uint8_t* coverage = &picture.alpha[static_cast<size_t>(row) * picture.width];
-        for (int col = 0; col < picture.width; ++col, out += 4) {
-            out[0] = out[1] = out[2] = 255;
-            out[3] = coverage[col];
-        }
+    std::vector<uint8_t> white(static_cast<size_t>(picture.width) * picture.height * 4);
+    for (size_t i = 0; i < picture.alpha.size() && i * 4 < white.size(); ++i) {
+        white[i * 4] = white[i * 4 + 1] = white[i * 4 + 2] = 255;
+        white[i * 4 + 3] = picture.alpha[i];
     }
-    ++to.source.version;
+    pages_[page].picture->put(x, y, picture.width, picture.height, white.data(),
+                              static_cast<size_t>(picture.width) * 4);
     halo.cell = {page, x, y, picture.width, picture.height, 0};
     halo.left = picture.left;
     // The picture's top is `top` pixels below the glyph's top, and it is taller by the spread.
@@ -166,12 +163,8 @@ bool Font::reserve(int width, int height, int& page, int& x, int& y) {
         size *= 2;
     Page fresh;
     fresh.size = size;
-    fresh.pixels.assign(static_cast<size_t>(size) * size * 4, 0);
-    fresh.source.id = newRenderPictureId();
-    fresh.source.width = size;
-    fresh.source.height = size;
+    fresh.picture = GlyphPage::create(size, newRenderPictureId());
     pages_.push_back(std::move(fresh));
-    pages_.back().source.rgba = pages_.back().pixels.data();
     return reserve(width, height, page, x, y);
 }
 
@@ -185,15 +178,11 @@ GlyphCell Font::renderGlyph(char32_t cp) {
     if (!rgba) return cell;
     int page = 0, x = 0, y = 0;
     if (rgba->w > 0 && rgba->h > 0 && reserve(rgba->w, rgba->h, page, x, y)) {
-        Page& p = pages_[page];
         SDL_LockSurface(rgba);
-        for (int row = 0; row < rgba->h; ++row) {
-            std::memcpy(&p.pixels[(static_cast<size_t>(y + row) * p.size + x) * 4],
-                        static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch,
-                        static_cast<size_t>(rgba->w) * 4);
-        }
+        pages_[page].picture->put(x, y, rgba->w, rgba->h,
+                                  static_cast<const uint8_t*>(rgba->pixels),
+                                  static_cast<size_t>(rgba->pitch));
         SDL_UnlockSurface(rgba);
-        ++p.source.version;
         int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
         TTF_GlyphMetrics32(sized(), cp, &minx, &maxx, &miny, &maxy, &adv);
         cell = {page, x, y, rgba->w, rgba->h, std::min(0, minx)};

@@ -3,7 +3,8 @@
 // one open face, set to each one's size as it is used: an open face of a CJK font costs about a
 // megabyte in FreeType and the shaper, and screens ask for many sizes. Each Font keeps the advances
 // of the code points it has measured and packs the glyphs it has drawn into atlas pages that the
-// canvas uploads like any other picture, so a screen full of labels draws from a few textures.
+// canvas uploads like any other picture (GlyphPage: a byte a pixel here), so a screen full of
+// labels draws from a few textures.
 #pragma once
 
 #include <compare>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/canvas.h"
+#include "engine/render/glyph_page.h"
 #include "engine/render/text_halo.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -73,13 +75,12 @@ class Font {
     // The glyph's halo with its copies spread so (see text_halo.h), each copy at `alpha`; made
     // into the atlas on first use.
     const HaloCell& halo(char32_t cp, const HaloSpread& spread, uint8_t alpha);
-    const PixelSource& page(int index) const { return pages_[index].source; }
+    const PixelSource& page(int index) const { return pages_[index].picture->source(); }
     size_t pageCount() const { return pages_.size(); }
 
   private:
     struct Page {
-        std::vector<uint8_t> pixels;
-        PixelSource source;
+        std::shared_ptr<GlyphPage> picture;
         int size = 0;  // width and height in pixels
         int penX = 0, penY = 0, rowHeight = 0;
     };

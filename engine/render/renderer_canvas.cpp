@@ -221,11 +221,11 @@ void RendererCanvas::endFrame() {
 void RendererCanvas::evictUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         Uploaded& up = it->second;
-        bool gone = up.owned && up.owner.expired();
-        if (!gone && frame_ - up.lastUsed > kUnusedFramesBeforeEviction) {
-            auto owner = up.owned ? up.owner.lock() : nullptr;
-            gone = !owner || !owner->holdsUploads();
-        }
+        auto owner = up.owned ? up.owner.lock() : nullptr;
+        bool gone = up.owned && !owner;
+        const uint64_t unused = frame_ - up.lastUsed;  // 1: drawn in the frame just ended
+        if (!gone && unused > 1 && owner) gone = owner->uploadNoLongerNeeded();
+        if (!gone && unused > kUnusedFramesBeforeEviction) gone = !owner || !owner->holdsUploads();
         if (gone) {
             release(up);
             it = textures_.erase(it);

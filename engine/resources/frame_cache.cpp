@@ -40,6 +40,10 @@ constexpr size_t kHeadBytes = 64 * 1024;
 // Kept sheets that cost no decoded bytes are bounded by number.
 constexpr size_t kMaxKeptSheets = 64;
 
+void append(std::vector<Texture*>& to, const std::vector<Texture*>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
 PixelRect regionOf(const SheetFrame& frame) {
     if (!frame.rotated) return frame.rect;
     return PixelRect{frame.rect.x, frame.rect.y, frame.rect.height, frame.rect.width};
@@ -156,9 +160,9 @@ std::vector<FrameCache::FramePart> FrameCache::partTextures(const ReadSheet& rea
 
 std::vector<Texture*> FrameCache::ReadSheet::pictures() const {
     std::vector<Texture*> all;
-    for (const FramePart& part : parts)
-        if (std::find(all.begin(), all.end(), part.texture.get()) == all.end())
-            all.push_back(part.texture.get());
+    for (const FramePart& part : parts) all.push_back(part.texture.get());
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
     if (all.empty() && texture) all.push_back(texture.get());
     return all;
 }
@@ -234,6 +238,7 @@ std::shared_ptr<Texture> FrameCache::loadShared(const std::string& path, std::st
 
 bool FrameCache::addFrames(const std::string& file, ReadSheet read) {
     const std::shared_ptr<Texture>& texture = read.texture;
+    for (Texture* picture : read.pictures()) picture->setUnused(false);
     std::vector<std::string> names;
     for (size_t i = 0; i < read.sheet.frames.size(); ++i) {
         const SheetFrame& entry = read.sheet.frames[i];
@@ -269,6 +274,14 @@ void FrameCache::removeSheet(const std::string& file) {
     }
     ReadSheet read = std::move(sheet->second.read);
     sheets_.erase(sheet);
+    // Its pictures' uploads go once they are not drawn, unless another loaded sheet holds them
+    // (sheets of one picture file share its texture).
+    std::vector<Texture*> held;
+    for (const auto& [other, loaded] : sheets_)
+        if (loaded.read.texture == read.texture) append(held, loaded.read.pictures());
+    std::sort(held.begin(), held.end());
+    for (Texture* picture : read.pictures())
+        if (!std::binary_search(held.begin(), held.end(), picture)) picture->setUnused(true);
     // Kept only when adding it again would cost a decode; a sheet never drawn costs only its read.
     if (!read.path.empty() && read.texture && read.anyDecodedOrOnItsWay()) {
         read.bytes = read.decodedBytes();
@@ -345,10 +358,30 @@ void FrameCache::prefetchFrames(const std::vector<std::string>& names, bool firs
     Texture::prefetchTogether(pictures, first);
 }
 
-void FrameCache::wantOnlyFrames(const std::vector<std::string>& names) {
+void FrameCache::wantOnlyFrames(const std::vector<std::string>& names,
+                                const std::vector<std::string>& withTheirSheets) {
     Texture::startWantedRound();
-    prefetchFrames(names);
+    std::vector<Texture*> decoded;
+    std::vector<std::string> sheets;
+    for (const auto* list : {&names, &withTheirSheets}) {
+        for (const std::string& name : *list) {
+            auto entry = frames_.find(name);
+            if (entry == frames_.end() || !entry->second.frame->texture()) continue;
+            entry->second.frame->texture()->markWanted();
+            decoded.push_back(entry->second.frame->texture().get());
+            if (list == &withTheirSheets && !entry->second.sheet.empty())
+                sheets.push_back(entry->second.sheet);
+        }
+    }
     letGoOfUnwantedPixels();
+    // The other frames of the sheets of `withTheirSheets` are decoded in the same pass,
+    // unwanted, so they go at the next round unless drawn.
+    std::sort(sheets.begin(), sheets.end());
+    sheets.erase(std::unique(sheets.begin(), sheets.end()), sheets.end());
+    for (const std::string& file : sheets)
+        if (auto sheet = sheets_.find(file); sheet != sheets_.end())
+            append(decoded, sheet->second.read.pictures());
+    Texture::prefetchTogether(decoded, false, false);
 }
 
 void FrameCache::letGoOfUnwantedPixels() {

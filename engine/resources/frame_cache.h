@@ -68,10 +68,12 @@ class FrameCache {
     void prefetchSheet(const std::string& file, bool first = false);
     void prefetchFrames(const std::vector<std::string>& names, bool first = false);
     // The pictures the next screens draw: a new round of wanted pictures (see Texture) of these
-    // frames, prefetched. Pictures wanted before and not now are let go once unused a while.
-    // Decoded pixels held for the pictures of sheets (loaded or kept) that are not wanted any
-    // more and were never drawn are let go then.
-    void wantOnlyFrames(const std::vector<std::string>& names);
+    // frames, prefetched; `withTheirSheets` are frames of screens that draw more of their sheets
+    // than they name: the other frames of those sheets are decoded beside them, unwanted (they
+    // go at the next round unless drawn). Uploads of pictures wanted before and not now go once
+    // unused a while; their decoded pixels never drawn (in loaded and kept sheets) go at once.
+    void wantOnlyFrames(const std::vector<std::string>& names,
+                        const std::vector<std::string>& withTheirSheets = {});
     // Marks the pictures of a loaded sheet as resident: once uploaded, canvases keep them however
     // long they go unused, so a screen drawn from it after a long while needs no new decode.
     void keepSheetResident(const std::string& file);

@@ -64,10 +64,10 @@ void Texture::startWantedRound() {
     ++currentWantedRound();
 }
 
-void Texture::prefetchTogether(const std::vector<Texture*>& textures, bool first) {
+void Texture::prefetchTogether(const std::vector<Texture*>& textures, bool first, bool want) {
     std::vector<Texture*> waiting;
     for (Texture* texture : textures) {
-        if (texture != nullptr) texture->wantedRound_ = currentWantedRound();
+        if (texture != nullptr && want) texture->markWanted();
         if (texture != nullptr && texture->state_ == State::Deferred &&
             std::find(waiting.begin(), waiting.end(), texture) == waiting.end())
             waiting.push_back(texture);

@@ -70,8 +70,12 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     // canvas; `first` puts it before other queued work.
     // The texture is wanted in the current round from then on.
     void prefetch(bool first = false);
-    // Prefetches the textures as prefetch does, the parts of one file among them in one pass.
-    static void prefetchTogether(const std::vector<Texture*>& textures, bool first = false);
+    // Prefetches the textures as prefetch does, the parts of one file among them in one pass;
+    // `want`: false leaves them unwanted (decoded beside wanted ones).
+    static void prefetchTogether(const std::vector<Texture*>& textures, bool first = false,
+                                 bool want = true);
+    // Marks the texture wanted in the current round without decoding it.
+    void markWanted() { wantedRound_ = currentWantedRound(); }
     // Begins a new round of wanted pictures: those prefetched before it hold their uploads no more.
     static void startWantedRound();
     // Prefetched in the current round.
@@ -106,6 +110,10 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     std::vector<uint8_t> handOverPixels(uint64_t version, const RowsReady& early) override;
     void droppedByCanvas(uint64_t version) override;
     bool holdsUploads() const override { return resident_ || isWanted(); }
+    bool uploadNoLongerNeeded() const override { return unused_ && !holdsUploads(); }
+    // Set while no loaded sheet holds the texture (its sheet was removed, maybe kept aside):
+    // a canvas then lets its copy go once a frame does not draw it, unless it is wanted.
+    void setUnused(bool unused) { unused_ = unused; }
     // Set for the pictures of a sheet that stays loaded and whose screens must never wait for
     // a decode: canvases keep their copies however long they go unused, as for kept sheets.
     void setResident(bool resident) { resident_ = resident; }
@@ -140,6 +148,7 @@ class Texture : public PixelOwner, public std::enable_shared_from_this<Texture> 
     static uint64_t& currentWantedRound();
     uint64_t wantedRound_ = 0;  // the round it was last prefetched in; rounds count from 1
     bool resident_ = false;
+    bool unused_ = false;
     // The regions whose masks were asked for; an empty mask (0 x 0) is one not made yet.
     mutable std::vector<std::pair<PixelRect, AlphaMask>> masks_;
 };

@@ -47,6 +47,7 @@ constexpr float kTalkTextMargin = 10;  // around the talk text in its view
 // A larger text size keeps at least this many lines in view.
 constexpr float kLargeTextLines = 4;
 constexpr const char* kTextBoxFrame = "bg_textbox.png";
+constexpr const char* kChoiceButtonFrame = "btn_select.png";  // each option of a choice
 constexpr engine::Insets kTextBoxInsets{40, 40, 40, 40};
 constexpr const char* kGifSheet = "novel_gif_0001.plist";
 constexpr int kStorySheets = 20;
@@ -133,11 +134,13 @@ void addAppPictures(const GameAction& step, std::vector<std::string>& names) {
 }
 
 // The pictures a step draws: its background (or picture), silhouettes and app.
-void addStepPictures(const GameAction& step, std::vector<std::string>& names) {
+void addStepPictures(const GameAction& step, std::vector<std::string>& names,
+                     std::vector<std::string>& apps) {
     if (!step.getImageId().empty()) names.push_back(step.getImageId() + ".png");
+    if (step.getActionId() == ActionId::Choice) names.push_back(kChoiceButtonFrame);
     for (const std::string& silhouette : {step.getSilhouetteOne(), step.getSilhouetteTwo()})
         if (!silhouette.empty()) names.push_back(silhouette);
-    addAppPictures(step, names);
+    addAppPictures(step, apps);
 }
 
 // The glyphs of a step's text (talk or veil, both in the light font at the talk size), of its
@@ -163,12 +166,16 @@ void Layer_GamePlay::prefetchStoryPictures() {
     std::vector<std::string> names = stagePictures();
     if (auto script = SceneScriptCache::instance().open(scene)) {
         // The step on screen when the player opens (the first one after the title card of a
-        // new scene) and the one after it.
+        // new scene); the player asks for the next step's once it shows this one, so the screen
+        // being left need not stand beside both.
         const int step = std::max(game.getCurrentGameStepInScene(scene), 1);
         engine::Retained<GameAction> row(GameAction::create());
+        row->parseDataFromCSV(script.get(), step);
+        std::vector<std::string> apps;
+        addStepPictures(*row, names, apps);
+        append(names, apps);
         for (int r = step; r <= step + 1; ++r) {
             row->parseDataFromCSV(script.get(), r);
-            addStepPictures(*row, names);
             prepareStepTextAhead(*row);
         }
     }
@@ -180,24 +187,26 @@ void Layer_GamePlay::prefetchNextStepPictures() {
     // The stage's pictures too: a renderer lets go of pictures unused a while (a long run of
     // veils hides the text box), and they would otherwise be decoded on the spot. The step on
     // screen's own stay wanted: an app it opens may first draw after a screen change.
-    std::vector<std::string> names = stagePictures();
-    if (currentAction) addStepPictures(*currentAction, names);
-    addStepPictures(*nextAction, names);
-    engine::FrameCache::instance().wantOnlyFrames(names);
+    std::vector<std::string> names = stagePictures(), apps;
+    for (GameAction* step : {currentAction.get(), nextAction.get()})
+        if (step != nullptr) addStepPictures(*step, names, apps);
+    // An app draws more of its sheets than its first frame's pictures: they come whole.
+    engine::FrameCache::instance().wantOnlyFrames(names, apps);
     prepareStepTextAhead(*nextAction);
 }
 
 void Layer_GamePlay::prefetchBranchFirstSteps() {
     if (!currentAction) return;
-    std::vector<std::string> names;
+    std::vector<std::string> names, apps;
     engine::Retained<GameAction> row(GameAction::create());
     for (const std::string& branch : {currentAction->getFileOne(), currentAction->getFileTwo()}) {
         auto script = branch.empty() ? nullptr : SceneScriptCache::instance().open(branch);
         if (!script) continue;
         row->parseDataFromCSV(script.get(), 1);
-        addStepPictures(*row, names);
+        addStepPictures(*row, names, apps);
         prepareStepTextAhead(*row);
     }
+    append(names, apps);
     engine::FrameCache::instance().prefetchFrames(names);
 }
 

@@ -418,4 +418,12 @@ TEST_F(LargeFrameSheet, PicturesNotWantedSoonAreLetGoAndComeBackTheSame) {
 
     EXPECT_EQ(drawFrames({"a.png"}, 1).rgba, firstA.rgba) << "decoded again, the same";
     EXPECT_EQ(drawFrames({"b.png"}, 1).rgba, firstB.rgba);
+
+    // A removed sheet's uploads go with the first frame that does not draw them, and the sheet
+    // added again draws the same.
+    FrameCache::instance().removeSheet("large.plist");
+    drawFrames({}, 1);
+    EXPECT_EQ(canvas->uploadedBytes(), 0u);
+    ASSERT_TRUE(FrameCache::instance().addSheet("large.plist"));
+    EXPECT_EQ(drawFrames({"a.png"}, 1).rgba, firstA.rgba);
 }
