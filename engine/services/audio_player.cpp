@@ -3,6 +3,7 @@
 #include "engine/services/audio_player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 
@@ -83,17 +84,33 @@ void AudioPlayer::start(AudioBackendKind kind) {
 
 void AudioPlayer::openDeviceAhead() {
     if (backend_ || opening_.valid()) return;
-    opening_ = std::async(std::launch::async, [] {
+    constexpr auto kDelay = std::chrono::milliseconds(250);
+    gate_ = std::make_shared<OpeningGate>();
+    opening_ = std::async(std::launch::async, [gate = gate_, kDelay] {
         OpenedDevice opened;
+        {
+            std::unique_lock<std::mutex> hold(gate->lock);
+            gate->changed.wait_for(hold, kDelay, [&] { return gate->go != OpeningGate::Go::Later; });
+            opened.cancelled = gate->go == OpeningGate::Go::Never;
+        }
+        if (opened.cancelled) return opened;
         opened.backend = makeMixerAudioBackend(opened.error);
         releaseSdlThreadState();
         return opened;
     });
 }
 
-void AudioPlayer::finishOpening() {
+void AudioPlayer::finishOpening(bool wanted) {
     if (!opening_.valid()) return;
+    {
+        std::lock_guard<std::mutex> hold(gate_->lock);
+        if (gate_->go == OpeningGate::Go::Later)
+            gate_->go = wanted ? OpeningGate::Go::Now : OpeningGate::Go::Never;
+    }
+    gate_->changed.notify_all();
     OpenedDevice opened = opening_.get();
+    gate_.reset();
+    if (opened.cancelled) return;
     if (!opened.backend) tellNoDevice(opened.error);
     install(std::move(opened.backend));
 }
@@ -106,7 +123,7 @@ void AudioPlayer::install(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioPlayer::shutdown() {
-    finishOpening();
+    finishOpening(false);
     if (!backend_) return;
     backend_.reset();
     preloadedPaths_.clear();
