@@ -3,7 +3,6 @@
 #include "engine/services/audio_player.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <iostream>
 
@@ -84,33 +83,17 @@ void AudioPlayer::start(AudioBackendKind kind) {
 
 void AudioPlayer::openDeviceAhead() {
     if (backend_ || opening_.valid()) return;
-    constexpr auto kDelay = std::chrono::milliseconds(250);
-    gate_ = std::make_shared<OpeningGate>();
-    opening_ = std::async(std::launch::async, [gate = gate_, kDelay] {
+    opening_ = std::async(std::launch::async, [] {
         OpenedDevice opened;
-        {
-            std::unique_lock<std::mutex> hold(gate->lock);
-            gate->changed.wait_for(hold, kDelay, [&] { return gate->go != OpeningGate::Go::Later; });
-            opened.cancelled = gate->go == OpeningGate::Go::Never;
-        }
-        if (opened.cancelled) return opened;
         opened.backend = makeMixerAudioBackend(opened.error);
         releaseSdlThreadState();
         return opened;
     });
 }
 
-void AudioPlayer::finishOpening(bool wanted) {
+void AudioPlayer::finishOpening() {
     if (!opening_.valid()) return;
-    {
-        std::lock_guard<std::mutex> hold(gate_->lock);
-        if (gate_->go == OpeningGate::Go::Later)
-            gate_->go = wanted ? OpeningGate::Go::Now : OpeningGate::Go::Never;
-    }
-    gate_->changed.notify_all();
     OpenedDevice opened = opening_.get();
-    gate_.reset();
-    if (opened.cancelled) return;
     if (!opened.backend) tellNoDevice(opened.error);
     install(std::move(opened.backend));
 }
@@ -123,7 +106,7 @@ void AudioPlayer::install(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioPlayer::shutdown() {
-    finishOpening(false);
+    finishOpening();
     if (!backend_) return;
     backend_.reset();
     preloadedPaths_.clear();

@@ -17,12 +17,10 @@
 // music, and a later call starts the player again.
 #pragma once
 
-#include <condition_variable>
 #include <functional>
 #include <future>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,10 +85,8 @@ class AudioPlayer {
     void start(AudioBackendKind kind = AudioBackendKind::Automatic);
     // Opens the automatic backend's device on a thread of its own, so that the frames drawn
     // meanwhile do not wait for the sound system: probing its drivers and devices can take a
-    // tenth of a second, and as long again to give up when there is no device. The opening
-    // begins a quarter of a second later (a run that ends at once does not wait for it at its
-    // end); the first call that needs the device (a sound, a preload, the speech feed) starts it
-    // at once if it has not begun, and waits for it to end.
+    // tenth of a second, and as long again to give up when there is no device. The first call
+    // that needs the device (a sound, a preload, the speech feed) waits for the opening to end.
     // Does nothing once the player has started or while it opens. Call it after SDL's video has
     // started, not beside another SDL_Init call: SDL counts its subsystems without a lock.
     void openDeviceAhead();
@@ -142,27 +138,15 @@ class AudioPlayer {
     struct OpenedDevice {
         std::unique_ptr<AudioBackend> backend;  // null when no device opened
         std::string error;
-        bool cancelled = false;  // shut down before the opening began
-    };
-    // When the opening ahead may begin: after a short delay, at once when a sound needs the
-    // device, never when the player shuts down first.
-    struct OpeningGate {
-        enum class Go { Later, Now, Never };
-        std::mutex lock;
-        std::condition_variable changed;
-        Go go = Go::Later;
     };
     AudioBackend& backend();
-    // Waits for the opening ahead, if any, and takes its backend; `wanted` false (shutting
-    // down) calls off an opening that has not begun.
-    void finishOpening(bool wanted = true);
+    void finishOpening();  // waits for the opening ahead, if any, and takes its backend
     void install(std::unique_ptr<AudioBackend> backend);
     std::optional<std::string> findFile(const std::string& name) const;
     void reportUnplayable(const std::string& name, const std::string& why);
 
     std::unique_ptr<AudioBackend> backend_;
     std::future<OpenedDevice> opening_;  // valid while the device opens ahead
-    std::shared_ptr<OpeningGate> gate_;
     PathResolver resolver_;
     AudioRecord record_;
     std::map<std::string, std::string> preloadedPaths_;  // name -> resolved path
