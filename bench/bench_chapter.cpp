@@ -54,6 +54,7 @@
 #include "engine/core/node.h"
 #include "engine/core/stage.h"
 #include "engine/harness/harness.h"
+#include "engine/harness/node_query.h"
 #include "engine/render/game_window.h"
 #include "engine/render/offscreen_canvas.h"
 #include "engine/resources/frame_cache.h"
@@ -123,18 +124,10 @@ void resetPeakResident() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void collect(engine::Node* node, std::vector<engine::Node*>& out) {
-    for (engine::Node* child : node->children()) {
-        out.push_back(child);
-        collect(child, out);
-    }
-}
 // The shown button of that picture; `still`: only when no action moves it (a choice button
 // comes in with one).
 engine::ImageButton* shownButton(engine::Node* root, const std::string& image, bool still = false) {
-    std::vector<engine::Node*> nodes;
-    if (root != nullptr) collect(root, nodes);
-    for (engine::Node* node : nodes) {
+    for (engine::Node* node : engine::descendantsOf(root)) {
         auto* button = dynamic_cast<engine::ImageButton*>(node);
         if (button != nullptr && button->isShown() && (!still || button->actionCount() == 0) &&
             button->normalImage() == image)

@@ -47,4 +47,17 @@ std::vector<Node*> findAllOfType(Node* root, const std::string& typeName) {
     return found;
 }
 
+static void collectAll(Node* node, std::vector<Node*>& out) {
+    for (Node* child : node->children()) {
+        out.push_back(child);
+        collectAll(child, out);
+    }
+}
+
+std::vector<Node*> descendantsOf(Node* root) {
+    std::vector<Node*> found;
+    if (root) collectAll(root, found);
+    return found;
+}
+
 }  // namespace engine

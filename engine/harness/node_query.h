@@ -1,4 +1,4 @@
-// Finding nodes in a tree: by a path of child tags, and by type name in draw order.
+// Finding nodes in a tree: by a path of child tags, by type name in draw order, or all of them.
 #pragma once
 
 #include <string>
@@ -15,5 +15,7 @@ Node* findByTagPath(Node* root, const std::string& path);
 // Depth first, each node before its children, children in draw order; `root` included.
 Node* findFirstOfType(Node* root, const std::string& typeName);
 std::vector<Node*> findAllOfType(Node* root, const std::string& typeName);
+// Every node below `root` in the same order, `root` left out; empty for a null root.
+std::vector<Node*> descendantsOf(Node* root);
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 
 #include "engine/core/node.h"
 #include "engine/harness/harness.h"
+#include "engine/harness/node_query.h"
 #include "engine/render/label.h"
 #include "engine/resources/frame_cache.h"
 #include "engine/resources/resource_files.h"
@@ -166,20 +167,9 @@ ChapterRoute routeThrough(const std::string& scene, int pick) {
 
 // --- nodes ------------------------------------------------------------------------------------
 
-void collect(engine::Node* node, std::vector<engine::Node*>& out) {
-    for (engine::Node* child : node->children()) {
-        out.push_back(child);
-        collect(child, out);
-    }
-}
-std::vector<engine::Node*> descendants(engine::Node* node) {
-    std::vector<engine::Node*> out;
-    if (node != nullptr) collect(node, out);
-    return out;
-}
 // The shown image button whose normal picture is `image` (or starts with it, for a prefix).
 engine::ImageButton* shownButton(engine::Node* root, const std::string& image, bool prefix) {
-    for (engine::Node* node : descendants(root)) {
+    for (engine::Node* node : engine::descendantsOf(root)) {
         auto* button = dynamic_cast<engine::ImageButton*>(node);
         if (button == nullptr || !button->isShown()) continue;
         const std::string& name = button->normalImage();
@@ -189,7 +179,7 @@ engine::ImageButton* shownButton(engine::Node* root, const std::string& image, b
 }
 std::vector<std::string> labelTexts(engine::Node* root) {
     std::vector<std::string> texts;
-    for (engine::Node* node : descendants(root)) {
+    for (engine::Node* node : engine::descendantsOf(root)) {
         if (auto* label = dynamic_cast<engine::Label*>(node)) texts.push_back(label->text());
     }
     return texts;
@@ -310,7 +300,7 @@ class Playthrough : public RunningGameTest {
         }
         if (engine::Node* overlay = play->findChild(Layer_GamePlay::kTagChoice)) {
             view.choice = true;
-            for (engine::Node* node : descendants(overlay)) {
+            for (engine::Node* node : engine::descendantsOf(overlay)) {
                 if (auto* b = dynamic_cast<engine::ImageButton*>(node)) {
                     view.choiceCaptions.push_back(b->titleText());
                 }
@@ -411,7 +401,7 @@ class Playthrough : public RunningGameTest {
                 engine::ImageButton* button = nullptr;
                 if (last.choice && harness().frame() - arrivedAt > 8 * kFps) {
                     for (engine::Node* node :
-                         descendants(play->findChild(Layer_GamePlay::kTagChoice))) {
+                         engine::descendantsOf(play->findChild(Layer_GamePlay::kTagChoice))) {
                         if (auto* b = dynamic_cast<engine::ImageButton*>(node);
                             b && b->actionCount() == 0) {
                             if (b->titleText() ==
@@ -806,7 +796,7 @@ namespace {
 
 // The shown label below `root` with exactly this text (a text menu's entry, a button's title).
 engine::Node* shownLabel(engine::Node* root, const std::string& text) {
-    for (engine::Node* node : descendants(root)) {
+    for (engine::Node* node : engine::descendantsOf(root)) {
         auto* label = dynamic_cast<engine::Label*>(node);
         if (label != nullptr && label->isShown() && label->text() == text) return label;
     }

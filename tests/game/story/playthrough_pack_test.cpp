@@ -12,6 +12,7 @@
 
 #include "engine/core/node.h"
 #include "engine/harness/harness.h"
+#include "engine/harness/node_query.h"
 #include "engine/render/label.h"
 #include "engine/resources/frame_cache.h"
 #include "engine/resources/resource_files.h"
@@ -45,17 +46,6 @@ std::ostream& operator<<(std::ostream& out, const Visit& v) {
     return out << v.scene << ":" << v.step;
 }
 
-void collect(engine::Node* node, std::vector<engine::Node*>& out) {
-    for (engine::Node* child : node->children()) {
-        out.push_back(child);
-        collect(child, out);
-    }
-}
-std::vector<engine::Node*> descendants(engine::Node* node) {
-    std::vector<engine::Node*> out;
-    if (node != nullptr) collect(node, out);
-    return out;
-}
 engine::Vec2 worldCentre(engine::Node* node) {
     const engine::Size size = node->contentSize();
     return node->toWorld({size.width / 2, size.height / 2});
@@ -63,7 +53,7 @@ engine::Vec2 worldCentre(engine::Node* node) {
 // The shown image buttons under `root` whose picture starts with `prefix`.
 std::vector<engine::ImageButton*> shownButtons(engine::Node* root, const std::string& prefix) {
     std::vector<engine::ImageButton*> buttons;
-    for (engine::Node* node : descendants(root)) {
+    for (engine::Node* node : engine::descendantsOf(root)) {
         auto* button = dynamic_cast<engine::ImageButton*>(node);
         if (button && button->isShown() && button->normalImage().rfind(prefix, 0) == 0)
             buttons.push_back(button);
@@ -72,7 +62,7 @@ std::vector<engine::ImageButton*> shownButtons(engine::Node* root, const std::st
 }
 std::vector<std::string> shownLabelTexts(engine::Node* root) {
     std::vector<std::string> texts;
-    for (engine::Node* node : descendants(root)) {
+    for (engine::Node* node : engine::descendantsOf(root)) {
         if (auto* label = dynamic_cast<engine::Label*>(node); label && label->isShown())
             texts.push_back(label->text());
     }
@@ -155,7 +145,7 @@ class PackPlaythrough : public RunningGameTest {
             }
             if (engine::Node* overlay = play->findChild(Layer_GamePlay::kTagChoice)) {
                 std::vector<engine::ImageButton*> buttons;
-                for (engine::Node* node : descendants(overlay)) {
+                for (engine::Node* node : engine::descendantsOf(overlay)) {
                     auto* b = dynamic_cast<engine::ImageButton*>(node);
                     if (b && b->actionCount() == 0) buttons.push_back(b);
                 }
