@@ -31,7 +31,6 @@ constexpr const char* kLightFont = "fonts/NotoSerifJP-Light.otf";
 constexpr engine::Color4 kWhite{255, 255, 255, 255};
 constexpr engine::Color4 kGray{150, 150, 150, 255};
 constexpr engine::Color4 kSampleBox{16, 21, 34, 235};  // the story's text box
-constexpr float kTitleFontSize = 44;
 constexpr float kSectionFontSize = 44;
 constexpr float kRowFontSize = 34;
 constexpr float kButtonFontSize = 28;
@@ -84,12 +83,9 @@ void Layer_Accessibility::constructLayout() {
     const float left = screenOrigin.x;
     const float top = screenOrigin.y + screenSize.height;
 
-    engine::ImageButton* back = addBackButton(
-        *this, left, top, kZControls, [this](engine::Node* s) { onClickBackMenu(s); });
-
-    auto* title = engine::Label::create(game_words::word(kTitle), kBlackFont, kTitleFontSize);
-    title->setPosition(left + screenSize.width / 2, back->position().y);
-    addChild(title, kZControls);
+    engine::ImageButton* back =
+        addBackButtonAndTitle(*this, left, top, screenSize.width, game_words::word(kTitle),
+                              kZControls, [this](engine::Node* s) { onClickBackMenu(s); });
 
     engine::Sprite* header = spriteOrEmpty("icon_header_config.png");
     addChild(header, kZControls);
