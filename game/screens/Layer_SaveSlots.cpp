@@ -20,6 +20,7 @@
 #include "game/base/Utils.h"
 #include "game/screens/BackButton.h"
 #include "game/state/SaveSlots.h"
+#include "game/state/SceneIds.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ constexpr engine::Color4 kRowColor{255, 255, 255, 24};
 constexpr engine::Color4 kThumbnailBack{0, 0, 0, 255};
 constexpr engine::Color4 kLoadText{60, 44, 28, 255};
 constexpr int kStorySheets = 20;  // novel_story_0001 to _0020 hold the backgrounds
-constexpr float kTitleFontSize = 44;
 constexpr float kHeadingFontSize = 24;
 constexpr float kLineFontSize = 22;
 constexpr float kButtonFontSize = 26;
@@ -83,8 +83,11 @@ void Layer_SaveSlots::removeSpriteFrameCached() {
 }
 
 std::string Layer_SaveSlots::chapterName(const std::string& scene) {
-    if (scene == "0") return game_words::word("プロローグ");
-    return game_words::word("第") + scene + game_words::word("章");
+    // A save made in a branch names the chapter the branch was entered from.
+    std::string chapter = scene_ids::chapterOf(scene, scene_ids::settings());
+    if (chapter.empty()) chapter = scene;
+    if (chapter == scene_ids::openingScene()) return game_words::word("プロローグ");
+    return game_words::word("第") + chapter + game_words::word("章");
 }
 
 void Layer_SaveSlots::constructLayout() {
@@ -94,12 +97,9 @@ void Layer_SaveSlots::constructLayout() {
 
     const float left = screenOrigin.x;
     const float top = screenOrigin.y + screenSize.height;
-    engine::ImageButton* back = addBackButton(
-        *this, left, top, kZControls, [this](engine::Node* s) { onClickBackMenu(s); });
-
-    auto* title = engine::Label::create(game_words::word(kTitle), kBlackFont, kTitleFontSize);
-    title->setPosition(left + screenSize.width / 2, back->position().y);
-    addChild(title, kZControls);
+    engine::ImageButton* back =
+        addBackButtonAndTitle(*this, left, top, screenSize.width, game_words::word(kTitle),
+                              kZControls, [this](engine::Node* s) { onClickBackMenu(s); });
 
     rowsTop_ = bottomEdge(back) - 20;
     buildRows();

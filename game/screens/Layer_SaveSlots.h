@@ -31,7 +31,8 @@ class Layer_SaveSlots : public Layer_Base {
     void constructLayout() override;
     void onClickBackMenu(engine::Node* sender);
 
-    // The chapter as the page names it: "プロローグ" for "0", else "第…章".
+    // The chapter as the page names it: "プロローグ" for the opening, else "第…章"; a branch is
+    // named by the chapter it was entered from.
     static std::string chapterName(const std::string& scene);
 
     // The row of a slot: its buttons (null when not offered) and its texts.
